@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what Basepad needs to build, run and test on Debian 12, if anything is missing.
+set -euo pipefail
+packages=(build-essential cmake ninja-build pkg-config git
+          qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl1-mesa-dev
+          libgtest-dev libgmock-dev libbenchmark-dev
+          fonts-wqy-microhei fonts-dejavu-core xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,220 @@
+#include "Cli.h"
+
+#include <ostream>
+
+#include "documents/SequenceFile.h"
+#include "util/PlatformInt.h"
+
+#ifndef BASEPAD_VERSION
+#define BASEPAD_VERSION "0"
+#endif
+
+namespace basepad::cli {
+namespace {
+
+struct OptionSpec {
+    std::string name; ///< with the leading "--"
+    bool takesValue;
+};
+
+using Handler = int (*)(const ParsedArgs &, std::ostream &, std::ostream &);
+
+struct CommandSpec {
+    std::string name;
+    std::string synopsis;
+    std::vector<OptionSpec> options;
+    std::size_t minPositionals;
+    std::size_t maxPositionals; ///< SIZE_MAX: any number
+    Handler handler;
+};
+
+const std::vector<CommandSpec> &commands() {
+    static const std::vector<CommandSpec> table = {
+        {"read", "basepad-cli read [--protein] [--header] FILE", {{"--protein", false}, {"--header", false}}, 1, 1,
+         cmdRead},
+        {"save", "basepad-cli save [--protein] IN OUT", {{"--protein", false}}, 2, 2, cmdSave},
+        {"reverse", "basepad-cli reverse [--complement] [--range A-B] FILE",
+         {{"--complement", false}, {"--range", true}}, 1, 1, cmdReverse},
+        {"translate", "basepad-cli translate [--frames 1|3] [--range A-B] FILE",
+         {{"--frames", true}, {"--range", true}}, 1, 1, cmdTranslate},
+        {"find", "basepad-cli find [--protein] PATTERN FILE", {{"--protein", false}}, 2, 2, cmdFind},
+        {"orf", "basepad-cli orf FILE", {}, 1, 1, cmdOrf},
+        {"vector", "basepad-cli vector [--left SITE] [--right SITE] FILE", {{"--left", true}, {"--right", true}}, 1,
+         1, cmdVector},
+        {"restrict",
+         "basepad-cli restrict [--range A-B] [--sort cuts|name] [--map all|single|NAMES] [--translate S-E] FILE",
+         {{"--range", true}, {"--sort", true}, {"--map", true}, {"--translate", true}},
+         1,
+         1,
+         cmdRestrict},
+        {"primers",
+         "basepad-cli primers [--preset standard|high|low] [--set KEY=VALUE]... [--range A-B] [--pairs best|all] FILE",
+         {{"--preset", true}, {"--set", true}, {"--range", true}, {"--pairs", true}},
+         1,
+         1,
+         cmdPrimers},
+        {"evaluate", "basepad-cli evaluate PRIMER", {}, 1, 1, cmdEvaluate},
+        {"align", "basepad-cli align [--files] [--out FILE] [--tree FILE] FILE...",
+         {{"--files", false}, {"--out", true}, {"--tree", true}},
+         1,
+         SIZE_MAX,
+         cmdAlign},
+    };
+    return table;
+}
+
+const CommandSpec *findCommand(const std::string &name) {
+    for (const auto &c : commands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+void printUsage(std::ostream &os, const CommandSpec *only) {
+    os << "usage:\n";
+    for (const auto &c : commands())
+        if (!only || only == &c)
+            os << "  " << c.synopsis << "\n";
+    if (!only)
+        os << "  basepad-cli --help | --version\n  basepad-cli COMMAND --help\n";
+}
+
+} // namespace
+
+std::optional<std::string> ParsedArgs::value(const std::string &name) const {
+    auto it = values.find(name);
+    if (it == values.end() || it->second.empty())
+        return std::nullopt;
+    return it->second.back();
+}
+
+std::vector<std::string> ParsedArgs::all(const std::string &name) const {
+    auto it = values.find(name);
+    return it == values.end() ? std::vector<std::string>{} : it->second;
+}
+
+int usageError(std::ostream &err, const std::string &command, const std::string &why) {
+    err << "basepad-cli: " << why << "\n";
+    printUsage(err, findCommand(command));
+    return kExitUsage;
+}
+
+std::optional<int> integerOption(std::ostream &err, const std::string &command, const std::string &text) {
+    auto v = parsePlatformInt(text);
+    if (!v)
+        usageError(err, command, invalidIntegerMessage(text));
+    return v;
+}
+
+std::optional<Selection> parseRange(std::ostream &err, const std::string &command, const std::string &text,
+                                    std::size_t textLength, int *status) {
+    const auto dash = text.find('-', 1);
+    if (dash == std::string::npos) {
+        *status = usageError(err, command, "malformed range '" + text + "' (expected A-B)");
+        return std::nullopt;
+    }
+    const std::string a = text.substr(0, dash), b = text.substr(dash + 1);
+    auto va = parsePlatformInt(a);
+    if (!va) {
+        *status = usageError(err, command, invalidIntegerMessage(a));
+        return std::nullopt;
+    }
+    auto vb = parsePlatformInt(b);
+    if (!vb) {
+        *status = usageError(err, command, invalidIntegerMessage(b));
+        return std::nullopt;
+    }
+    if (*va < 1 || *vb < *va) {
+        *status = usageError(err, command, "malformed range '" + text + "' (expected 1 <= A <= B)");
+        return std::nullopt;
+    }
+    *status = kExitOk;
+    auto sel = selectFromTo(*va, *vb, textLength);
+    // A range wholly past the end selects nothing: the caret stands at the end of the text.
+    return sel ? *sel : Selection{textLength, 0};
+}
+
+bool loadSequence(std::ostream &err, const std::string &path, SeqKind kind, std::string &sequence,
+                  std::string *header) {
+    SequenceFileContent content;
+    if (!readSequenceFile(path, kind, content)) {
+        err << kCannotOpenFile << ": " << path << "\n";
+        return false;
+    }
+    sequence = std::move(content.sequence);
+    if (header)
+        *header = std::move(content.header);
+    return true;
+}
+
+std::string baseName(const std::string &path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
+    if (args.empty())
+        return usageError(err, "", "missing command");
+    const std::string &first = args[0];
+    if (first == "--help" || first == "-h") {
+        printUsage(out, nullptr);
+        return kExitOk;
+    }
+    if (first == "--version") {
+        out << "basepad-cli " << BASEPAD_VERSION << "\n";
+        return kExitOk;
+    }
+    const CommandSpec *spec = findCommand(first);
+    if (!spec)
+        return usageError(err, "", "unknown command '" + first + "'");
+
+    ParsedArgs parsed;
+    parsed.command = spec->name;
+    bool onlyPositionals = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (!onlyPositionals && a == "--") {
+            onlyPositionals = true;
+            continue;
+        }
+        if (!onlyPositionals && a == "--help") {
+            printUsage(out, spec);
+            return kExitOk;
+        }
+        if (!onlyPositionals && a.size() > 2 && a.compare(0, 2, "--") == 0) {
+            std::string name = a, inlineValue;
+            bool hasInline = false;
+            if (auto eq = a.find('='); eq != std::string::npos) {
+                name = a.substr(0, eq);
+                inlineValue = a.substr(eq + 1);
+                hasInline = true;
+            }
+            const OptionSpec *opt = nullptr;
+            for (const auto &o : spec->options)
+                if (o.name == name)
+                    opt = &o;
+            if (!opt)
+                return usageError(err, spec->name, "unknown option '" + name + "'");
+            if (!opt->takesValue) {
+                if (hasInline)
+                    return usageError(err, spec->name, "option '" + name + "' takes no value");
+                parsed.flags[name] = true;
+            } else if (hasInline) {
+                parsed.values[name].push_back(inlineValue);
+            } else {
+                if (i + 1 >= args.size())
+                    return usageError(err, spec->name, "option '" + name + "' needs a value");
+                parsed.values[name].push_back(args[++i]);
+            }
+            continue;
+        }
+        parsed.positionals.push_back(a);
+    }
+    if (parsed.positionals.size() < spec->minPositionals)
+        return usageError(err, spec->name, "missing argument");
+    if (parsed.positionals.size() > spec->maxPositionals)
+        return usageError(err, spec->name, "too many arguments");
+    return spec->handler(parsed, out, err);
+}
+
+} // namespace basepad::cli

@@ -1,0 +1,65 @@
+#pragma once
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "documents/Alphabet.h"
+#include "documents/EditorLayout.h"
+
+namespace basepad::cli {
+
+/// Exit statuses of every command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+/// The options and arguments of one command line, as the parser found them.
+struct ParsedArgs {
+    std::string command;
+    std::map<std::string, std::vector<std::string>> values; ///< option -> values in order
+    std::map<std::string, bool> flags;                      ///< flag -> present
+    std::vector<std::string> positionals;
+
+    bool flag(const std::string &name) const { return flags.count(name) != 0; }
+    std::optional<std::string> value(const std::string &name) const; ///< last value given
+    std::vector<std::string> all(const std::string &name) const;
+};
+
+/// Runs basepad-cli with args (without the program name). Returns the exit status.
+int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+/// Prints a one-line explanation and the command's usage to err; returns kExitUsage.
+int usageError(std::ostream &err, const std::string &command, const std::string &why);
+
+/// Reads an integer option as the windows read entry fields. On failure prints the platform's
+/// message and the usage and returns nothing.
+std::optional<int> integerOption(std::ostream &err, const std::string &command, const std::string &text);
+
+/// Parses "A-B" into a selection of a text of the given length (start A-1, length B-A+1, clamped
+/// to the text). On a malformed range prints the usage error and returns nothing; *status is set.
+std::optional<Selection> parseRange(std::ostream &err, const std::string &command, const std::string &text,
+                                    std::size_t textLength, int *status);
+
+/// Reads FILE with the sequence windows' reader. On failure prints "Cannot open the file: FILE".
+bool loadSequence(std::ostream &err, const std::string &path, SeqKind kind, std::string &sequence,
+                  std::string *header = nullptr);
+
+/// The document's file name as results show it: the part after the last directory separator.
+std::string baseName(const std::string &path);
+
+// Command handlers; each in its own file under commands/.
+int cmdRead(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdSave(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdReverse(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdTranslate(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdFind(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdOrf(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdVector(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdRestrict(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdPrimers(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdEvaluate(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+
+} // namespace basepad::cli

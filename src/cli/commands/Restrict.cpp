@@ -1,0 +1,12 @@
+#include <ostream>
+
+#include "Cli.h"
+
+namespace basepad::cli {
+
+int cmdRestrict(const ParsedArgs &args, std::ostream &, std::ostream &err) {
+    err << "basepad-cli: '" << args.command << "' is not available yet\n";
+    return kExitFailure;
+}
+
+} // namespace basepad::cli

@@ -1,0 +1,126 @@
+#include "documents/SequenceFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace basepad {
+
+bool readTextFile(const std::string &path, std::string &content) {
+    std::error_code ec;
+    if (path.empty() || std::filesystem::is_directory(path, ec))
+        return false;
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    std::string raw;
+    char buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        raw.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
+        return false;
+    // Text mode: each CR LF pair reads as one LF; a lone CR stays as it is.
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+            continue;
+        out.push_back(raw[i]);
+    }
+    content = std::move(out);
+    return true;
+}
+
+SequenceFileContent splitSequenceFile(std::string_view content, SeqKind kind) {
+    std::size_t start = 0; // 0-based index of the first sequence character
+    if (auto p = content.find("ORIGIN"); p != std::string_view::npos)
+        start = p + 7;
+    else if (auto q = content.find("^^"); q != std::string_view::npos)
+        start = q + 2;
+    else if (auto r = content.find(".."); r != std::string_view::npos)
+        start = r + 2;
+    start = std::min(start, content.size()); // "ORIGIN" at the very end has no character after it
+    SequenceFileContent result;
+    result.header.assign(content.substr(0, start));
+    result.sequence = filterToAlphabet(kind, content.substr(start));
+    return result;
+}
+
+bool readSequenceFile(const std::string &path, SeqKind kind, SequenceFileContent &result) {
+    std::string content;
+    if (!readTextFile(path, content))
+        return false;
+    result = splitSequenceFile(content, kind);
+    return true;
+}
+
+std::string formatDateTime(const std::tm &when) {
+    char buffer[64];
+    if (when.tm_hour == 0 && when.tm_min == 0 && when.tm_sec == 0)
+        std::snprintf(buffer, sizeof buffer, "%d/%d/%d", when.tm_year + 1900, when.tm_mon + 1, when.tm_mday);
+    else
+        std::snprintf(buffer, sizeof buffer, "%d/%d/%d %d:%02d:%02d", when.tm_year + 1900, when.tm_mon + 1,
+                      when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
+    return buffer;
+}
+
+std::string currentDateTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return formatDateTime(local);
+}
+
+std::string nativeFileText(SeqKind kind, std::string_view sequence, std::string_view dateTime) {
+    std::string text = "Created by Seqlore, Date: ";
+    text += dateTime;
+    text += ", ";
+    text += std::to_string(sequence.size());
+    text += kind == SeqKind::Dna ? "bp DNA Sequence.." : "AA Protein Sequence..";
+    text += "\r\n";
+    text += sequence;
+    return text;
+}
+
+bool writeFileAtomically(const std::string &path, std::string_view bytes) {
+    std::error_code ec;
+    if (path.empty() || std::filesystem::is_directory(path, ec))
+        return false;
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(w);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) {
+        // Keep the permissions of the file being replaced; a new file gets the usual ones.
+        std::filesystem::perms perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                       std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+        if (auto st = std::filesystem::status(path, ec); !ec && std::filesystem::exists(st))
+            perms = st.permissions();
+        std::filesystem::permissions(temp, perms, ec);
+        ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    }
+    if (!ok)
+        std::remove(temp.c_str());
+    return ok;
+}
+
+bool writeSequenceFile(const std::string &path, SeqKind kind, std::string_view sequence) {
+    return writeFileAtomically(path, nativeFileText(kind, sequence, currentDateTimeText()));
+}
+
+} // namespace basepad

@@ -1,0 +1,45 @@
+#pragma once
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "documents/Alphabet.h"
+
+namespace basepad {
+
+inline constexpr const char *kCannotOpenFile = "Cannot open the file";
+inline constexpr const char *kCannotWriteFile = "Cannot write the file";
+
+/// What the sequence reader takes from a file: the header (everything up to and including
+/// the start marker) and the sequence text filtered to the alphabet.
+struct SequenceFileContent {
+    std::string header;
+    std::string sequence;
+};
+
+/// Reads a file in text mode (a CR LF pair becomes one LF). False when it cannot be opened.
+bool readTextFile(const std::string &path, std::string &content);
+
+/// Splits text read from a file at the first marker present, tested in the order
+/// "ORIGIN" (start 7 past it), "^^", "..", else the whole text; filters the rest.
+SequenceFileContent splitSequenceFile(std::string_view content, SeqKind kind);
+
+/// ReadSequenceFile without a window: read and split. False when the file cannot be opened.
+bool readSequenceFile(const std::string &path, SeqKind kind, SequenceFileContent &result);
+
+/// The date and time as the native file and the printed header show them:
+/// short date, a blank and the long time ("2026/12/12 9:05:03"); the time is left out at midnight.
+std::string formatDateTime(const std::tm &when);
+std::string currentDateTimeText();
+
+/// The bytes of a native file: the header line with L and the kind's phrase, CR LF, the sequence.
+std::string nativeFileText(SeqKind kind, std::string_view sequence, std::string_view dateTime);
+
+/// Replaces path with bytes atomically: written beside it, flushed, then renamed over it.
+/// A failed write leaves any old file untouched. False on failure.
+bool writeFileAtomically(const std::string &path, std::string_view bytes);
+
+/// WriteSequenceFile without a window: the native file with the current date and time.
+bool writeSequenceFile(const std::string &path, SeqKind kind, std::string_view sequence);
+
+} // namespace basepad
