@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace basepad::ui {
+
+/// Buttons and icons of a message box, as the windows ask for them.
+enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class Icon { None, Information, Warning, Question, Exclamation, Error };
+enum class Answer { Ok, Yes, No, Cancel };
+
+/// Every message box and file dialog of the windows goes through this interface,
+/// so that tests can answer them without a user.
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+    virtual Answer message(QWidget *parent, const QString &caption, const QString &text, Buttons buttons,
+                           Icon icon) = 0;
+    /// Returns the chosen path, or an empty string when cancelled. `filter` uses the
+    /// "Description|*.ext|Description|*.ext" form of the product's dialogs.
+    virtual QString openFile(QWidget *parent, const QString &filter, const QString &defaultExtension) = 0;
+    virtual QString saveFile(QWidget *parent, const QString &filter, const QString &defaultExtension) = 0;
+    /// The platform printer setup dialog on the shared printer; true when confirmed.
+    virtual bool printerSetup(QWidget *parent) = 0;
+};
+
+/// The dialogs in use: real Qt dialogs unless a test installed its own.
+UserDialogs &dialogs();
+/// Installs replacement dialogs (not owned); nullptr restores the real ones.
+void setDialogs(UserDialogs *replacement);
+
+/// Shorthand for dialogs().message(...).
+Answer showMessage(QWidget *parent, const QString &caption, const QString &text, Buttons buttons = Buttons::Ok,
+                   Icon icon = Icon::None);
+
+/// Converts a "Description|*.ext|..." filter into Qt's "Description (*.ext);;..." form.
+QString toQtFilter(const QString &pipeFilter);
+
+} // namespace basepad::ui
