@@ -1,0 +1,91 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace basepad {
+
+/// The entry text that puts the find dialog into ORF mode (compared exactly).
+inline constexpr std::string_view kOrfModeEntry = "To find ORF???";
+
+inline constexpr const char *kNoMatchFound = "No match found!";
+inline constexpr const char *kNoMoreMatchFound = "No more match found!";
+inline constexpr const char *kNoOrfFound = "No ORF found!";
+inline constexpr const char *kNoMoreOrfFound = "No more ORF found!";
+inline constexpr const char *kSearchResultsCaption = "Search results...";
+/// The repeated search's caption, spelled as the program has always shown it.
+inline constexpr const char *kRepeatedSearchCaption = "Serach results...";
+
+/// The first 1-based position i >= from where the pattern's length of text equals the
+/// pattern's upper-case or its lower-case form (so a stretch in mixed case never matches).
+/// 0 when there is none; an empty pattern matches nothing.
+std::size_t findPattern(std::string_view text, std::string_view pattern, std::size_t from);
+
+/// An open reading frame as ScanORF reports it: its frame f (0..2), the codon-walk
+/// position p it was found at, and its first and last positions (1-based, stop codon included).
+struct OrfHit {
+    int frame = 0;
+    std::size_t walkPos = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+/// ScanORF (f0, r): frames f0..2, in each the start codons ATG/atg at q = p + f for
+/// p = r, r + 3, ...; the first one followed in frame by a stop (TGA TAA TAG, either case
+/// throughout) is reported. Linear in the text; for repeated resumes use OrfScanner.
+std::optional<OrfHit> ScanORF(std::string_view text, int f0, std::size_t r);
+
+/// ScanORF with memory of where the next start and stop codons of each frame lie, so that
+/// resuming again and again on the same text (Find next) does not rescan it. The results
+/// are exactly ScanORF's; a changed text is noticed and starts afresh.
+class OrfScanner {
+public:
+    std::optional<OrfHit> scan(std::string_view text, int f0, std::size_t r);
+
+private:
+    struct Memo {
+        bool valid = false;
+        std::size_t from = 0;   ///< the query position it was computed for
+        std::size_t answer = 0; ///< first codon position >= from in that frame, 0 for none
+    };
+    std::size_t next(bool stop, std::size_t q);
+
+    std::string text_;
+    bool haveText_ = false;
+    std::array<Memo, 3> starts_{}; ///< indexed by q % 3
+    std::array<Memo, 3> stops_{};
+};
+
+/// What one press of Find or Find next shows: a hit to select (1-based first position and
+/// length) or a message box text with its caption.
+struct FindOutcome {
+    bool found = false;
+    std::size_t first = 0;
+    std::size_t length = 0;
+    std::string message;
+    std::string caption;
+};
+
+/// Text search of a find dialog: Find (next = false) searches from position 1, Find next from
+/// FindNextStart; a hit moves FindNextStart to one past its start, so hits may overlap.
+FindOutcome textSearch(std::string_view text, std::string_view pattern, bool next, std::size_t &FindNextStart);
+
+/// The state of one find dialog (each open dialog has its own) and its two buttons.
+/// The entry text decides the mode on every press: kOrfModeEntry means ORF mode.
+class FindDialogState {
+public:
+    std::size_t FindNextStart = 1;
+    int LastORFFrame = 0;
+    std::size_t LastORFStart = 0;
+
+    FindOutcome find(std::string_view text, std::string_view entry);
+    FindOutcome findNext(std::string_view text, std::string_view entry);
+
+private:
+    FindOutcome orf(std::string_view text, bool next);
+    OrfScanner scanner_;
+};
+
+} // namespace basepad

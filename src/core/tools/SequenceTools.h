@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "documents/EditorLayout.h"
+
+namespace basepad {
+
+/// The reverse complement: last character first, each replaced by its partner
+/// (A<->T, C<->G, N->N, case kept); characters without a partner are left out.
+std::string ReverseComplement(std::string_view text);
+
+/// The characters of text in reverse order, each unchanged.
+std::string ReverseText(std::string_view text);
+
+/// The letter that one codon appends: 'X' when any of its first three characters is N or n,
+/// the table's letter for a whole codon of A C G T in either case (stops give 'Z'), and
+/// '\0' (nothing) for a partial or unknown codon.
+char translateCodon(std::string_view codon);
+
+/// Translates frame (1, 2 or 3) of the input that starts at the 1-based position start and is
+/// len characters long: ceil(len / 3) codons, each read from the whole text, so that the last
+/// codon of frames 2 and 3 may take bases that follow the input.
+std::string translateFrame(std::string_view text, std::size_t start, std::size_t len, int frame);
+
+/// One result window of a translation command: its header text and its protein.
+struct TranslationResult {
+    std::string header;
+    std::string protein;
+};
+
+/// The translation commands on a DNA window's text and selection: frames 1 (threeFrames false)
+/// or 1, 2 and 3, in the order the windows open. fileName is the directory-free file name.
+std::vector<TranslationResult> translateCommand(std::string_view text, Selection selection,
+                                                std::string_view fileName, bool threeFrames);
+
+} // namespace basepad

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "tools/SequenceTools.h"
+
+using namespace basepad;
+
+TEST(ReverseTools, ReverseAndComplementTable) {
+    struct Case {
+        const char *in, *reversed, *complement;
+    } cases[] = {
+        {"AACGTn", "nTGCAA", "nACGTT"},
+        {"ACG", "GCA", "CGT"},
+        {"", "", ""},
+        {"acgtnACGTN", "NTGCAntgca", "NACGTnacgt"},
+        {"A1 C", "C 1A", "GT"}, // characters outside the table are left out of the complement only
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ReverseText(c.in), c.reversed) << c.in;
+        EXPECT_EQ(ReverseComplement(c.in), c.complement) << c.in;
+    }
+}
+
+TEST(Translation, CodonTableCoversAllSixtyFourCodons) {
+    const std::string bases = "TCAG";
+    const std::string expected = "FFLLSSSSYYZZCCZWLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG";
+    std::string got, gotLower;
+    for (char a : bases)
+        for (char b : bases)
+            for (char c : bases) {
+                got += translateCodon(std::string{a, b, c});
+                gotLower += translateCodon(std::string{char(a + 32), char(b + 32), char(c + 32)});
+            }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(gotLower, expected);
+}
+
+TEST(Translation, PartialCodonsAndN) {
+    struct Case {
+        const char *codon;
+        char letter;
+    } cases[] = {
+        {"NAA", 'X'}, {"AnA", 'X'}, {"AAN", 'X'}, {"n", 'X'}, {"An", 'X'}, {"AA", 0}, {"A", 0}, {"", 0},
+        {"AUG", 0},   {"A1N", 'X'},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(translateCodon(c.codon), c.letter) << c.codon;
+}
+
+TEST(Translation, WholeTextOneFrame) {
+    struct Case {
+        const char *text, *protein;
+    } cases[] = {
+        {"ATGGCCTAAGGN", "MAZX"}, {"atgaa", "M"}, {"atgan", "MX"}, {"", ""}, {"TAATAGTGA", "ZZZ"},
+    };
+    for (const auto &c : cases) {
+        auto r = translateCommand(c.text, Selection{0, 0}, "Untitled", false);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].protein, c.protein) << c.text;
+        EXPECT_EQ(r[0].header, "Translation of Untitled ");
+    }
+}
+
+TEST(Translation, ThreeFramesOfWholeText) {
+    auto r = translateCommand("ATGAAATGA", Selection{0, 0}, "x.dna", true);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].header, "Translation of x.dna Frame1");
+    EXPECT_EQ(r[0].protein, "MKZ");
+    EXPECT_EQ(r[1].header, "Translation of x.dna Frame2");
+    EXPECT_EQ(r[1].protein, "ZN");
+    EXPECT_EQ(r[2].header, "Translation of x.dna Frame3");
+    EXPECT_EQ(r[2].protein, "EM");
+}
+
+TEST(Translation, SelectionFramesReadPastTheSelection) {
+    // Bases 4 to 9 of CCCATGAAAGGG: frames 2 and 3 take bases 10 and 11 after the selection.
+    const Selection sel{3, 6};
+    auto one = translateCommand("CCCATGAAAGGG", sel, "Untitled", false);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].header, "Translation of Untitled 4->9 ");
+    EXPECT_EQ(one[0].protein, "MK");
+    auto three = translateCommand("CCCATGAAAGGG", sel, "Untitled", true);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0].protein, "MK");
+    EXPECT_EQ(three[1].header, "Translation of Untitled 4->9 Frame2");
+    EXPECT_EQ(three[1].protein, "ZK");
+    EXPECT_EQ(three[2].protein, "ER");
+    // At the end of the text the last codon is partial, and an N in it still gives X.
+    EXPECT_EQ(translateCommand("CCCATGAAAN", Selection{3, 6}, "U", true)[2].protein, "EX");
+    EXPECT_EQ(translateCommand("CCCATGAAA", Selection{3, 6}, "U", true)[2].protein, "E");
+}
