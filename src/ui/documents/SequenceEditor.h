@@ -1,0 +1,90 @@
+#pragma once
+#include <QAbstractScrollArea>
+#include <functional>
+#include <string>
+
+#include "documents/SequenceBuffer.h"
+
+class QMenu;
+class QPainter;
+
+namespace basepad::ui {
+
+/// The fixed-pitch font of the sequence views, sized so that a character fits its 9 x 16 cell.
+const QFont &cellFont();
+/// Draws text with one character per 9-pixel cell from x, with the baseline of a 16-pixel row at top y.
+void drawCells(QPainter &p, int x, int y, std::string_view text);
+
+/// The sequence text area: a text without line breaks wrapped at CharsPerRow = width / 9,
+/// painted a visible row at a time so that multi-megabase texts stay fluid.
+class SequenceEditor : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit SequenceEditor(QWidget *parent = nullptr);
+
+    const std::string &text() const { return buf_.text(); }
+    /// Replaces the whole text as one undoable change.
+    void setText(const std::string &text);
+    basepad::Selection selection() const { return buf_.selection(); }
+    void setSelection(basepad::Selection sel);
+    std::string selectedText() const { return buf_.selectedText(); }
+    void replaceSelection(const std::string &text);
+
+    void undo();
+    void cut();
+    void copy();
+    /// Asks the owner to paste the clipboard text (through its filter).
+    void paste();
+    void deleteSelection();
+    void selectAll();
+
+    int charsPerRow() const;
+    int visibleRows() const;
+    std::size_t firstVisibleRow() const;
+    std::size_t rowCount() const; ///< display rows; an empty last row is not counted
+    void scrollToCaret();
+    bool isMouseSelecting() const { return dragging_; }
+
+    /// The window's key filter: true when a typed character may enter the text.
+    std::function<bool(char)> acceptsTypedChar;
+    /// Every text that enters from outside (clipboard, drop) goes here, at the current selection.
+    std::function<void(const std::string &)> pasteHandler;
+
+signals:
+    void textChanged();
+    void keyReleased();
+    void mousePressed(QPoint pos);
+    void mouseMoved(QPoint pos);
+    void mouseReleased(QPoint pos);
+    void viewChanged(); ///< scrolled or resized
+
+protected:
+    bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    std::size_t hitTest(QPoint p) const;
+    void updateScrollRange();
+    void moveCaret(std::size_t pos, bool extend);
+    void changed();
+    bool handleShortcut(QKeyEvent *e, bool perform);
+
+    basepad::SequenceBuffer buf_;
+    bool dragging_ = false;
+};
+
+} // namespace basepad::ui
