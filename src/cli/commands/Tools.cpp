@@ -1,32 +1,99 @@
 #include <ostream>
 
 #include "Cli.h"
+#include "tools/SequenceSearch.h"
+#include "tools/SequenceTools.h"
+#include "tools/VectorRemoval.h"
 
 namespace basepad::cli {
+namespace {
 
-int cmdReverse(const ParsedArgs &args, std::ostream &, std::ostream &err) {
-    err << "basepad-cli: '" << args.command << "' is not available yet\n";
-    return kExitFailure;
+// Reads FILE as a DNA window and applies --range when given. Returns kExitOk or the failure status.
+int loadWithRange(const ParsedArgs &args, std::ostream &err, std::string &text, Selection &sel) {
+    if (!loadSequence(err, args.positionals[0], SeqKind::Dna, text))
+        return kExitFailure;
+    sel = Selection{0, 0};
+    if (auto range = args.value("--range")) {
+        int status = kExitOk;
+        auto parsed = parseRange(err, args.command, *range, text.size(), &status);
+        if (!parsed)
+            return status;
+        sel = *parsed;
+    }
+    return kExitOk;
 }
 
-int cmdTranslate(const ParsedArgs &args, std::ostream &, std::ostream &err) {
-    err << "basepad-cli: '" << args.command << "' is not available yet\n";
-    return kExitFailure;
+} // namespace
+
+int cmdReverse(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
+    std::string text;
+    Selection sel;
+    if (int status = loadWithRange(args, err, text, sel); status != kExitOk)
+        return status;
+    const std::string_view input =
+        sel.length > 0 ? std::string_view(text).substr(sel.start, sel.length) : std::string_view(text);
+    out << (args.flag("--complement") ? ReverseComplement(input) : ReverseText(input)) << "\n";
+    return kExitOk;
 }
 
-int cmdFind(const ParsedArgs &args, std::ostream &, std::ostream &err) {
-    err << "basepad-cli: '" << args.command << "' is not available yet\n";
-    return kExitFailure;
+int cmdTranslate(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
+    bool threeFrames = false;
+    if (auto frames = args.value("--frames")) {
+        auto n = integerOption(err, args.command, *frames);
+        if (!n)
+            return kExitUsage;
+        if (*n != 1 && *n != 3)
+            return usageError(err, args.command, "--frames must be 1 or 3");
+        threeFrames = *n == 3;
+    }
+    std::string text;
+    Selection sel;
+    if (int status = loadWithRange(args, err, text, sel); status != kExitOk)
+        return status;
+    for (const auto &window : translateCommand(text, sel, baseName(args.positionals[0]), threeFrames))
+        out << window.header << "\n" << window.protein << "\n";
+    return kExitOk;
 }
 
-int cmdOrf(const ParsedArgs &args, std::ostream &, std::ostream &err) {
-    err << "basepad-cli: '" << args.command << "' is not available yet\n";
-    return kExitFailure;
+int cmdFind(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
+    const SeqKind kind = args.flag("--protein") ? SeqKind::Protein : SeqKind::Dna;
+    const std::string &pattern = args.positionals[0];
+    std::string text;
+    if (!loadSequence(err, args.positionals[1], kind, text))
+        return kExitFailure;
+    // Both find dialogs search text the same way; each hit moves the resume point on by one.
+    std::size_t FindNextStart = 1;
+    FindOutcome o = textSearch(text, pattern, false, FindNextStart);
+    while (o.found) {
+        out << o.first << "\t" << o.first + o.length - 1 << "\n";
+        o = textSearch(text, pattern, true, FindNextStart);
+    }
+    out << o.message << "\n";
+    return kExitOk;
 }
 
-int cmdVector(const ParsedArgs &args, std::ostream &, std::ostream &err) {
-    err << "basepad-cli: '" << args.command << "' is not available yet\n";
-    return kExitFailure;
+int cmdOrf(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
+    std::string text;
+    if (!loadSequence(err, args.positionals[0], SeqKind::Dna, text))
+        return kExitFailure;
+    FindDialogState dialog;
+    FindOutcome o = dialog.find(text, kOrfModeEntry);
+    while (o.found) {
+        out << o.first << "\t" << o.first + o.length - 1 << "\n";
+        o = dialog.findNext(text, kOrfModeEntry);
+    }
+    out << o.message << "\n";
+    return kExitOk;
+}
+
+int cmdVector(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
+    std::string text;
+    if (!loadSequence(err, args.positionals[0], SeqKind::Dna, text))
+        return kExitFailure;
+    VectorSites sites;
+    sites.confirm(true, args.value("--left").value_or(""), args.value("--right").value_or(""));
+    out << removeVector(text, sites.LeftVectorSite, sites.RightVectorSite) << "\n";
+    return kExitOk;
 }
 
 } // namespace basepad::cli
