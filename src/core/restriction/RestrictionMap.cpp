@@ -5,6 +5,7 @@
 
 #include "restriction/EnzymeTable.h"
 #include "restriction/SiteSearch.h"
+#include "tools/SequenceTools.h"
 
 namespace basepad {
 namespace {
@@ -84,45 +85,6 @@ void markSites(std::vector<std::string> &lines, int n, std::string_view name, co
     }
 }
 
-char codonLetter(std::string_view codon) {
-    if (codon.find('N') != std::string_view::npos)
-        return 'X';
-    struct Group {
-        char letter;
-        std::string_view codons;
-    };
-    static constexpr std::array<Group, 21> table = {{
-        {'F', "TTT TTC"},
-        {'L', "TTA TTG CTT CTC CTA CTG"},
-        {'I', "ATT ATC ATA"},
-        {'M', "ATG"},
-        {'V', "GTT GTC GTA GTG"},
-        {'S', "TCT TCC TCA TCG AGT AGC"},
-        {'P', "CCT CCC CCA CCG"},
-        {'T', "ACT ACC ACA ACG"},
-        {'A', "GCT GCC GCA GCG"},
-        {'Y', "TAT TAC"},
-        {'Z', "TAA TAG TGA"},
-        {'H', "CAT CAC"},
-        {'Q', "CAA CAG"},
-        {'N', "AAT AAC"},
-        {'K', "AAA AAG"},
-        {'D', "GAT GAC"},
-        {'E', "GAA GAG"},
-        {'C', "TGT TGC"},
-        {'W', "TGG"},
-        {'R', "CGT CGC CGA CGG AGA AGG"},
-        {'G', "GGT GGC GGA GGG"},
-    }};
-    if (codon.size() != 3)
-        return 0;
-    for (const auto &g : table)
-        for (std::size_t i = 0; i + 3 <= g.codons.size(); i += 4)
-            if (g.codons.substr(i, 3) == codon)
-                return g.letter;
-    return 0;
-}
-
 void addTranslation(std::vector<std::string> &lines, std::string_view s, int n, long long start, long long end) {
     const long long length = static_cast<long long>(s.size());
     const long long blockLines = static_cast<long long>(n) + 2;
@@ -131,8 +93,7 @@ void addTranslation(std::vector<std::string> &lines, std::string_view s, int n, 
         q += ((2 - q + 2) / 3) * 3;
     const long long stop = std::min(end, length); // q < end and q + 1 <= L
     for (; q < stop; q += 3) {
-        const char upper[3] = {upperByte(s[q - 2]), upperByte(s[q - 1]), upperByte(s[q])};
-        const char letter = codonLetter(std::string_view(upper, 3));
+        const char letter = translateCodon(s.substr(static_cast<std::size_t>(q - 2), 3));
         if (!letter)
             continue;
         const long long b = (q - 1) / static_cast<long long>(kMapBlockBases) + 1;

@@ -40,12 +40,9 @@ void markSites(std::vector<std::string> &lines, int n, std::string_view name, co
 
 /// Writes the one-letter translation of s's codons at q-1..q+1 for q = start+1, start+4, ...
 /// while q < end, under the middle base in the line below its block's sequence line. Codons
-/// not wholly inside s, and lines that do not exist, are skipped.
+/// not wholly inside s, and lines that do not exist, are skipped; the letters are those of
+/// the translation commands' codon table.
 void addTranslation(std::vector<std::string> &lines, std::string_view s, int n, long long start, long long end);
-
-/// The letter of an upper-case codon: N anywhere gives 'X', stops give 'Z'; 0 for a codon
-/// that is neither in the standard table nor holds N.
-char codonLetter(std::string_view codon);
 
 /// The map lines joined with eol between them (Save as uses CR LF).
 std::string joinMapLines(const std::vector<std::string> &lines, std::string_view eol);

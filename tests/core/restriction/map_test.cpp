@@ -180,17 +180,6 @@ TEST(Translation, WritesLettersUnderMiddleBasesOfWholeCodons) {
     EXPECT_EQ(lines[16].size(), 110u);
 }
 
-TEST(Translation, CodonLettersFollowTheStandardCode) {
-    const std::string bases = "TCAG";
-    const std::string code = "FFLLSSSSYYZZCCZWLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG";
-    for (int i = 0; i < 64; ++i) {
-        const std::string codon = {bases[i / 16], bases[i / 4 % 4], bases[i % 4]};
-        EXPECT_EQ(codonLetter(codon), code[i]) << codon;
-    }
-    EXPECT_EQ(codonLetter("ANG"), 'X');
-    EXPECT_EQ(codonLetter("A-G"), 0);
-}
-
 TEST(MapText, SavesWithCrLfBetweenLinesAndPrintsOnPages) {
     EXPECT_EQ(joinMapLines({"a ", "b", " "}, "\r\n"), "a \r\nb\r\n ");
 
