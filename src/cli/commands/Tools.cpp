@@ -63,10 +63,11 @@ int cmdFind(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         return kExitFailure;
     // Both find dialogs search text the same way; each hit moves the resume point on by one.
     std::size_t FindNextStart = 1;
-    FindOutcome o = textSearch(text, pattern, false, FindNextStart);
+    PatternScanner scanner;
+    FindOutcome o = textSearch(text, pattern, false, FindNextStart, &scanner);
     while (o.found) {
         out << o.first << "\t" << o.first + o.length - 1 << "\n";
-        o = textSearch(text, pattern, true, FindNextStart);
+        o = textSearch(text, pattern, true, FindNextStart, &scanner);
     }
     out << o.message << "\n";
     return kExitOk;
@@ -80,7 +81,7 @@ int cmdOrf(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     FindOutcome o = dialog.find(text, kOrfModeEntry);
     while (o.found) {
         out << o.first << "\t" << o.first + o.length - 1 << "\n";
-        o = dialog.findNext(text, kOrfModeEntry);
+        o = dialog.findNext(text, kOrfModeEntry, /*textUnchanged=*/true);
     }
     out << o.message << "\n";
     return kExitOk;

@@ -74,38 +74,51 @@ std::size_t findPattern(std::string_view text, std::string_view pattern, std::si
     const std::size_t m = pattern.size(), L = text.size();
     if (m == 0 || from < 1 || m > L || from > L - m + 1)
         return 0;
-    const std::string up = upper(pattern), low = lower(pattern);
-    std::size_t a = text.find(up, from - 1);
-    if (low != up)
-        a = std::min(a, text.find(low, from - 1));
-    return a == std::string_view::npos ? 0 : a + 1;
+    PatternScanner once;
+    return once.find(text, pattern, from);
 }
 
 std::optional<OrfHit> ScanORF(std::string_view text, int f0, std::size_t r) {
     return scanFrames(text.size(), f0, r, [&](bool stop, std::size_t q) { return scanCodons(text, stop, q); });
 }
 
-std::size_t OrfScanner::next(bool stop, std::size_t q) {
+std::size_t OrfScanner::next(std::string_view text, bool stop, std::size_t q) {
     Memo &m = (stop ? stops_ : starts_)[q % 3];
     if (m.valid && m.from <= q && (m.answer == 0 || q <= m.answer))
         return m.answer;
-    m = Memo{true, q, scanCodons(text_, stop, q)};
+    m = Memo{true, q, scanCodons(text, stop, q)};
     return m.answer;
 }
 
 std::optional<OrfHit> OrfScanner::scan(std::string_view text, int f0, std::size_t r) {
-    if (!haveText_ || text != text_) {
-        text_.assign(text);
-        haveText_ = true;
-        starts_ = {};
-        stops_ = {};
-    }
-    return scanFrames(text_.size(), f0, r, [this](bool stop, std::size_t q) { return next(stop, q); });
+    return scanFrames(text.size(), f0, r, [&](bool stop, std::size_t q) { return next(text, stop, q); });
 }
 
-FindOutcome textSearch(std::string_view text, std::string_view pattern, bool next, std::size_t &FindNextStart) {
+std::size_t PatternScanner::next(std::string_view text, Memo &memo, const std::string &form, std::size_t from) {
+    if (memo.valid && memo.form == form && memo.from <= from && (memo.answer == 0 || from <= memo.answer))
+        return memo.answer;
+    const std::size_t a = text.find(form, from - 1);
+    memo = Memo{true, form, from, a == std::string_view::npos ? 0 : a + 1};
+    return memo.answer;
+}
+
+std::size_t PatternScanner::find(std::string_view text, std::string_view pattern, std::size_t from) {
+    const std::size_t m = pattern.size(), L = text.size();
+    if (m == 0 || from < 1 || m > L || from > L - m + 1)
+        return 0;
+    const std::string up = upper(pattern), low = lower(pattern);
+    const std::size_t a = next(text, forms_[0], up, from);
+    if (low == up)
+        return a;
+    const std::size_t b = next(text, forms_[1], low, from);
+    return !a ? b : !b ? a : std::min(a, b);
+}
+
+FindOutcome textSearch(std::string_view text, std::string_view pattern, bool next, std::size_t &FindNextStart,
+                       PatternScanner *scanner) {
     FindOutcome out;
-    const std::size_t i = findPattern(text, pattern, next ? FindNextStart : 1);
+    const std::size_t from = next ? FindNextStart : 1;
+    const std::size_t i = scanner ? scanner->find(text, pattern, from) : findPattern(text, pattern, from);
     if (!i) {
         out.message = next ? kNoMoreMatchFound : kNoMatchFound;
         out.caption = next ? kRepeatedSearchCaption : kSearchResultsCaption;
@@ -118,9 +131,19 @@ FindOutcome textSearch(std::string_view text, std::string_view pattern, bool nex
     return out;
 }
 
-FindOutcome FindDialogState::orf(std::string_view text, bool next) {
+FindOutcome FindDialogState::press(std::string_view text, std::string_view entry, bool next, bool textUnchanged) {
+    if (!haveText_ || (!textUnchanged && text != lastText_)) {
+        lastText_.assign(text);
+        haveText_ = true;
+        orfScanner_.forget();
+        patternScanner_.forget();
+    }
+    const std::string_view t = lastText_;
+    if (entry != kOrfModeEntry)
+        return textSearch(t, entry, next, FindNextStart, &patternScanner_);
+
     FindOutcome out;
-    const auto hit = next ? scanner_.scan(text, LastORFFrame, LastORFStart + 3) : scanner_.scan(text, 0, 1);
+    const auto hit = next ? orfScanner_.scan(t, LastORFFrame, LastORFStart + 3) : orfScanner_.scan(t, 0, 1);
     if (!hit) {
         out.message = next ? kNoMoreOrfFound : kNoOrfFound;
         out.caption = next ? kRepeatedSearchCaption : kSearchResultsCaption;
@@ -134,16 +157,12 @@ FindOutcome FindDialogState::orf(std::string_view text, bool next) {
     return out;
 }
 
-FindOutcome FindDialogState::find(std::string_view text, std::string_view entry) {
-    if (entry == kOrfModeEntry)
-        return orf(text, false);
-    return textSearch(text, entry, false, FindNextStart);
+FindOutcome FindDialogState::find(std::string_view text, std::string_view entry, bool textUnchanged) {
+    return press(text, entry, false, textUnchanged);
 }
 
-FindOutcome FindDialogState::findNext(std::string_view text, std::string_view entry) {
-    if (entry == kOrfModeEntry)
-        return orf(text, true);
-    return textSearch(text, entry, true, FindNextStart);
+FindOutcome FindDialogState::findNext(std::string_view text, std::string_view entry, bool textUnchanged) {
+    return press(text, entry, true, textUnchanged);
 }
 
 } // namespace basepad

@@ -38,11 +38,16 @@ struct OrfHit {
 std::optional<OrfHit> ScanORF(std::string_view text, int f0, std::size_t r);
 
 /// ScanORF with memory of where the next start and stop codons of each frame lie, so that
-/// resuming again and again on the same text (Find next) does not rescan it. The results
-/// are exactly ScanORF's; a changed text is noticed and starts afresh.
+/// resuming again and again on the same text (Find next) does not rescan it. The results are
+/// exactly ScanORF's as long as the text is the same as in the previous calls; call forget()
+/// when it may have changed.
 class OrfScanner {
 public:
     std::optional<OrfHit> scan(std::string_view text, int f0, std::size_t r);
+    void forget() {
+        starts_ = {};
+        stops_ = {};
+    }
 
 private:
     struct Memo {
@@ -50,12 +55,28 @@ private:
         std::size_t from = 0;   ///< the query position it was computed for
         std::size_t answer = 0; ///< first codon position >= from in that frame, 0 for none
     };
-    std::size_t next(bool stop, std::size_t q);
+    std::size_t next(std::string_view text, bool stop, std::size_t q);
 
-    std::string text_;
-    bool haveText_ = false;
     std::array<Memo, 3> starts_{}; ///< indexed by q % 3
     std::array<Memo, 3> stops_{};
+};
+
+/// findPattern with memory of the next occurrence of each case form, so that a long run of
+/// Find next presses on the same text stays linear. Same contract as OrfScanner.
+class PatternScanner {
+public:
+    std::size_t find(std::string_view text, std::string_view pattern, std::size_t from);
+    void forget() { forms_ = {}; }
+
+private:
+    struct Memo {
+        bool valid = false;
+        std::string form;
+        std::size_t from = 0;
+        std::size_t answer = 0; ///< 1-based, 0 for none
+    };
+    std::size_t next(std::string_view text, Memo &memo, const std::string &form, std::size_t from);
+    std::array<Memo, 2> forms_{}; ///< upper-case and lower-case form
 };
 
 /// What one press of Find or Find next shows: a hit to select (1-based first position and
@@ -70,7 +91,9 @@ struct FindOutcome {
 
 /// Text search of a find dialog: Find (next = false) searches from position 1, Find next from
 /// FindNextStart; a hit moves FindNextStart to one past its start, so hits may overlap.
-FindOutcome textSearch(std::string_view text, std::string_view pattern, bool next, std::size_t &FindNextStart);
+/// A scanner, when given, must have seen only this text.
+FindOutcome textSearch(std::string_view text, std::string_view pattern, bool next, std::size_t &FindNextStart,
+                       PatternScanner *scanner = nullptr);
 
 /// The state of one find dialog (each open dialog has its own) and its two buttons.
 /// The entry text decides the mode on every press: kOrfModeEntry means ORF mode.
@@ -80,12 +103,17 @@ public:
     int LastORFFrame = 0;
     std::size_t LastORFStart = 0;
 
-    FindOutcome find(std::string_view text, std::string_view entry);
-    FindOutcome findNext(std::string_view text, std::string_view entry);
+    /// textUnchanged: the caller vouches that text is the same as at the previous press
+    /// (a batch run); otherwise the dialog compares it with the text it saw last.
+    FindOutcome find(std::string_view text, std::string_view entry, bool textUnchanged = false);
+    FindOutcome findNext(std::string_view text, std::string_view entry, bool textUnchanged = false);
 
 private:
-    FindOutcome orf(std::string_view text, bool next);
-    OrfScanner scanner_;
+    FindOutcome press(std::string_view text, std::string_view entry, bool next, bool textUnchanged);
+    std::string lastText_;
+    bool haveText_ = false;
+    OrfScanner orfScanner_;
+    PatternScanner patternScanner_;
 };
 
 } // namespace basepad

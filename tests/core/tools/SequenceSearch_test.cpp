@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -152,6 +153,32 @@ TEST(OrfSearch, ScannerMatchesLiteralScanOnRandomTextsAndResumes) {
                     EXPECT_EQ(plain->last, want->last);
                 }
             }
+    }
+}
+
+TEST(TextSearch, RememberedHitsMatchALiteralWalk) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 300; ++round) {
+        std::string t(rng() % 40, 'A'), p(1 + rng() % 3, 'a');
+        for (char &c : t)
+            c = "ACac"[rng() % 4];
+        for (char &c : p)
+            c = "ACac"[rng() % 4];
+        // The literal walk: every start i where the stretch is the pattern's upper or lower form.
+        std::string up = p, low = p;
+        for (char &c : up)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char &c : low)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        Lines want;
+        for (std::size_t i = 0; i + p.size() <= t.size(); ++i)
+            if (t.compare(i, p.size(), up) == 0 || t.compare(i, p.size(), low) == 0)
+                want.push_back(std::to_string(i + 1) + "-" + std::to_string(i + p.size()));
+        Lines got;
+        FindDialogState d;
+        for (FindOutcome o = d.find(t, p); o.found; o = d.findNext(t, p, true))
+            got.push_back(std::to_string(o.first) + "-" + std::to_string(o.first + o.length - 1));
+        EXPECT_EQ(got, want) << t << " / " << p;
     }
 }
 
