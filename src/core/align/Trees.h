@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace basepad::align {
+
+class Engine;
+
+/// Neighbour-joining on a copy of engine.distMatrix for sequences first..first+count-1 and the
+/// bracketed tree text it gives (the n = 2 form without a final line break). Empty for fewer than two
+/// sequences. engine.distMatrix itself is left as it is.
+std::string guideTreeText(const Engine &engine, int first, int count);
+
+/// "%7.5f" and friends without the C locale's say: a fixed-point number with the given decimals,
+/// right-aligned in a field of at least width characters.
+std::string formatFixed(double value, int decimals, int width);
+
+} // namespace basepad::align
