@@ -1,11 +1,37 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include "app/TMForm.h"
+#include "documents/TDNAForm.h"
+#include "documents/TProForm.h"
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Basepad");
-    QMainWindow frame;
-    frame.setWindowTitle("Basepad");
+    QApplication::setApplicationName(QStringLiteral("Basepad"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Basepad"));
+
+    TMForm frame;
     frame.showMaximized();
+
+    QStringList files = QApplication::arguments().mid(1);
+    // "--align FILE" will be handled here: take it (and its file) out of `files` and open
+    // an alignment window on that file.
+
+    // Files given on the command line open as a file manager opens them: each in a new
+    // window, the first in the start-up window when it fits its kind.
+    bool first = true;
+    for (const QString &path : files) {
+        const bool protein = QFileInfo(path).suffix().compare(QStringLiteral("pro"), Qt::CaseInsensitive) == 0;
+        if (protein) {
+            frame.NewProteinWindow()->ReadSequenceFile(path);
+        } else {
+            TDNAForm *w = frame.currentDnaWindow();
+            if (!first || !w || !w->text().empty())
+                w = frame.NewDNAWindow();
+            w->ReadSequenceFile(path);
+        }
+        first = false;
+    }
     return app.exec();
 }

@@ -1,0 +1,231 @@
+#include "app/TMForm.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "app/TForm1.h"
+#include "app/TForm4.h"
+#include "common/UserDialogs.h"
+#include "documents/TDNAForm.h"
+#include "documents/TProForm.h"
+
+using namespace basepad::ui;
+
+namespace {
+
+TMForm *theFrame = nullptr;
+
+const QSize kDocumentClientSize(625, 428);
+
+const char *kFrameOpenFilter = "Seqlore DNA Files|*.dna|Seqlore Protein Files|*.pro|Text Files|*.TXT|All Files|*.*";
+
+SequenceWindow *documentOf(QMdiSubWindow *sub) { return sub ? qobject_cast<SequenceWindow *>(sub->widget()) : nullptr; }
+
+} // namespace
+
+TMForm::TMForm(QWidget *parent) : QMainWindow(parent) {
+    theFrame = this;
+    setWindowTitle(QStringLiteral("Basepad"));
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setBackground(palette().color(QPalette::Dark));
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea_);
+    statusBar()->setSizeGripEnabled(true);
+
+    fileMenu_ = new QMenu(QStringLiteral("文件"), this);
+    QMenu *newMenu = fileMenu_->addMenu(QStringLiteral("新建"));
+    newMenu->addAction(QStringLiteral("新的 DNA 序列"), this, &TMForm::NewDNASeq1Click)->setObjectName("NewDNASeq1Click");
+    newMenu->addAction(QStringLiteral("新的蛋白质序列"), this, &TMForm::NewProteinSeq1Click)
+        ->setObjectName("NewProteinSeq1Click");
+    QMenu *openMenu = fileMenu_->addMenu(QStringLiteral("打开"));
+    openMenu->addAction(QStringLiteral("打开 DNA 文件"), this, &TMForm::OpenDNAfile1Click)
+        ->setObjectName("OpenDNAfile1Click");
+    openMenu->addAction(QStringLiteral("打开蛋白质文件"), this, &TMForm::OpenProteinfile1Click)
+        ->setObjectName("OpenProteinfile1Click");
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(QStringLiteral("退出"), this, &TMForm::Exit1Click)->setObjectName("Exit1Click");
+
+    windowMenu_ = new QMenu(QStringLiteral("窗口"), this);
+    windowMenu_->addAction(QStringLiteral("平铺"), this, &TMForm::Tile1Click)->setObjectName("Tile1Click");
+    windowMenu_->addAction(QStringLiteral("层叠"), this, &TMForm::Cascade1Click)->setObjectName("Cascade1Click");
+    windowMenu_->addAction(QStringLiteral("排列图标"), this, &TMForm::ArrangeIcons1Click)
+        ->setObjectName("ArrangeIcons1Click");
+    helpMenu_ = new QMenu(QStringLiteral("帮助"), this);
+    helpMenu_->addAction(QStringLiteral("关于..."), this, &TMForm::About1Click)->setObjectName("About1Click");
+
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMForm::updateMenus);
+    updateMenus();
+
+    // The splash shows at once and closes itself; nothing waits for it.
+    auto *splash = new TForm4(this);
+    splash->show();
+    splash->repaint();
+}
+
+TMForm::~TMForm() {
+    if (theFrame == this)
+        theFrame = nullptr;
+}
+
+TMForm *TMForm::instance() { return theFrame; }
+
+TDNAForm *TMForm::currentDnaWindow() const { return currentDna_.data(); }
+
+TProForm *TMForm::currentProteinWindow() const { return currentProtein_.data(); }
+
+void TMForm::updateMenus() {
+    // The active document window's menus take the place of the frame's "文件" menu;
+    // "窗口" and "帮助" stay at the right.
+    QMenuBar *bar = menuBar();
+    bar->clear();
+    if (SequenceWindow *w = documentOf(mdiArea_->currentSubWindow())) {
+        for (QAction *a : w->menuBarActions())
+            bar->addAction(a);
+    } else {
+        bar->addMenu(fileMenu_);
+    }
+    bar->addMenu(windowMenu_);
+    bar->addMenu(helpMenu_);
+}
+
+QMdiSubWindow *TMForm::addChildWindow(QWidget *w, QSize clientSize, bool centred) {
+    QMdiSubWindow *sub = mdiArea_->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    w->resize(clientSize);
+    sub->show();
+    // The frame around the child is known only once it is shown.
+    const QSize extra = sub->size() - w->size();
+    sub->resize(clientSize + extra.expandedTo(QSize(0, 0)));
+    if (centred) {
+        const QRect area = mdiArea_->viewport()->rect();
+        sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
+    }
+    mdiArea_->setActiveSubWindow(sub);
+    w->setFocus();
+    updateMenus();
+    return sub;
+}
+
+TDNAForm *TMForm::NewDNAWindow() {
+    auto *w = new TDNAForm;
+    addChildWindow(w, kDocumentClientSize, false);
+    currentDna_ = w;
+    w->SetFileName(QStringLiteral("Untitled"));
+    w->setModified(false);
+    return w;
+}
+
+TProForm *TMForm::NewProteinWindow() {
+    auto *w = new TProForm;
+    addChildWindow(w, kDocumentClientSize, false);
+    currentProtein_ = w;
+    w->SetFileName(QStringLiteral("Untitled"));
+    w->setModified(false);
+    return w;
+}
+
+TDNAForm *TMForm::ShowDNAResult(const std::string &text, const std::string &header) {
+    TDNAForm *w = NewDNAWindow();
+    w->setText(text);
+    w->setHeader(QString::fromStdString(header));
+    return w;
+}
+
+TProForm *TMForm::ShowProteinResult(const std::string &text, const std::string &header) {
+    TProForm *w = NewProteinWindow();
+    w->setText(text);
+    w->setHeader(QString::fromStdString(header));
+    return w;
+}
+
+void TMForm::FormActivate() {
+    if (activatedOnce_)
+        return;
+    activatedOnce_ = true;
+    NewDNAWindow();
+    LeftVectorSite.clear();
+    RightVectorSite.clear();
+}
+
+bool TMForm::event(QEvent *e) {
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(e);
+}
+
+void TMForm::showEvent(QShowEvent *e) {
+    QMainWindow::showEvent(e);
+    // Activation may not reach a frame that is shown without focus (offscreen, another
+    // window on top); showing is start-up enough.
+    FormActivate();
+}
+
+void TMForm::NewDNASeq1Click() { NewDNAWindow(); }
+
+void TMForm::NewProteinSeq1Click() { NewProteinWindow(); }
+
+QString TMForm::askOpenPath() { return dialogs().openFile(this, QString::fromLatin1(kFrameOpenFilter), "dna"); }
+
+void TMForm::OpenDNAfile1Click() {
+    const QString path = askOpenPath();
+    if (path.isEmpty())
+        return;
+    TDNAForm *w = currentDnaWindow();
+    if (!w || !w->text().empty())
+        w = NewDNAWindow();
+    w->ReadSequenceFile(path);
+}
+
+void TMForm::OpenProteinfile1Click() {
+    const QString path = askOpenPath();
+    if (path.isEmpty())
+        return;
+    TProForm *w = currentProteinWindow();
+    if (!w || !w->text().empty())
+        w = NewProteinWindow();
+    w->ReadSequenceFile(path);
+}
+
+void TMForm::Exit1Click() { close(); }
+
+void TMForm::Tile1Click() { mdiArea_->tileSubWindows(); }
+
+void TMForm::Cascade1Click() { mdiArea_->cascadeSubWindows(); }
+
+void TMForm::ArrangeIcons1Click() {
+    // Minimised children line up along the bottom edge of the frame's client area.
+    int x = 0;
+    const int bottom = mdiArea_->viewport()->height();
+    for (QMdiSubWindow *sub : mdiArea_->subWindowList()) {
+        if (!sub->isMinimized())
+            continue;
+        sub->move(x, bottom - sub->height());
+        x += sub->width();
+    }
+}
+
+void TMForm::About1Click() {
+    TForm1 about(this);
+    about.exec();
+}
+
+void TMForm::closeEvent(QCloseEvent *e) {
+    // Every modified window is asked first; a Cancel anywhere keeps the program running.
+    const QList<QMdiSubWindow *> subs = mdiArea_->subWindowList();
+    for (QMdiSubWindow *sub : subs) {
+        if (SequenceWindow *w = documentOf(sub); w && !w->QuerySave()) {
+            e->ignore();
+            return;
+        }
+    }
+    for (QMdiSubWindow *sub : subs) {
+        if (SequenceWindow *w = documentOf(sub))
+            w->setCloseConfirmed();
+    }
+    mdiArea_->closeAllSubWindows();
+    e->accept();
+}

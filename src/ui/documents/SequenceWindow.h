@@ -1,0 +1,137 @@
+#pragma once
+#include <QHash>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "documents/Alphabet.h"
+#include "documents/EditorLayout.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QToolButton;
+
+namespace basepad::ui {
+
+class SequenceEditor;
+class GutterView;
+class RulerView;
+
+/// What the DNA and the protein window share: the document, the tool bar, the status panel,
+/// the ruler, the gutter and the text area, and the file and edit commands.
+class SequenceWindow : public QWidget {
+    Q_OBJECT
+public:
+    ~SequenceWindow() override;
+
+    basepad::SeqKind kind() const { return kind_; }
+    const std::string &text() const;
+    /// Replaces the text as a change (modified set, gutter and length refreshed), unfiltered.
+    void setText(const std::string &text);
+    /// Filters text to the window's alphabet and makes it the text; empty => filter the own text.
+    void SetSequenceText(const std::string &text);
+    basepad::Selection selection() const;
+    void setSelection(basepad::Selection sel);
+    std::string selectedText() const;
+    void replaceSelection(const std::string &text);
+    void UpdateSelectionStatus();
+    void UpdateLineNumbers();
+    void DrawRuler();
+    void scrollToCaret();
+
+    QString header() const;
+    void setHeader(const QString &header);
+    QString fileName() const { return fileName_; }
+    void SetFileName(const QString &name);
+    bool isModified() const { return modified_; }
+    void setModified(bool modified);
+
+    /// Every menu item, by its handler name ("FileSave", "Reverse1Click", ...).
+    QAction *action(const QString &handlerName) const;
+    /// The entries this window puts in the frame's menu bar while it is active.
+    const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
+
+    bool ReadSequenceFile(const QString &path);
+    bool WriteSequenceFile(const QString &path);
+
+    /// The close question; true when the window may close (saved, or not wanted).
+    bool QuerySave();
+    /// The frame already asked this window's question on Exit: close without asking again.
+    void setCloseConfirmed() { closeConfirmed_ = true; }
+
+    SequenceEditor *editor() const { return editor_; }
+    int CharsPerRow = basepad::kInitialCharsPerRow;
+    int VisibleRows = basepad::kInitialVisibleRows;
+    bool MouseSelecting = false;
+
+public slots:
+    void FileOpen();
+    void FileSave();
+    void FileSaveAs();
+    void Close1Click();
+    void FileExit();
+    void FilePrintSetup();
+    void EditUndo();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+
+protected:
+    SequenceWindow(basepad::SeqKind kind, QWidget *parent);
+    /// Builds the common parts; the subclass then adds its menus and calls finishSetup().
+    void buildLayout(const QStringList &toolHints);
+    void finishSetup();
+
+    QMenu *addMenu(const QString &title);
+    QAction *addItem(QMenu *menu, const QString &caption, const QString &handler, bool enabled = true,
+                     const QKeySequence &shortcut = {});
+    QAction *addBarCommand(const QString &caption, const QString &handler, bool enabled);
+    template <typename F> QAction *addItem(QMenu *menu, const QString &caption, const QString &handler, F slot,
+                                           const QKeySequence &shortcut = {});
+
+    virtual SequenceWindow *newWindowOfSameKind() = 0;
+    virtual QString openFilter() const = 0;
+    virtual QString openExtension() const = 0;
+    virtual QString saveFilter() const = 0;
+    virtual QString saveExtension() const = 0;
+    virtual void mouseDown();
+
+    void closeEvent(QCloseEvent *e) override;
+
+    QToolButton *toolButton(int index) const { return toolButtons_[static_cast<std::size_t>(index)]; }
+    void pasteText(const std::string &clip);
+
+private:
+    void onTextChanged();
+    void onViewChanged();
+
+    basepad::SeqKind kind_;
+    QString fileName_ = QStringLiteral("Untitled");
+    bool modified_ = false;
+    bool closeConfirmed_ = false;
+    std::size_t lastFirstRow_ = 0, lastRowCount_ = 0;
+    int lastCharsPerRow_ = 0, lastVisibleRows_ = 0;
+
+    SequenceEditor *editor_ = nullptr;
+    GutterView *gutter_ = nullptr;
+    RulerView *ruler_ = nullptr;
+    QLineEdit *edit1_ = nullptr;
+    QLabel *lengthLabel_ = nullptr, *fromLabel_ = nullptr, *toLabel_ = nullptr, *selLengthLabel_ = nullptr;
+    QStatusBar *statusBar_ = nullptr;
+    std::vector<QToolButton *> toolButtons_;
+    QHash<QString, QAction *> actions_;
+    QList<QAction *> menuBarActions_;
+};
+
+template <typename F>
+QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption, const QString &handler, F slot,
+                                 const QKeySequence &shortcut) {
+    QAction *a = addItem(menu, caption, handler, true, shortcut);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+}
+
+} // namespace basepad::ui
