@@ -3,23 +3,10 @@
 #include <algorithm>
 
 #include "primers/Thermodynamics.h"
+#include "tools/SequenceTools.h"
 
 namespace basepad::primers {
 namespace {
-
-char complementBase(char c) {
-    switch (c) {
-    case 'A': return 'T';
-    case 'T': return 'A';
-    case 'C': return 'G';
-    case 'G': return 'C';
-    case 'a': return 't';
-    case 't': return 'a';
-    case 'c': return 'g';
-    case 'g': return 'c';
-    default: return c;
-    }
-}
 
 // Longest stretch of consecutive i in [first, last] (inclusive) for which pairsAt(i) holds.
 template <typename F> long long longestRun(long long first, long long last, F pairsAt) {
@@ -38,13 +25,6 @@ bool isGC(char c) { return c == 'G' || c == 'C' || c == 'g' || c == 'c'; }
 std::array<std::string, 7> PrimerRow::fields() const {
     return {std::to_string(number), primer,           std::to_string(length), std::to_string(from),
             "->  " + std::to_string(to), std::to_string(tm), formatGeneral(deltaG)};
-}
-
-std::string reverseComplementOf(std::string_view s) {
-    std::string out(s.rbegin(), s.rend());
-    for (char &c : out)
-        c = complementBase(c);
-    return out;
 }
 
 bool selfDimerPasses(std::string_view w, int d) {
@@ -84,6 +64,8 @@ int repeatScore(std::string_view p) {
 
 std::optional<std::string> candidateAt(std::string_view strand, std::size_t start, const PrimerParameters &params) {
     const std::size_t P = static_cast<std::size_t>(params.primerLength);
+    if (start >= strand.size())
+        return std::nullopt;
     const std::string_view w = strand.substr(start, P);
 
     const int tm = pcrMeltingTemperature(w, params.trisMM, params.saltMM, params.primerNM);
@@ -170,10 +152,12 @@ PrimerSearchResult runPrimerSearch(std::string_view text, Selection selection, c
         }
     }
 
-    const std::string U = R > 0 ? reverseComplementOf(text.substr(static_cast<std::size_t>(a - 1),
+    const std::string U = R > 0 ? ReverseComplement(text.substr(static_cast<std::size_t>(a - 1),
                                                                   static_cast<std::size_t>(R)))
                                 : std::string();
-    for (long long j = 1; j < R - P;) {
+    // Characters without a partner would shorten U; never read past its end.
+    const long long lastStart = std::min(R - P - 1, static_cast<long long>(U.size()));
+    for (long long j = 1; j <= lastStart;) {
         if (auto p = candidateAt(U, static_cast<std::size_t>(j - 1), params)) {
             const long long m = static_cast<long long>(p->size());
             result.reverse.push_back(makeRow(++state.reverseCounter, std::move(*p), a + R - j, a + R - j - m));

@@ -59,7 +59,4 @@ bool selfDimerPasses(std::string_view w, int d);
 /// The repeat score of a primer; a primer is kept only when it is below 4.
 int repeatScore(std::string_view p);
 
-/// Bases complemented (case kept, N to N) and order reversed.
-std::string reverseComplementOf(std::string_view s);
-
 } // namespace basepad::primers

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "primers/PrimerSearch.h"
+#include "tools/SequenceTools.h"
 
 using namespace basepad::primers;
 using basepad::Selection;
@@ -95,7 +96,7 @@ TEST(PrimerSearch, ForwardRowOfLengthWalkedPrimer) {
 
 TEST(PrimerSearch, ReverseRowInSelectedRegion) {
     // Region: positions 5..26; its reverse complement starts with kK.
-    const std::string text = "GGGG" + std::string("TT") + reverseComplementOf(kK) + "GGGG";
+    const std::string text = "GGGG" + std::string("TT") + basepad::ReverseComplement(kK) + "GGGG";
     PrimerParameters p = medium();
     p.region = RegionChoice::SelectedRegion;
     p.productLength = 100;
@@ -157,7 +158,7 @@ TEST(PrimerSearch, ScanStepsAndOrderOnRandomText) {
         EXPECT_EQ(row.to, row.from - row.length);
     }
     checkStrand(text, fStarts, r.forward, L - 20 + 1);
-    checkStrand(reverseComplementOf(text), rStarts, r.reverse, L - 20);
+    checkStrand(basepad::ReverseComplement(text), rStarts, r.reverse, L - 20);
 }
 
 TEST(PrimerSearch, RegionQuestion) {
@@ -220,6 +221,18 @@ TEST(PrimerSearch, RefusedParametersSearchNothing) {
     EXPECT_FALSE(asked);
     EXPECT_EQ(state.regionStart, 3);
     EXPECT_EQ(state.forwardCounter, 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PrimerSearch, CharactersWithoutPartnerNeverReadPastTheStrand) {
+    // the reverse complement drops the '-', so it is shorter than the region
+    PrimerSearchState state;
+    auto r = runPrimerSearch(kK + std::string(40, '-') + "A", {}, medium(), state, nullptr);
+    EXPECT_EQ(state.regionLength, 61);
+    EXPECT_TRUE(r.reverse.empty());
 }
 
 } // namespace
