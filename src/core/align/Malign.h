@@ -1,0 +1,3 @@
+#pragma once
+// The progressive stage is Engine::progressiveAlign (declared in Interface.h, defined in Malign.cpp).
+#include "align/Interface.h"
