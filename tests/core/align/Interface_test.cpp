@@ -151,20 +151,15 @@ TEST(Loader, TwoEnginesAreIndependent) {
     EXPECT_NE(std::filesystem::path(p1).parent_path(), std::filesystem::path(p2).parent_path());
 }
 
-TEST(Driver, FrameStripsGapsAndOpensTheTreeFileOnlyForTwoOrMore) {
+TEST(Driver, FrameOpensTheTreeFileOnlyForTwoOrMore) {
     Bench b;
-    b.engine.stripAllGaps = true;
-    ASSERT_EQ(b.load(">a\nAC-GT\n>b\n-ACG\n"), 2);
-    b.engine.seqResidues[1][1] = static_cast<signed char>(b.engine.gapCode1); // as if a run had aligned
+    ASSERT_EQ(b.load(">a\nACGT\n>b\nACGA\n"), 2);
     b.messages.log.clear();
     b.engine.runAlignment("_tmp");
     auto statuses = b.messages.of("status");
     ASSERT_GE(statuses.size(), 2u);
     EXPECT_EQ(statuses[0], "Start of Pairwise alignments");
     EXPECT_EQ(statuses[1], "Aligning...");
-    EXPECT_EQ(b.text(1), "CGT");
-    EXPECT_EQ(b.text(2), "ACG");
-    EXPECT_EQ(b.engine.seqResidues[1][4], kEndMarker);
     auto tree = b.engine.workFilePath("_tmp");
     EXPECT_TRUE(std::filesystem::exists(tree));
     EXPECT_NE(std::filesystem::path(tree).parent_path(), std::filesystem::current_path());
@@ -178,14 +173,21 @@ TEST(Driver, FrameStripsGapsAndOpensTheTreeFileOnlyForTwoOrMore) {
     EXPECT_EQ(single.engine.curPwGapExt, 0.1f);
 }
 
-TEST(Driver, OnlyNewGapsStrippedWhenAsked) {
-    Bench b;
-    ASSERT_EQ(b.load(">a\nA-C\n"), 1);
-    b.engine.seqResidues[1][3] = static_cast<signed char>(b.engine.gapCode1);
-    b.engine.stripNewGaps = true;
-    b.engine.stripGaps();
-    EXPECT_EQ(b.text(1), "A-");
-    EXPECT_EQ(b.engine.seqResidues[1][2], b.engine.gapCode2);
+TEST(Driver, StripGaps) {
+    struct Case {
+        bool stripNew, stripAll;
+        std::string expected; // from "A", gapCode1, "C", gapCode2, "G"
+    } cases[] = {{false, false, "A-C-G"}, {true, false, "AC-G"}, {false, true, "ACG"}, {true, true, "ACG"}};
+    for (const auto &c : cases) {
+        Bench b;
+        ASSERT_EQ(b.load(">a\nA-C-G\n"), 1);
+        b.engine.seqResidues[1][2] = static_cast<signed char>(b.engine.gapCode1); // as a run inserts it
+        b.engine.stripNewGaps = c.stripNew;
+        b.engine.stripAllGaps = c.stripAll;
+        b.engine.stripGaps();
+        EXPECT_EQ(b.text(1), c.expected);
+        EXPECT_EQ(b.engine.seqResidues[1][c.expected.size() + 1], kEndMarker);
+    }
 }
 
 TEST(Driver, TreeFileNamesCannotLeaveTheWorkFolder) {

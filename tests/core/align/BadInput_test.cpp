@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "EngineTestSupport.h"
+
+using namespace basepad::align;
+using basepad::align::testing::Bench;
+
+namespace {
+
+// Loads the content and checks what must hold whatever the file was: a result in range, a count that
+// matches the arrays, and every residue array ending in the end marker.
+int loadSafely(Bench &b, std::string_view content) {
+    int n = b.load(content);
+    EXPECT_GE(n, -1);
+    const auto &e = b.engine;
+    EXPECT_EQ(e.seqLengths.size(), e.seqCount ? e.seqCount + 1u : e.seqLengths.size());
+    for (int i = 1; i <= e.seqCount; ++i) {
+        EXPECT_EQ(e.seqResidues[i].size(), e.seqLengths[i] + 2u);
+        EXPECT_EQ(e.seqResidues[i].back(), kEndMarker);
+        EXPECT_LE(e.seqNames[i].size(), 30u);
+        EXPECT_LE(e.seqTitles[i].size(), 60u);
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(BadInput, HeadersOnlyBinaryAndNul) {
+    std::mt19937 rng(7);
+    std::string binary(1 << 16, '\0');
+    for (char &c : binary)
+        c = static_cast<char>(rng());
+    const std::string headers[] = {">", ">P1;", "ID", "%", "#", "\"", "CLUSTAL", "PILEUP", "!!RICH_SEQUENCE", "MSF .."};
+    for (const auto &h : headers) {
+        SCOPED_TRACE(h);
+        Bench b;
+        loadSafely(b, h);
+        loadSafely(b, h + "\n");
+        loadSafely(b, h + "\n" + binary);
+        loadSafely(b, h + std::string("x\0y\n\0\xff\x80 ACGT\0\n", 14) + h + "\n");
+    }
+    Bench b;
+    EXPECT_EQ(loadSafely(b, binary), 0);
+}
+
+TEST(BadInput, CharactersOutsideAsciiAreDropped) {
+    Bench b;
+    ASSERT_EQ(loadSafely(b, ">n\xc3\xa9\nAC\xc3\xa9\xff\x80GT\n"), 1);
+    EXPECT_EQ(b.text(1), "ACGT");
+    EXPECT_EQ(b.engine.seqNames[1], "n\xc3\xa9");
+}
+
+TEST(BadInput, RaggedBlocks) {
+    struct Case {
+        const char *label;
+        const char *content;
+        int count;
+    } cases[] = {
+        // The short block shifts the rows: the third line of a "block" names B again, and the file is refused.
+        {"Clustal, second block short", "CLUSTAL\n\nA ACGT\nB ACGT\nC ACGT\n\nA AC\n\nB GG\nC TT\n\n", -1},
+        {"Clustal, blocks without names", "CLUSTAL\n\nA ACGT\nB\n\n  \n\nACGT\n", 2},
+        {"MSF, block longer than the first", "PILEUP\n\n//\n\na AC\nb AC\n\na GT\nb GT\nc GT\nd GT\n\n", 2},
+        {"MSF, last block cut", "PILEUP\n\n//\n\na AC\nb AC\nc AC\n\na GT", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        Bench b;
+        EXPECT_EQ(loadSafely(b, c.content), c.count);
+    }
+}
+
+TEST(BadInput, LongLinesAreReadWhole) {
+    Bench b;
+    std::string name(10000, 'n');
+    std::string row(5000, 'A');
+    row[600] = '-';
+    // A long header, and an aligned row longer than any line buffer, with filling blanks.
+    ASSERT_EQ(loadSafely(b, "\r\n> " + name + " rest\r\n" + row + "   \r\n> b\r\n" + row), 1 + 1);
+    EXPECT_EQ(b.engine.seqNames[1], std::string(30, 'n'));
+    EXPECT_EQ(b.engine.seqLengths[1], 5000);
+    EXPECT_EQ(b.engine.seqResidues[1][601], b.engine.gapCode2);
+    EXPECT_EQ(b.engine.maxAlnLength, 10000);
+
+    Bench clustal;
+    ASSERT_EQ(loadSafely(clustal, "CLUSTAL\n\nA " + row + "\nB " + row + "\n\n"), 2);
+    EXPECT_EQ(clustal.engine.seqLengths[2], 5000);
+}
+
+TEST(BadInput, FiftyMegabyteSequence) {
+    Bench b;
+    std::string content = ">big\n";
+    content.append(50u << 20, 'A');
+    content[1000] = 'C';
+    ASSERT_EQ(loadSafely(b, content), 1);
+    EXPECT_EQ(b.engine.seqLengths[1], 50 << 20);
+    EXPECT_EQ(b.engine.seqResidues[1][1000 - 4], 2);
+    EXPECT_TRUE(b.engine.isDna);
+}
+
+TEST(FuzzCorpus, ReplaysWithoutFault) {
+    const std::filesystem::path corpus = std::string(BASEPAD_FIXTURES) + "/align/fuzz-corpus";
+    ASSERT_TRUE(std::filesystem::is_directory(corpus));
+    int files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SCOPED_TRACE(entry.path().filename().string());
+        Bench b;
+        loadSafely(b, content);
+        // A second load on top, appending, as the window's insert path may.
+        b.engine.seqFileName = b.write(content);
+        b.engine.loadSequences(true);
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
