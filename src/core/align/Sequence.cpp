@@ -8,6 +8,8 @@
 #include <new>
 #include <unordered_map>
 
+#include <unistd.h>
+
 #include "align/Interface.h"
 #include "align/Util.h"
 
@@ -41,6 +43,11 @@ std::size_t skipWord(std::string_view s, std::size_t i) {
 std::string_view wordFrom(std::string_view line, std::size_t from) {
     auto start = skipSpace(line, std::min(from, line.size()));
     return line.substr(start, skipWord(line, start) - start);
+}
+
+double physicalMemoryBytes() {
+    long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? static_cast<double>(pages) * static_cast<double>(pageSize) : 1e18;
 }
 
 bool endsWithTwoDots(std::string_view line) { return line.ends_with(".."); }
@@ -355,6 +362,16 @@ ReadSequence SequenceFileReader::readBlocks(int k, bool clustal) {
     ReadSequence seq;
     const auto n = lines_.size();
     auto skipLine = [&](std::size_t i) { return clustal ? clustalNonSequence(i) : nonSequence_[i] != 0; };
+    // Every sequence walks the whole file; with the next line of each kind looked up rather than read
+    // line by line, that walk costs one step per block instead of one per line.
+    if (nextSkip_.size() != n + 1) {
+        nextSkip_.assign(n + 1, n);
+        nextSequence_.assign(n + 1, n);
+        for (auto i = n; i-- > 0;) {
+            nextSkip_[i] = skipLine(i) ? i : nextSkip_[i + 1];
+            nextSequence_[i] = skipLine(i) ? nextSequence_[i + 1] : i;
+        }
+    }
     std::size_t i = 0;
     if (clustal) {
         i = 1; // the header line
@@ -368,8 +385,7 @@ ReadSequence SequenceFileReader::readBlocks(int k, bool clustal) {
     const auto ahead = static_cast<std::size_t>(std::max(k, 1) - 1);
     std::string mapped;
     while (true) {
-        while (i < n && skipLine(i))
-            ++i;
+        i = nextSequence_[std::min(i, n)];
         if (i >= n || n - i <= ahead)
             break;
         i += ahead;
@@ -387,8 +403,7 @@ ReadSequence SequenceFileReader::readBlocks(int k, bool clustal) {
                 c = (c == '.' || c == '~') ? '-' : c == '*' ? 'X' : c;
             accept(mapped, seq.text);
         }
-        while (i < n && !skipLine(i))
-            ++i;
+        i = nextSkip_[i];
     }
     return seq;
 }
@@ -485,6 +500,11 @@ int Engine::loadSequences(bool append) {
             }
             // Sequences and alignment columns are counted in ints by every stage.
             if (alnLength > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2))
+                throw std::bad_alloc();
+            // The distance matrix is zero-filled as it is made; one larger than the machine's memory
+            // would not fail cleanly but bring the system down, so it is refused as out of memory.
+            const auto side = static_cast<double>(first) + count;
+            if (side * side * sizeof(double) > physicalMemoryBytes())
                 throw std::bad_alloc();
 
             // The first pair in order (i ascending, then j) is the one whose i is the smallest index

@@ -55,6 +55,7 @@ private:
 
     std::vector<std::string_view> lines_;
     std::vector<char> nonSequence_;
+    std::vector<std::size_t> nextSkip_, nextSequence_; // per line: the next block separator / sequence line
     const std::array<char, 128> &filter_;
     // The line buffer shared by the readers of formats 1 to 4 and 7.
     std::size_t next_ = 0;
