@@ -1,0 +1,257 @@
+#include "restriction/TRForm2.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "common/Printing.h"
+#include "common/UserDialogs.h"
+#include "documents/SequenceFile.h"
+#include "restriction/TTrnForm.h"
+#include "util/PlatformInt.h"
+
+using namespace basepad;
+using namespace basepad::ui;
+
+namespace {
+
+QFont mapFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setPixelSize(11);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPixelSize(11);
+    }
+    return font;
+}
+
+std::string joinedForEditor(const std::vector<std::string> &lines) { return joinMapLines(lines, "\n"); }
+
+} // namespace
+
+TRForm2::TRForm2(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("限制性酶切图谱"));
+    resize(780, 540);
+
+    menuBar_ = new QMenuBar(this);
+    auto addMenu = [this](const QString &title) {
+        QMenu *m = menuBar_->addMenu(title);
+        menuBarActions_.append(m->menuAction());
+        return m;
+    };
+    auto addItem = [this](QMenu *menu, const QString &caption, const char *handler, auto slot) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(handler));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu *file = addMenu(QStringLiteral("文件"));
+    addItem(file, QStringLiteral("保存为..."), "SaveAs1Click", &TRForm2::SaveAs1Click);
+    addItem(file, QStringLiteral("打印"), "Print1Click", &TRForm2::Print1Click);
+    addItem(file, QStringLiteral("关闭"), "Close1Click", &TRForm2::Close1Click);
+    QMenu *draw = addMenu(QStringLiteral("绘制图谱"));
+    addItem(draw, QStringLiteral("整理酶清单..."), "SortEnzymeLists1Click", &TRForm2::SortEnzymeLists1Click);
+    addItem(draw, QStringLiteral("打乱酶清单..."), "UnsorttheLists1Click", &TRForm2::UnsorttheLists1Click);
+    addItem(draw, QStringLiteral("图示所有酶切位点"), "MapAllSites1Click", &TRForm2::MapAllSites1Click);
+    addItem(draw, QStringLiteral("图示单一酶切位点"), "MapSingleSites1Click", &TRForm2::MapSingleSites1Click);
+    addItem(draw, QStringLiteral("图示选中的酶切位点"), "MapSelectedSites1Click", &TRForm2::MapSelectedSites1Click);
+    addItem(draw, QStringLiteral("添加翻译的序列"), "AddTranslation1Click", &TRForm2::AddTranslation1Click);
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setColumnCount(4);
+    ListView1->setHeaderLabels(
+        {QStringLiteral("RE 名称"), QStringLiteral("RE 位点"), QStringLiteral("切割"), QStringLiteral("切割位置")});
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSortingEnabled(false); // the window orders rows itself, by name or by cuts
+    ListView1->setColumnWidth(0, 75);
+    ListView1->setColumnWidth(1, 100);
+    ListView1->setColumnWidth(3, 530);
+    ListView1->header()->setStretchLastSection(true);
+    ListView1->header()->setSectionsClickable(true);
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TRForm2::ListView1ColumnClick);
+
+    RichEdit1 = new QPlainTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setFont(mapFont());
+    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RichEdit1->setWordWrapMode(QTextOption::NoWrap);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setUndoRedoEnabled(false); // the map is rebuilt whole; an undo stack of megabytes helps no one
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setHandleWidth(3);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(ListView1);
+    Splitter1->addWidget(RichEdit1);
+    Splitter1->setSizes({130, 380});
+    Splitter1->installEventFilter(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(Splitter1);
+
+    fillList();
+    showMap();
+}
+
+QAction *TRForm2::action(const QString &handlerName) const { return findChild<QAction *>(handlerName); }
+
+bool TRForm2::eventFilter(QObject *watched, QEvent *event) {
+    // On every resize the list takes a quarter of the height and the map the rest.
+    if (watched == Splitter1 && event->type() == QEvent::Resize) {
+        const int height = Splitter1->height();
+        const int list = height / 4;
+        Splitter1->setSizes({list, std::max(0, height - list - Splitter1->handleWidth())});
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TRForm2::siteSearch(const std::string &text) {
+    model_.siteSearch(text);
+    fillList();
+    showMap();
+}
+
+void TRForm2::fillList() {
+    ListView1->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(static_cast<qsizetype>(model_.rows().size()));
+    for (const auto &row : model_.rows()) {
+        items.append(new QTreeWidgetItem(
+            QStringList{QString::fromStdString(row.name), QString::fromStdString(row.site),
+                        QString::fromStdString(row.cutsText()), QString::fromStdString(row.positionsText())}));
+    }
+    ListView1->addTopLevelItems(items);
+}
+
+void TRForm2::showMap() {
+    RichEdit1->setPlainText(QString::fromUtf8(joinedForEditor(model_.lines())));
+    RichEdit1->document()->setModified(false);
+}
+
+std::vector<std::string> TRForm2::mapLines() const {
+    const QStringList lines = RichEdit1->toPlainText().split(QLatin1Char('\n'));
+    std::vector<std::string> result;
+    result.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString &l : lines)
+        result.push_back(l.toStdString());
+    return result;
+}
+
+void TRForm2::takeUserEdits() {
+    if (RichEdit1->document()->isModified())
+        model_.setLines(mapLines());
+}
+
+void TRForm2::redraw(const std::function<void()> &draw) {
+    RichEdit1->hide();
+    draw();
+    showMap();
+    RichEdit1->show();
+}
+
+void TRForm2::SaveAs1Click() {
+    const QString path = dialogs().saveFile(this, QString(), QStringLiteral("TXT"));
+    if (path.isEmpty())
+        return;
+    if (!writeFileAtomically(path.toStdString(), joinMapLines(mapLines(), "\r\n")))
+        showMessage(this, QStringLiteral("Error"), QString::fromLatin1(kCannotWriteFile), Buttons::Ok, Icon::Error);
+}
+
+void TRForm2::Print1Click() {
+    if (!dialogs().printerSetup(this))
+        return;
+    printJob(mapPrintJob(mapLines()));
+}
+
+void TRForm2::Close1Click() {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void TRForm2::SortEnzymeLists1Click() {
+    model_.sortByCuts();
+    fillList();
+}
+
+void TRForm2::UnsorttheLists1Click() {
+    model_.sortByName();
+    fillList();
+}
+
+void TRForm2::ListView1ColumnClick(int column) {
+    if (column == 0)
+        UnsorttheLists1Click();
+    else if (column == 2)
+        SortEnzymeLists1Click();
+}
+
+void TRForm2::MapAllSites1Click() {
+    redraw([this] { model_.mapAllSites(); });
+}
+
+void TRForm2::MapSingleSites1Click() {
+    redraw([this] { model_.mapSingleSites(); });
+}
+
+void TRForm2::MapSelectedSites1Click() {
+    std::vector<bool> selected(model_.rows().size(), false);
+    bool any = false;
+    for (int i = 0; i < ListView1->topLevelItemCount() && i < static_cast<int>(selected.size()); ++i)
+        if (ListView1->topLevelItem(i)->isSelected())
+            selected[static_cast<std::size_t>(i)] = any = true;
+    if (!any)
+        return; // nothing selected: mode, map and view stay as they were
+    redraw([this, &selected] { model_.mapSelectedSites(selected); });
+}
+
+void TRForm2::AddTranslation1Click() {
+    TTrnForm dialog(this);
+    dialog.Edit1->setText(QStringLiteral("1"));
+    dialog.Edit2->setText(QString::number(model_.sequence().size()));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    addTranslation(dialog.Edit1->text(), dialog.Edit2->text());
+}
+
+bool TRForm2::addTranslation(const QString &start, const QString &end) {
+    const std::string startText = start.toStdString(), endText = end.toStdString();
+    const auto s = parsePlatformInt(startText);
+    const auto e = s ? parsePlatformInt(endText) : std::nullopt;
+    if (!s || !e) {
+        showMessage(this, QStringLiteral("Basepad"), QString::fromStdString(invalidIntegerMessage(s ? endText : startText)),
+                    Buttons::Ok, Icon::Error);
+        return false;
+    }
+    const int vertical = RichEdit1->verticalScrollBar()->value();
+    const int horizontal = RichEdit1->horizontalScrollBar()->value();
+    takeUserEdits();
+    model_.addTranslation(*s, *e);
+    showMap();
+    RichEdit1->verticalScrollBar()->setValue(vertical);
+    RichEdit1->horizontalScrollBar()->setValue(horizontal);
+    return true;
+}

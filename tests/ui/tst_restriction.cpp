@@ -1,0 +1,277 @@
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <random>
+
+#include "app/TMForm.h"
+#include "common/Printing.h"
+#include "documents/TDNAForm.h"
+#include "common/UserDialogs.h"
+#include "restriction/TRForm2.h"
+#include "restriction/TTrnForm.h"
+
+using namespace basepad::ui;
+
+namespace {
+
+class FakeDialogs : public UserDialogs {
+public:
+    QStringList messages;
+    QString savePath;
+    QString saveExtension;
+    bool printAnswer = false;
+
+    Answer message(QWidget *, const QString &, const QString &text, Buttons, Icon) override {
+        messages << text;
+        return Answer::Ok;
+    }
+    QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
+    QString saveFile(QWidget *, const QString &, const QString &ext) override {
+        saveExtension = ext;
+        return savePath;
+    }
+    bool printerSetup(QWidget *) override { return printAnswer; }
+};
+
+QStringList names(const TRForm2 &form) {
+    QStringList v;
+    for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
+        v << form.ListView1->topLevelItem(i)->text(0);
+    return v;
+}
+
+QStringList editorLines(const TRForm2 &form) { return form.RichEdit1->toPlainText().split(QLatin1Char('\n')); }
+
+void selectRows(TRForm2 &form, const QStringList &wanted) {
+    form.ListView1->clearSelection();
+    for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
+        if (wanted.contains(form.ListView1->topLevelItem(i)->text(0)))
+            form.ListView1->topLevelItem(i)->setSelected(true);
+}
+
+// Answers the next add-translation dialog with the given entries (or cancels it).
+void answerTranslationDialog(QString start, QString end, bool ok, QStringList *defaults) {
+    QTimer::singleShot(0, [=] {
+        auto *dialog = qobject_cast<TTrnForm *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        if (defaults)
+            *defaults = {dialog->Edit1->text(), dialog->Edit2->text()};
+        dialog->Edit1->setText(start);
+        dialog->Edit2->setText(end);
+        if (ok)
+            dialog->findChild<QPushButton *>()->click();
+        else
+            dialog->reject();
+    });
+}
+
+} // namespace
+
+class TestRestriction : public QObject {
+    Q_OBJECT
+    FakeDialogs fake;
+
+private slots:
+    void init() {
+        fake = FakeDialogs();
+        setDialogs(&fake);
+    }
+    void cleanup() { setDialogs(nullptr); }
+
+    void listAndBareMapAfterSearch() {
+        TRForm2 form;
+        form.resize(780, 540);
+        form.show();
+        form.siteSearch("gatcGATC");
+        QCOMPARE(form.windowTitle(), QStringLiteral("限制性酶切图谱"));
+        QCOMPARE(form.ListView1->topLevelItemCount(), 59);
+        QCOMPARE(form.ListView1->headerItem()->text(3), QStringLiteral("切割位置"));
+        const int mbo = names(form).indexOf(QStringLiteral("Mbo I"));
+        const auto *row = form.ListView1->topLevelItem(mbo);
+        QCOMPARE(row->text(1), QStringLiteral("GATC"));
+        QCOMPARE(row->text(2), QStringLiteral("2"));
+        QCOMPARE(row->text(3), QStringLiteral("1,5,"));
+        QCOMPARE(form.ListView1->topLevelItem(0)->text(2), QStringLiteral("0"));
+        QCOMPARE(form.ListView1->topLevelItem(0)->text(3), QString());
+        QCOMPARE(editorLines(form).size(), 5);
+        QCOMPARE(editorLines(form)[3], QStringLiteral("GATCGATC  8"));
+        QVERIFY(QFontInfo(form.RichEdit1->font()).fixedPitch());
+        QCOMPARE(form.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(form.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
+
+        // The list keeps a quarter of the height on every resize.
+        form.resize(700, 800);
+        QApplication::processEvents();
+        QCOMPARE(form.ListView1->height(), form.Splitter1->height() / 4);
+    }
+
+    void columnClicksAndMenusSort() {
+        TRForm2 form;
+        form.siteSearch("GATCGATCGAATTC");
+        const QStringList table = names(form);
+        selectRows(form, {QStringLiteral("Aat II")});
+        form.ListView1->header()->sectionClicked(2);
+        QStringList byCuts = names(form);
+        QCOMPARE(byCuts.mid(56), (QStringList{"Mbo I", "Sau 3A", "Taq I"}));
+        QVERIFY(form.ListView1->selectedItems().isEmpty());
+        form.ListView1->header()->sectionClicked(1); // neither name nor cuts: nothing happens
+        QCOMPARE(names(form), byCuts);
+        form.ListView1->header()->sectionClicked(0);
+        QCOMPARE(names(form), table);
+        form.action(QStringLiteral("SortEnzymeLists1Click"))->trigger();
+        QCOMPARE(names(form), byCuts);
+        form.action(QStringLiteral("UnsorttheLists1Click"))->trigger();
+        QCOMPARE(names(form), table);
+    }
+
+    void mapCommandsFollowTheListOrderAndSelection() {
+        TRForm2 form;
+        form.siteSearch("GATC");
+        form.action(QStringLiteral("MapSelectedSites1Click"))->trigger(); // nothing selected
+        QCOMPARE(editorLines(form).size(), 5);
+
+        selectRows(form, {QStringLiteral("Sau 3A"), QStringLiteral("Mbo I")});
+        form.action(QStringLiteral("MapSelectedSites1Click"))->trigger();
+        QStringList lines = editorLines(form);
+        QCOMPARE(lines.size(), 9); // six spacer lines
+        QVERIFY(lines[5].startsWith(QStringLiteral("Mbo I ")));
+        QVERIFY(lines[4].startsWith(QStringLiteral("Sau 3A ")));
+        QVERIFY(lines[6].startsWith(QLatin1Char('|')));
+
+        form.action(QStringLiteral("MapAllSites1Click"))->trigger();
+        lines = editorLines(form);
+        QCOMPARE(lines.size(), 11);
+        QVERIFY(lines[7].startsWith(QStringLiteral("Mbo I ")));
+        QVERIFY(form.RichEdit1->isVisible() == form.isVisible());
+    }
+
+    void translationDialogAndUserTyping() {
+        TRForm2 form;
+        form.siteSearch("ATGGCCTAA");
+        QStringList defaults;
+        answerTranslationDialog(QStringLiteral("1"), QStringLiteral("6"), true, &defaults);
+        form.action(QStringLiteral("AddTranslation1Click"))->trigger();
+        QCOMPARE(defaults, (QStringList{"1", "9"}));
+        QVERIFY(editorLines(form)[4].startsWith(QStringLiteral(" M  A    ")));
+
+        // Cancelling and a bad entry change nothing; the bad entry names the platform's message.
+        const QString before = form.RichEdit1->toPlainText();
+        answerTranslationDialog(QStringLiteral("7"), QStringLiteral("9"), false, nullptr);
+        form.action(QStringLiteral("AddTranslation1Click"))->trigger();
+        answerTranslationDialog(QStringLiteral("1"), QStringLiteral("x"), true, nullptr);
+        form.action(QStringLiteral("AddTranslation1Click"))->trigger();
+        QCOMPARE(form.RichEdit1->toPlainText(), before);
+        QCOMPARE(fake.messages, QStringList{"'x' is not a valid integer value"});
+
+        // What the user typed into the map survives a translation.
+        QTextCursor c(form.RichEdit1->document());
+        c.insertText(QStringLiteral("note 克隆"));
+        QVERIFY(form.addTranslation(QStringLiteral("7"), QStringLiteral("9")));
+        QVERIFY(form.RichEdit1->toPlainText().startsWith(QStringLiteral("note 克隆")));
+        QVERIFY(editorLines(form)[4].startsWith(QStringLiteral(" M  A  Z ")));
+    }
+
+    void saveAsWritesCrLfAndPrintMakesPages() {
+        QTemporaryDir dir;
+        TRForm2 form;
+        form.siteSearch("GAATTC");
+        QTextCursor c(form.RichEdit1->document());
+        c.insertText(QStringLiteral("图"));
+
+        fake.savePath = QString(); // cancelled
+        form.action(QStringLiteral("SaveAs1Click"))->trigger();
+        QCOMPARE(fake.saveExtension, QStringLiteral("TXT"));
+
+        fake.savePath = dir.filePath(QStringLiteral("map.txt"));
+        form.action(QStringLiteral("SaveAs1Click"))->trigger();
+        QFile saved(fake.savePath);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QCOMPARE(bytes, form.RichEdit1->toPlainText().toUtf8().replace("\n", "\r\n"));
+        QVERIFY(bytes.startsWith(QStringLiteral("图").toUtf8()));
+
+        fake.savePath = dir.filePath(QStringLiteral("no/such/dir/map.txt"));
+        form.action(QStringLiteral("SaveAs1Click"))->trigger();
+        QCOMPARE(fake.messages, QStringList{"Cannot write the file"});
+
+        const QString pdf = dir.filePath(QStringLiteral("map.pdf"));
+        sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+        sharedPrinter().setOutputFileName(pdf);
+        fake.printAnswer = false;
+        form.action(QStringLiteral("Print1Click"))->trigger();
+        QVERIFY(!QFile::exists(pdf));
+        fake.printAnswer = true;
+        form.action(QStringLiteral("Print1Click"))->trigger();
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
+    void dnaWindowCommandOpensAMapOnTheSelection() {
+        auto *frame = new TMForm;
+        frame->show();
+        TDNAForm *dna = frame->NewDNAWindow();
+        dna->setText("AAAAAAAAAAAAAAgaattcAAAAAAAAAA"); // EcoR I at 15
+        QAction *command = dna->action(QStringLiteral("RestrictionMap1Click"));
+        QVERIFY(command && command->isEnabled());
+
+        dna->setSelection({10, 20}); // bases 11 to 30
+        command->trigger();
+        dna->setSelection({0, 0});
+        command->trigger();
+        const auto maps = frame->findChildren<TRForm2 *>();
+        QCOMPARE(maps.size(), 2);
+        auto eco = [](TRForm2 *m) {
+            return m->ListView1->findItems(QStringLiteral("EcoR I"), Qt::MatchExactly).first()->text(3);
+        };
+        QCOMPARE(eco(maps[0]), QStringLiteral("5,"));
+        QCOMPARE(eco(maps[1]), QStringLiteral("15,"));
+        QCOMPARE(maps[0]->model().sequence(), std::string("AAAAGAATTCAAAAAAAAAA"));
+        QCOMPARE(maps[0]->size(), QSize(780, 540));
+
+        maps[1]->action(QStringLiteral("Close1Click"))->trigger();
+        QTRY_COMPARE(frame->findChildren<TRForm2 *>().size(), 1);
+        frame->mdiArea()->closeAllSubWindows();
+        delete frame;
+    }
+
+    // Figures for the lead, not asserted: a 1 Mb map (10,000 blocks) opened and mapped in full.
+    void megabaseMapTiming() {
+        std::mt19937 rng(5);
+        std::string s(1'000'000, 'A');
+        for (char &ch : s)
+            ch = "ACGT"[rng() % 4];
+        TRForm2 form;
+        form.resize(780, 540);
+        form.show();
+        QElapsedTimer t;
+        t.start();
+        form.siteSearch(s);
+        QApplication::processEvents();
+        const qint64 open = t.restart();
+        form.action(QStringLiteral("MapAllSites1Click"))->trigger();
+        QApplication::processEvents();
+        const qint64 all = t.restart();
+        form.RichEdit1->verticalScrollBar()->setValue(form.RichEdit1->verticalScrollBar()->maximum() / 2);
+        form.RichEdit1->repaint();
+        const qint64 scroll = t.elapsed();
+        qInfo("1 Mb map: open %lld ms, map all sites %lld ms, scroll to the middle %lld ms", open, all, scroll);
+        QCOMPARE(editorLines(form).size(), 10000 * 10 + 1);
+    }
+};
+
+QTEST_MAIN(TestRestriction)
+#include "tst_restriction.moc"
