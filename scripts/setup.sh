@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config git
           qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl1-mesa-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-wqy-microhei fonts-dejavu-core xvfb xauth)
+          fonts-wqy-microhei fonts-dejavu-core xvfb xauth poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,13 +2,20 @@
 
 #include "documents/TDNAForm.h"
 #include "documents/TProForm.h"
+#include "primers/PrimerCommands.h"
+#include "restriction/RestrictionCommands.h"
+#include "tools/ToolCommands.h"
 
 void installDnaCommands(TDNAForm &w) {
     // Each tool adds one call here, e.g. installReverseCommands(w);
+    installToolCommands(w);
+    installPrimerCommands(w);
+    installRestrictionCommands(w);
     (void)w;
 }
 
 void installProteinCommands(TProForm &w) {
     // Each tool adds one call here.
+    installToolCommands(w);
     (void)w;
 }

@@ -1,0 +1,25 @@
+#pragma once
+#include <QDialog>
+
+#include "tools/SequenceSearch.h"
+
+class QLineEdit;
+
+/// "查找 DNA 序列": text search or, with the entry "To find ORF???", ORF search in the
+/// current DNA window (whichever window opened it). Each dialog keeps its own resume points.
+class TForm3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3(QWidget *parent = nullptr);
+
+    QLineEdit *Edit1 = nullptr;
+    basepad::FindDialogState state; ///< FindNextStart, LastORFFrame, LastORFStart
+
+public slots:
+    void Button1Click(); ///< Find
+    void Button2Click(); ///< Find next
+    void Button3Click(); ///< Cancel
+
+private:
+    void search(bool next);
+};

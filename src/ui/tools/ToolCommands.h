@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+class QPrinter;
+class TDNAForm;
+class TProForm;
+
+namespace basepad::ui {
+class SequenceWindow;
+}
+
+/// Connects and enables the sequence tools of a new DNA window: "转换" (reverse, reverse
+/// complement, translations), "查找..." and "查找 ORF...", "移除载体序列" and "打印".
+void installToolCommands(TDNAForm &w);
+/// The protein window's "打印".
+void installToolCommands(TProForm &w);
+
+namespace basepad::ui {
+
+/// The cut of the vector removal dialog after it closed: OK stores the entries as the frame's
+/// remembered sites; the cut then runs with the remembered sites in both cases.
+void applyVectorRemoval(TDNAForm &w, bool ok, const std::string &left, const std::string &right);
+
+/// "打印" of a sequence window on the shared printer (or on `printer`). False, after saying
+/// so, when the printer could not start the job.
+bool printSequenceWindow(SequenceWindow &w, QPrinter *printer = nullptr);
+
+} // namespace basepad::ui

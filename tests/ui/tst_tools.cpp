@@ -1,0 +1,262 @@
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/TMForm.h"
+#include "common/Printing.h"
+#include "common/UserDialogs.h"
+#include "documents/TDNAForm.h"
+#include "documents/TProForm.h"
+#include "tools/TForm2.h"
+#include "tools/TForm3.h"
+
+using namespace basepad::ui;
+
+namespace {
+
+class FakeDialogs : public UserDialogs {
+public:
+    QStringList messages; ///< "caption: text"
+    Answer message(QWidget *, const QString &caption, const QString &text, Buttons, Icon) override {
+        messages << caption + ": " + text;
+        return Answer::No; // never save on close
+    }
+    QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
+    QString saveFile(QWidget *, const QString &, const QString &) override { return {}; }
+    bool printerSetup(QWidget *) override { return false; }
+};
+
+void trigger(basepad::ui::SequenceWindow *w, const char *handler) {
+    QAction *a = w->action(QString::fromLatin1(handler));
+    QVERIFY2(a && a->isEnabled(), handler);
+    a->trigger();
+}
+
+TForm3 *lastFindDialog() {
+    const auto dialogs = TMForm::instance()->findChildren<TForm3 *>();
+    return dialogs.isEmpty() ? nullptr : dialogs.last();
+}
+
+QString selectionOf(const TDNAForm *w) {
+    const auto s = w->selection();
+    return QStringLiteral("%1-%2").arg(s.start + 1).arg(s.start + s.length);
+}
+
+// Answers the next vector removal dialog: fills the entries and presses OK, or closes it.
+void answerVectorDialog(QString left, QString right, bool ok, QStringList *offered) {
+    QTimer::singleShot(0, [=] {
+        auto *dialog = qobject_cast<TForm2 *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        *offered = {dialog->Edit1->text(), dialog->Edit2->text()};
+        dialog->Edit1->setText(left);
+        dialog->Edit2->setText(right);
+        if (ok)
+            dialog->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        else
+            dialog->reject();
+    });
+}
+
+} // namespace
+
+class TestTools : public QObject {
+    Q_OBJECT
+    FakeDialogs fake;
+    TMForm *frame = nullptr;
+
+    TDNAForm *dnaWindow(const std::string &text) {
+        TDNAForm *w = frame->NewDNAWindow();
+        w->setText(text);
+        return w;
+    }
+
+private slots:
+    void initTestCase() {
+        setDialogs(&fake);
+        frame = new TMForm;
+        frame->show();
+    }
+    void cleanupTestCase() {
+        frame->mdiArea()->closeAllSubWindows();
+        delete frame;
+        setDialogs(nullptr);
+    }
+    void init() { fake.messages.clear(); }
+
+    void reverseCommandsOpenModifiedResultWindows() {
+        TDNAForm *src = dnaWindow("AACGTn");
+        trigger(src, "Reverse1Click");
+        TDNAForm *r = frame->currentDnaWindow();
+        QVERIFY(r != src);
+        QCOMPARE(r->text(), std::string("nTGCAA"));
+        QCOMPARE(r->header(), QStringLiteral("Reverse Sequence"));
+        QCOMPARE(r->windowTitle(), QStringLiteral("DNA->Untitled"));
+        QVERIFY(r->isModified());
+
+        src->setSelection({1, 3}); // ACG
+        trigger(src, "ReverseComplementry1Click");
+        QCOMPARE(frame->currentDnaWindow()->text(), std::string("CGT"));
+        QCOMPARE(frame->currentDnaWindow()->header(), QStringLiteral("Reverse Complement Sequence"));
+        QCOMPARE(src->text(), std::string("AACGTn")); // the source is not changed
+
+        TDNAForm *empty = dnaWindow("");
+        trigger(empty, "ReverseComplementry1Click");
+        QVERIFY(frame->currentDnaWindow() != empty);
+        QCOMPARE(frame->currentDnaWindow()->text(), std::string());
+        QVERIFY(frame->currentDnaWindow()->isModified());
+    }
+
+    void translationsOpenProteinWindowsInFrameOrder() {
+        TDNAForm *src = dnaWindow("CCCATGAAAGGG");
+        const int before = frame->findChildren<TProForm *>().size();
+        src->setSelection({3, 6}); // bases 4 to 9
+        trigger(src, "Translatethreeframe1Click");
+        const auto proteins = frame->findChildren<TProForm *>();
+        QCOMPARE(proteins.size(), before + 3);
+        TProForm *last = frame->currentProteinWindow();
+        QCOMPARE(last->text(), std::string("ER"));
+        QCOMPARE(last->header(), QStringLiteral("Translation of Untitled 4->9 Frame3"));
+        QCOMPARE(last->windowTitle(), QStringLiteral("Protein->Untitled"));
+        QVERIFY(last->isModified());
+
+        src->setSelection({0, 0});
+        trigger(src, "T1Click");
+        QCOMPARE(frame->currentProteinWindow()->text(), std::string("PMKG"));
+        QCOMPARE(frame->currentProteinWindow()->header(), QStringLiteral("Translation of Untitled "));
+    }
+
+    void findDialogActsOnTheCurrentDnaWindow() {
+        TDNAForm *older = dnaWindow("ttgaattgaa");
+        trigger(older, "Find1Click");
+        TForm3 *d = lastFindDialog();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("查找 DNA 序列"));
+        QVERIFY(d->Edit1->text().isEmpty());
+        const auto olderSelection = older->selection();
+        TDNAForm *newer = dnaWindow("CATGAAATAGGgaa");
+        d->Edit1->setText(QStringLiteral("gaa"));
+        d->Button1Click();
+        QCOMPARE(selectionOf(newer), QStringLiteral("4-6"));
+        QCOMPARE(older->selection().start, olderSelection.start); // the older window is not searched
+        QCOMPARE(older->selection().length, olderSelection.length);
+        d->Button2Click();
+        QCOMPARE(selectionOf(newer), QStringLiteral("12-14"));
+        QVERIFY(fake.messages.isEmpty());
+        d->Button2Click();
+        QCOMPARE(fake.messages, QStringList{"Serach results...: No more match found!"});
+
+        // The same dialog switches to ORF mode when its entry says so.
+        d->Edit1->setText(QStringLiteral("To find ORF???"));
+        d->Button1Click();
+        QCOMPARE(selectionOf(newer), QStringLiteral("2-10"));
+        d->Button2Click();
+        QCOMPARE(fake.messages.last(), QStringLiteral("Serach results...: No more ORF found!"));
+
+        // Each dialog has its own fields; the ORF command opens one with the ORF entry.
+        trigger(newer, "FindORF1Click");
+        TForm3 *orf = lastFindDialog();
+        QVERIFY(orf != d);
+        QCOMPARE(orf->Edit1->text(), QStringLiteral("To find ORF???"));
+        orf->Button1Click();
+        QCOMPARE(selectionOf(newer), QStringLiteral("2-10"));
+
+        d->Edit1->clear();
+        d->Button1Click();
+        QCOMPARE(fake.messages.last(), QStringLiteral("Search results...: No match found!"));
+
+        // When the current DNA window has closed, the dialog acts on no window and says so.
+        newer->setModified(false);
+        for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList())
+            if (sub->widget() == newer)
+                sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!frame->currentDnaWindow());
+        d->Edit1->setText(QStringLiteral("gaa"));
+        d->Button1Click();
+        QCOMPARE(fake.messages.last(), QStringLiteral("Search results...: No DNA window is open."));
+        d->close();
+        orf->close();
+    }
+
+    void vectorRemovalRemembersConfirmedSites() {
+        frame->LeftVectorSite.clear();
+        frame->RightVectorSite.clear();
+        TDNAForm *w = dnaWindow("ttGAATTCatgcccAAGCTTgg");
+        w->setModified(false);
+        QStringList offered;
+        answerVectorDialog("GAATTC", "", false, &offered); // closed with the close box
+        trigger(w, "RemoveVectorSeq1Click");
+        QCOMPARE(offered, (QStringList{"", ""}));
+        QCOMPARE(w->text(), std::string("ttGAATTCatgcccAAGCTTgg")); // empty sites cut nothing
+        QVERIFY(!w->isModified());
+
+        answerVectorDialog("gaattc", "AAGCTT", true, &offered);
+        trigger(w, "RemoveVectorSeq1Click");
+        QCOMPARE(w->text(), std::string("atgccc"));
+        QVERIFY(w->isModified());
+
+        TDNAForm *other = dnaWindow("xxGAATTCinsertAAGCTT");
+        answerVectorDialog("x", "y", false, &offered);
+        trigger(other, "RemoveVectorSeq1Click");
+        QCOMPARE(offered, (QStringList{"gaattc", "AAGCTT"})); // remembered across windows
+        QCOMPARE(other->text(), std::string("insert"));       // cut with the remembered sites
+    }
+
+    void printsHeaderAndNumberedLinesToPdf() {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("seq.pdf"));
+        QPrinter &printer = sharedPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+
+        std::string text;
+        for (int i = 0; i < 2701; ++i)
+            text += "ACGT"[i % 4];
+        TDNAForm *w = dnaWindow(text);
+        trigger(w, "FilePrintItemClick");
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(20000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        // Blanks are compared loosely: the text extraction spaces the columns by their position.
+        QStringList pages = out.split(QLatin1Char('\f'));
+        for (QString &page : pages)
+            page = page.simplified();
+        QVERIFY2(pages.size() >= 2, qPrintable(out.left(400)));
+        const QString line1 = QStringLiteral("ACGTACGTAC GTACGTACGT ACGTACGTAC GTACGTACGT ACGTACGTAC GTACGTACGT 60");
+        QVERIFY2(pages[0].startsWith(QStringLiteral("Printed by Seqlore, Date: ")), qPrintable(pages[0].left(200)));
+        const int first = pages[0].indexOf(QStringLiteral(", DNA->Untitled ") + line1 + QLatin1Char(' '));
+        QVERIFY2(first > 0, qPrintable(pages[0].left(200)));
+        QVERIFY(pages[0].indexOf(QStringLiteral(" 120 ")) > first);
+        QVERIFY(pages[0].endsWith(QStringLiteral(" 2700")));
+        QCOMPARE(pages[1], QStringLiteral("A 2701"));
+
+        // The protein window prints its own title, without "Date: ".
+        TProForm *pw = frame->NewProteinWindow();
+        pw->setText("MKV");
+        trigger(pw, "FilePrintItemClick");
+        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(20000));
+        const QString pout = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        QVERIFY2(pout.contains(QStringLiteral("Printed by Seqlore, ")), qPrintable(pout));
+        QVERIFY(!pout.contains(QStringLiteral("Date: ")));
+        QVERIFY(pout.contains(QStringLiteral(", Protein->Untitled")));
+        QVERIFY(pout.contains(QStringLiteral("MKV 3")));
+    }
+};
+
+QTEST_MAIN(TestTools)
+#include "tst_tools.moc"
