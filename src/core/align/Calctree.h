@@ -17,6 +17,7 @@ struct TreeNode {
     int isLeaf = 0;
     int leafCount = 0; ///< leaves at or below this node
     std::string name;  ///< leaf name, at most 30 characters
+    int index = 0;     ///< creation order, from 0
 };
 
 /// The guide tree as the progressive stage sees it: read back from the tree file, rooted, and turned
