@@ -67,6 +67,8 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent) {
 }
 
 TMForm::~TMForm() {
+    // Children hidden while the frame is torn down must not rebuild its menu bar.
+    disconnect(mdiArea_, nullptr, this, nullptr);
     if (theFrame == this)
         theFrame = nullptr;
 }

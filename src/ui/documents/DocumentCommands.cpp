@@ -2,12 +2,14 @@
 
 #include "documents/TDNAForm.h"
 #include "documents/TProForm.h"
+#include "primers/PrimerCommands.h"
 #include "restriction/RestrictionCommands.h"
 #include "tools/ToolCommands.h"
 
 void installDnaCommands(TDNAForm &w) {
     // Each tool adds one call here, e.g. installReverseCommands(w);
     installToolCommands(w);
+    installPrimerCommands(w);
     installRestrictionCommands(w);
     (void)w;
 }

@@ -1,0 +1,445 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+
+#include "app/TMForm.h"
+#include "common/UserDialogs.h"
+#include "documents/SequenceEditor.h"
+#include "documents/TDNAForm.h"
+#include "documents/TProForm.h"
+#include "documents/Tfindproform.h"
+
+using namespace basepad::ui;
+
+namespace {
+
+struct Shown {
+    QString caption, text;
+    Buttons buttons;
+    Icon icon;
+};
+
+/// Answers every box and file dialog from a script and records what was shown.
+class FakeDialogs : public UserDialogs {
+public:
+    std::deque<Answer> answers;
+    std::deque<QString> openPaths, savePaths;
+    QList<Shown> shown;
+    QStringList openFilters, saveFilters;
+
+    Answer message(QWidget *, const QString &caption, const QString &text, Buttons buttons, Icon icon) override {
+        shown.append({caption, text, buttons, icon});
+        if (answers.empty())
+            return Answer::Ok;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QString openFile(QWidget *, const QString &filter, const QString &) override {
+        openFilters.append(filter);
+        return take(openPaths);
+    }
+    QString saveFile(QWidget *, const QString &filter, const QString &) override {
+        saveFilters.append(filter);
+        return take(savePaths);
+    }
+    bool printerSetup(QWidget *) override { return false; }
+
+private:
+    static QString take(std::deque<QString> &q) {
+        if (q.empty())
+            return {};
+        QString s = q.front();
+        q.pop_front();
+        return s;
+    }
+};
+
+QString label(QWidget *w, const char *name) { return w->findChild<QLabel *>(name)->text(); }
+
+QStringList labels(QWidget *w) {
+    return {label(w, "FromLabel"), label(w, "ToLabel"), label(w, "SelLengthLabel")};
+}
+
+QStringList menuBarTexts(TMForm &frame) {
+    QStringList texts;
+    for (QAction *a : frame.menuBar()->actions())
+        texts << a->text();
+    return texts;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+} // namespace
+
+class TestDocuments : public QObject {
+    Q_OBJECT
+    FakeDialogs *fake = nullptr;
+    TMForm *frame = nullptr;
+    QTemporaryDir dir;
+
+private slots:
+    void init() {
+        fake = new FakeDialogs;
+        setDialogs(fake);
+        frame = new TMForm;
+        frame->show();
+    }
+    void cleanup() {
+        // Nothing may be left to ask on the way out.
+        for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList())
+            if (auto *w = qobject_cast<SequenceWindow *>(sub->widget()))
+                w->setModified(false);
+        delete frame;
+        setDialogs(nullptr);
+        delete fake;
+    }
+
+    void startsWithOneEmptyUntitledWindowThatClosesWithoutAQuestion() {
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Basepad"));
+        QCOMPARE(frame->mdiArea()->subWindowList().size(), 1);
+        TDNAForm *w = frame->currentDnaWindow();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("DNA->Untitled"));
+        QVERIFY(w->text().empty());
+        QVERIFY(!w->isModified());
+        QCOMPARE(frame->currentProteinWindow(), nullptr);
+        QCOMPARE(menuBarTexts(*frame), QStringList({"文件", "编辑", "转换", "限制性酶切图谱", "PCR 引物设计",
+                                                    "序列比对", "窗口", "帮助"}));
+
+        frame->mdiArea()->subWindowList().first()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(fake->shown.isEmpty());
+        QVERIFY(frame->mdiArea()->subWindowList().isEmpty());
+        QCOMPARE(frame->currentDnaWindow(), nullptr); // a closed window reads as none
+        QCOMPARE(menuBarTexts(*frame), QStringList({"文件", "窗口", "帮助"}));
+        QCOMPARE(frame->fileMenu()->actions().size(), 4); // 新建, 打开, separator, 退出
+    }
+
+    void menusCarryTheirCaptionsShortCutsAndLaterItemsDisabled() {
+        TDNAForm *w = frame->currentDnaWindow();
+        QCOMPARE(w->action("EditPaste")->text(), QStringLiteral("粘贴"));
+        QCOMPARE(w->action("EditPaste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(w->action("EditCopy")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+        QCOMPARE(w->action("FindORF1Click")->text(), QStringLiteral("查找 &ORF..."));
+        for (const char *later : {"RemoveVectorSeq1Click", "Find1Click", "FindORF1Click", "Reverse1Click",
+                                  "ReverseComplementry1Click", "T1Click", "Translatethreeframe1Click",
+                                  "RestrictionMap1Click", "StartSelection1Click", "N13Click",
+                                  "StandardParameters1Click", "HighString1Click", "LowerStringency1Click",
+                                  "EvaluateaPrimer1Click", "SeqAlignment1Click", "FilePrintItemClick"}) {
+            QVERIFY2(w->action(later), later);
+        }
+        for (const char *now : {"FileNew", "FileOpen", "CLose1Click", "FileSave", "FileSaveAs", "Genebank1Click",
+                                "FastaFormat1Click", "DNAStar1Click", "FilePrintSetup", "FileExit", "EditUndo",
+                                "EditCut", "Clear1Click", "Selectfromto1Click", "SelectAll1Click",
+                                "TOUPPERCASE1Click", "tolowercase1Click"})
+            QVERIFY2(w->action(now) && w->action(now)->isEnabled(), now);
+        TProForm *p = frame->NewProteinWindow();
+        QCOMPARE(p->windowTitle(), QStringLiteral("Protein->Untitled"));
+        QVERIFY(p->action("Find1Click")->isEnabled());
+        QVERIFY(!p->action("Clear1Click"));
+        QCOMPARE(menuBarTexts(*frame), QStringList({"文件", "编辑", "序列比对", "窗口", "帮助"}));
+    }
+
+    void closeQuestion_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("savePath");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("yes saves and closes") << int(Answer::Yes) << "saved.dna" << true;
+        QTest::newRow("yes, save dialog cancelled, stays") << int(Answer::Yes) << "" << false;
+        QTest::newRow("no closes without saving") << int(Answer::No) << "" << true;
+        QTest::newRow("cancel stays") << int(Answer::Cancel) << "" << false;
+    }
+    void closeQuestion() {
+        QFETCH(int, answer);
+        QFETCH(QString, savePath);
+        QFETCH(bool, closes);
+        TDNAForm *w = frame->currentDnaWindow();
+        w->setText("acgt");
+        QVERIFY(w->isModified());
+        fake->answers.push_back(Answer(answer));
+        const QString full = savePath.isEmpty() ? QString() : dir.filePath(savePath);
+        fake->savePaths.push_back(full);
+        QMdiSubWindow *sub = frame->mdiArea()->subWindowList().first();
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(fake->shown.size(), 1);
+        QCOMPARE(fake->shown[0].caption, QStringLiteral("Confimation"));
+        QCOMPARE(fake->shown[0].text, QStringLiteral("Save Changes?"));
+        QCOMPARE(fake->shown[0].buttons, Buttons::YesNoCancel);
+        QCOMPARE(fake->shown[0].icon, Icon::Question);
+        QCOMPARE(frame->currentDnaWindow() == nullptr, closes);
+        if (!closes) {
+            QCOMPARE(w->text(), std::string("acgt"));
+            QVERIFY(w->isModified());
+        }
+        if (!full.isEmpty()) {
+            QFile f(full);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().endsWith("bp DNA Sequence..\r\nacgt"));
+        }
+    }
+
+    void exitAsksEveryModifiedWindowAndCancelKeepsRunning() {
+        frame->currentDnaWindow()->setText("acgt");
+        frame->NewProteinWindow();            // unmodified: asks nothing
+        frame->ShowProteinResult("MKZ", "Translation"); // a result starts modified
+        fake->answers = {Answer::No, Answer::Cancel};
+        QVERIFY(!frame->close());
+        QCOMPARE(fake->shown.size(), 2);
+        QCOMPARE(frame->mdiArea()->subWindowList().size(), 3);
+        fake->answers = {Answer::No, Answer::No};
+        QVERIFY(frame->close());
+        QCOMPARE(fake->shown.size(), 4); // asked once each, not again while closing
+    }
+
+    void currentWindowIsTheNewestNotTheActive() {
+        TDNAForm *a = frame->currentDnaWindow();
+        a->setText("acgt");
+        TDNAForm *b = frame->NewDNAWindow();
+        frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList().first());
+        QCOMPARE(frame->currentDnaWindow(), b);
+
+        // Open DNA file reads into the current window while it is empty...
+        const QString path = writeFile(dir, "one.dna", "head..\nacgg");
+        fake->openPaths = {path};
+        frame->OpenDNAfile1Click();
+        QCOMPARE(fake->openFilters.last(),
+                 QStringLiteral("Seqlore DNA Files|*.dna|Seqlore Protein Files|*.pro|Text Files|*.TXT|All Files|*.*"));
+        QCOMPARE(b->text(), std::string("acgg"));
+        QCOMPARE(b->windowTitle(), QStringLiteral("DNA->one.dna"));
+        QCOMPARE(b->header(), QStringLiteral("head.."));
+        QVERIFY(!b->isModified());
+        QCOMPARE(a->text(), std::string("acgt"));
+        // ...and into a new one once it holds text; after the current closed, also a new one.
+        fake->openPaths = {path};
+        frame->OpenDNAfile1Click();
+        TDNAForm *c = frame->currentDnaWindow();
+        QVERIFY(c != a && c != b);
+        QCOMPARE(c->text(), std::string("acgg"));
+        frame->mdiArea()->subWindowList().last()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(frame->currentDnaWindow(), nullptr);
+        fake->openPaths = {path};
+        frame->OpenDNAfile1Click();
+        QVERIFY(frame->currentDnaWindow());
+        QCOMPARE(frame->mdiArea()->subWindowList().size(), 3);
+    }
+
+    void resultWindowStartsModifiedWithTextUnfiltered() {
+        TDNAForm *w = frame->ShowDNAResult("ACGU", "Reverse Sequence");
+        QCOMPARE(frame->currentDnaWindow(), w);
+        QCOMPARE(w->text(), std::string("ACGU"));
+        QCOMPARE(w->header(), QStringLiteral("Reverse Sequence"));
+        QVERIFY(w->isModified());
+        QCOMPARE(label(w, "LengthLabel"), QStringLiteral("4"));
+    }
+
+    void typedKeysPassTheWindowsFilter() {
+        TDNAForm *w = frame->currentDnaWindow();
+        QTest::keyClicks(w->editor(), "aNn U\rcgtX.");
+        QTest::keyClick(w->editor(), Qt::Key_Return);
+        QCOMPARE(w->text(), std::string("acgt"));
+        QTest::keyClick(w->editor(), Qt::Key_Backspace);
+        QCOMPARE(w->text(), std::string("acg"));
+        QCOMPARE(label(w, "LengthLabel"), QStringLiteral("3"));
+        QVERIFY(w->isModified());
+
+        TProForm *p = frame->NewProteinWindow();
+        QTest::keyClicks(p->editor(), "xXKmL");
+        QCOMPARE(p->text(), std::string("KL"));
+    }
+
+    void everyWayOfPastingIsFiltered() {
+        TDNAForm *w = frame->currentDnaWindow();
+        const auto reset = [&] {
+            w->setText("");
+            QApplication::clipboard()->setText(QStringLiteral("acg tn\n12"));
+        };
+        reset();
+        w->action("EditPaste")->trigger();
+        QCOMPARE(w->text(), std::string("acgtn"));
+        QCOMPARE(label(w, "LengthLabel"), QStringLiteral("5"));
+
+        reset();
+        QTest::keyClick(w->editor(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->text(), std::string("acgtn"));
+
+        reset();
+        QTest::keyClick(w->editor(), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(w->text(), std::string("acgtn"));
+
+        // A drop lands at the drop point through the same filter.
+        w->setText("GGGG");
+        QMimeData mime;
+        mime.setText(QStringLiteral("t x1a"));
+        QDragEnterEvent enter(QPoint(2 * 9 + 1, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->editor()->viewport(), &enter);
+        QDropEvent drop(QPointF(2 * 9 + 1, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->editor()->viewport(), &drop);
+        QCOMPARE(QString::fromStdString(w->text()), QStringLiteral("GGtaGG"));
+
+        // One undo restores the text before the paste.
+        w->editor()->undo();
+        QCOMPARE(w->text(), std::string("GGGG"));
+
+        TProForm *p = frame->NewProteinWindow();
+        QApplication::clipboard()->setText(QStringLiteral("mkVL"));
+        p->action("EditPaste")->trigger();
+        QCOMPARE(p->text(), std::string("VL"));
+    }
+
+    void selectionLabelsFollowSelectionAndMouseDrag() {
+        TDNAForm *w = frame->currentDnaWindow();
+        w->setText(std::string(120, 'a'));
+        w->setSelection({0, 0});
+        w->UpdateSelectionStatus();
+        QCOMPARE(labels(w), QStringList({"1", "1", "0"}));
+        w->setSelection({10, 20});
+        w->UpdateSelectionStatus();
+        QCOMPARE(labels(w), QStringList({"11", "30", "20"}));
+        w->action("SelectAll1Click")->trigger();
+        QCOMPARE(labels(w), QStringList({"1", "120", "120"}));
+
+        // Press before base 3, drag to before base 8 of the second row: the labels follow the drag.
+        QWidget *vp = w->editor()->viewport();
+        const int cpr = w->editor()->charsPerRow();
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, QPoint(2 * 9 + 1, 4));
+        QCOMPARE(labels(w), QStringList({"3", "3", "0"}));
+        QMouseEvent move(QEvent::MouseMove, QPointF(7 * 9 + 1, 16 + 4), vp->mapToGlobal(QPointF(7 * 9 + 1, 20)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QVERIFY(w->MouseSelecting);
+        QCOMPARE(labels(w), QStringList({"3", QString::number(cpr + 7), QString::number(cpr + 5)}));
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(7 * 9 + 1, 20));
+        QVERIFY(!w->MouseSelecting);
+        QCOMPARE(w->selection().length, static_cast<std::size_t>(cpr + 5));
+    }
+
+    void selectFromToRejectsNonNumbersAndClamps() {
+        TDNAForm *w = frame->currentDnaWindow();
+        w->setText("acgtacgtac");
+        w->setSelection({1, 2});
+        QVERIFY(!w->applySelectFromTo("x", "5"));
+        QCOMPARE(fake->shown.last().text, QStringLiteral("'x' is not a valid integer value"));
+        QVERIFY(!w->applySelectFromTo("2", "5.0"));
+        QCOMPARE(fake->shown.last().text, QStringLiteral("'5.0' is not a valid integer value"));
+        QCOMPARE(w->selection().start, 1u);
+        QCOMPARE(w->selection().length, 2u);
+
+        struct Case { const char *a, *b; std::size_t start, length; };
+        for (const Case &c : {Case{"5", "5", 4, 1}, Case{"3", "100", 2, 8}, Case{"8", "3", 7, 0}, Case{"-4", "2", 0, 2}}) {
+            QVERIFY(w->applySelectFromTo(c.a, c.b));
+            QCOMPARE(w->selection().start, c.start);
+            QCOMPARE(w->selection().length, c.length);
+        }
+    }
+
+    void caseConversionAndClear() {
+        TDNAForm *w = frame->currentDnaWindow();
+        w->setText("acgt");
+        w->setSelection({2, 2});
+        w->action("TOUPPERCASE1Click")->trigger();
+        QCOMPARE(w->text(), std::string("acGT"));
+        w->setSelection({0, 0});
+        w->action("TOUPPERCASE1Click")->trigger();
+        QCOMPARE(w->text(), std::string("ACGT"));
+        w->setSelection({1, 2});
+        w->action("Clear1Click")->trigger();
+        QCOMPARE(w->text(), std::string("AT"));
+    }
+
+    void failedSaveKeepsModifiedFlagNameAndTitle() {
+        TDNAForm *w = frame->currentDnaWindow();
+        const QString good = dir.filePath("kept.dna");
+        fake->savePaths = {good};
+        w->setText("acgt");
+        w->action("FileSaveAs")->trigger();
+        QCOMPARE(fake->saveFilters.last(), QStringLiteral("Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq"));
+        QVERIFY(!w->isModified());
+        QCOMPARE(w->windowTitle(), QStringLiteral("DNA->kept.dna"));
+
+        w->setText("acgtt");
+        fake->savePaths = {dir.filePath("no/such/dir/x.dna")};
+        w->action("FileSaveAs")->trigger();
+        QCOMPARE(fake->shown.last().caption, QStringLiteral("Error"));
+        QCOMPARE(fake->shown.last().text, QStringLiteral("Cannot write the file"));
+        QCOMPARE(fake->shown.last().icon, Icon::None);
+        QVERIFY(w->isModified());
+        QCOMPARE(w->fileName(), good);
+        QCOMPARE(w->windowTitle(), QStringLiteral("DNA->kept.dna"));
+
+        // Closing then still asks; a Yes whose save fails keeps the window open.
+        QFile::remove(good);
+        QVERIFY(QDir(dir.path()).mkdir("kept.dna")); // the file name is now a directory: unwritable
+        fake->answers = {Answer::Yes};
+        QVERIFY(!w->QuerySave());
+        QVERIFY(w->isModified());
+    }
+
+    void unreadableFileKeepsThePreviousText() {
+        TDNAForm *w = frame->currentDnaWindow();
+        w->setText("acgt");
+        w->setModified(false);
+        QVERIFY(!w->ReadSequenceFile(dir.filePath("missing.dna")));
+        QCOMPARE(fake->shown.last().text, QStringLiteral("Cannot open the file"));
+        QCOMPARE(fake->shown.last().caption, QStringLiteral("Error"));
+        QCOMPARE(w->text(), std::string("acgt"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("DNA->Untitled"));
+    }
+
+    void proteinFindSearchesTheCurrentProteinWindow() {
+        TProForm *older = frame->NewProteinWindow();
+        older->setText("KLKL");
+        TProForm *newer = frame->NewProteinWindow();
+        newer->setText("MKLKL");
+        auto *find = new Tfindproform(frame);
+        find->Edit1->setText(QStringLiteral("kl"));
+        find->Button1Click();
+        QCOMPARE(newer->selection().start, 1u);
+        QCOMPARE(newer->selection().length, 2u);
+        QCOMPARE(labels(newer), QStringList({"2", "3", "2"}));
+        find->Button2Click();
+        QCOMPARE(newer->selection().start, 3u);
+        find->Button2Click();
+        QCOMPARE(fake->shown.last().caption, QStringLiteral("Serach results..."));
+        QCOMPARE(fake->shown.last().text, QStringLiteral("No more match found!"));
+        QCOMPARE(fake->shown.last().icon, Icon::Exclamation);
+        QCOMPARE(older->selection().length, 0u);
+
+        find->Edit1->setText(QString());
+        find->Button1Click();
+        QCOMPARE(fake->shown.last().caption, QStringLiteral("Search results..."));
+        QCOMPARE(fake->shown.last().text, QStringLiteral("No match found!"));
+
+        // The window it searches has closed: nothing to act on, and it says so.
+        newer->setModified(false);
+        frame->mdiArea()->subWindowList().last()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int before = fake->shown.size();
+        find->Edit1->setText(QStringLiteral("KL"));
+        find->Button1Click();
+        QCOMPARE(fake->shown.size(), before + 1);
+        QCOMPARE(older->selection().length, 0u);
+        find->close();
+    }
+};
+
+QTEST_MAIN(TestDocuments)
+#include "tst_documents.moc"
