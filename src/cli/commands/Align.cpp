@@ -1,12 +1,115 @@
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <sstream>
 
 #include "Cli.h"
+#include "align/Interface.h"
+#include "documents/SequenceFile.h"
+#include "workspace/AlignedFile.h"
 
 namespace basepad::cli {
 
-int cmdAlign(const ParsedArgs &args, std::ostream &, std::ostream &err) {
-    err << "basepad-cli: '" << args.command << "' is not available yet\n";
-    return kExitFailure;
+namespace {
+
+constexpr const char *kFileNotLoaded = "File not loaded";
+// The file names the alignment window uses for its temporary sequences and the guide tree; here they
+// live in the engine's private folder.
+constexpr const char *kTempSequences = "_temp";
+constexpr const char *kTreeFile = "_tmp";
+
+// Without windows every engine message is a line on standard error, and the divergence question is
+// answered Yes.
+class StderrMessages : public align::EngineMessages {
+public:
+    explicit StderrMessages(std::ostream &err) : err_(err) {}
+    char prompt(const std::string &text) override {
+        line(text);
+        return 'y';
+    }
+    void fatal(const std::string &text) override { line(text); }
+    void error(const std::string &text) override { line(text); }
+    void warning(const std::string &text) override { line(text); }
+    void status(const std::string &text) override { line(text); }
+
+private:
+    void line(const std::string &text) {
+        err_ << text;
+        if (text.empty() || text.back() != '\n')
+            err_ << '\n';
+    }
+    std::ostream &err_;
+};
+
+// The file name without its directory, as the window names an imported sequence.
+std::string importedName(const std::string &path) {
+    const auto cut = path.find_last_of("/\\:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+} // namespace
+
+int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
+    const bool files = args.flag("--files");
+    if (!files && args.positionals.size() != 1)
+        return usageError(err, args.command, "without --files give exactly one FILE");
+
+    StderrMessages messages(err);
+    align::Engine engine(messages);
+    engine.stripAllGaps = true;
+    engine.init();
+
+    if (files) {
+        AlignedRows imported;
+        for (const auto &path : args.positionals) {
+            std::string text;
+            if (!readSequenceText(path, text))
+                err << kCannotOpenFile << ": " << path << "\n";
+            imported.names.push_back(importedName(path));
+            imported.texts.push_back(std::move(text));
+        }
+        const std::string tempPath = engine.workFilePath(kTempSequences);
+        if (tempPath.empty() || !writeAlignedFile(tempPath, imported)) {
+            err << kCannotOpenFile << ": " << kTempSequences << "\n";
+            return kExitFailure;
+        }
+        engine.seqFileName = tempPath;
+        if (engine.loadSequences(false) < 1) {
+            err << kFileNotLoaded << "\n";
+            return kExitFailure;
+        }
+    } else {
+        engine.seqFileName = args.positionals.front();
+        if (engine.loadSequences(false) < 1) {
+            err << kFileNotLoaded << ": " << args.positionals.front() << "\n";
+            return kExitFailure;
+        }
+    }
+
+    const int result = engine.runAlignment(kTreeFile);
+    const std::string bytes = alignedFileText(rowsInOutputOrder(engine));
+
+    if (auto treeOut = args.value("--tree")) {
+        std::string tree;
+        const std::string treePath = engine.workFilePath(kTreeFile);
+        std::ifstream in(treePath, std::ios::binary);
+        if (in)
+            tree.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in && !writeFileAtomically(*treeOut, tree)) {
+            err << kCannotWriteFile << ": " << *treeOut << "\n";
+            return kExitFailure;
+        }
+    }
+    if (auto outPath = args.value("--out")) {
+        if (!writeFileAtomically(*outPath, bytes)) {
+            err << kCannotOpenFile << ": " << *outPath << "\n";
+            return kExitFailure;
+        }
+    } else {
+        out << bytes;
+    }
+    // A run that stopped (tree unreadable, a profile step without a score table) is not a success.
+    return result < 1 ? kExitFailure : kExitOk;
 }
 
 } // namespace basepad::cli
