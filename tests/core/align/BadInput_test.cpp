@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <random>
+
+#include <unistd.h>
 
 #include "EngineTestSupport.h"
 
@@ -117,4 +120,21 @@ TEST(FuzzCorpus, ReplaysWithoutFault) {
         ++files;
     }
     EXPECT_GT(files, 0);
+}
+
+TEST(BadInput, TooManySequencesForTheDistanceMatrix) {
+    // Enough sequences that the (n+1) x (n+1) distance matrix would exceed the machine's memory.
+    const double memory = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    const auto n = static_cast<std::size_t>(std::sqrt(memory / sizeof(double))) + 1000;
+    std::string content;
+    for (std::size_t i = 0; i < n; ++i)
+        content += ">s" + std::to_string(i) + "\nA\n";
+    Bench b;
+    ASSERT_EQ(b.load(">held\nMKV\n"), 1);
+    b.messages.log.clear();
+    EXPECT_EQ(b.load(content), -1);
+    EXPECT_EQ(b.messages.log, (std::vector<std::string>{"status: Sequence format is Pearson", "fatal: Out of memory\n"}));
+    EXPECT_EQ(b.engine.seqCount, 1);
+    EXPECT_EQ(b.engine.seqNames[1], "held");
+    EXPECT_FALSE(b.engine.isDna);
 }
