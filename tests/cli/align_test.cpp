@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "Cli.h"
+#include "align/Util.h"
+
+namespace {
+
+struct AlignRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+AlignRun align(std::vector<std::string> args) {
+    args.insert(args.begin(), "align");
+    std::ostringstream out, err;
+    const int status = basepad::cli::run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string fx(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/align2/" + name; }
+
+std::string slurp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(CliAlign, GoldenOutputsAndStatusLines) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string golden; // .aln (standard output) and .err (standard error) beside the inputs
+    } cases[] = {
+        {{fx("globins.fa")}, "globins"},
+        {{"--files", fx("d1.dna"), fx("d2.dna"), fx("d3.dna")}, "dna"},
+    };
+    for (const auto &c : cases) {
+        const AlignRun r = align(c.args);
+        EXPECT_EQ(r.status, 0) << c.golden;
+        EXPECT_EQ(r.out, slurp(fx(c.golden + ".aln"))) << c.golden;
+        EXPECT_EQ(r.err, slurp(fx(c.golden + ".err"))) << c.golden;
+    }
+}
+
+TEST(CliAlign, OutAndTreeFiles) {
+    basepad::align::TempFolder folder;
+    const std::string out = folder.filePath("result.aln"), tree = folder.filePath("guide.tree");
+    const AlignRun r = align({"--out", out, "--tree", tree, fx("globins.fa")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(slurp(out), slurp(fx("globins.aln")));
+    EXPECT_EQ(slurp(tree), slurp(fx("globins.tree")));
+
+    // The saved file is itself an input: aligning it again gives the same rows.
+    const AlignRun again = align({out});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, slurp(fx("globins.aln")));
+}
+
+TEST(CliAlign, Failures) {
+    const AlignRun missing = align({"/nonexistent/in.fa"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("File not loaded: /nonexistent/in.fa\n"), std::string::npos);
+
+    // An unreadable file among the imports contributes an empty sequence; the import goes on.
+    const AlignRun partial = align({"--files", fx("d1.dna"), "/nonexistent/x.dna"});
+    EXPECT_EQ(partial.status, 0);
+    EXPECT_EQ(partial.err.rfind("Cannot open the file: /nonexistent/x.dna\n", 0), 0u);
+    EXPECT_NE(partial.out.find("> x.dna\r\n"), std::string::npos);
+
+    // The same file twice: the loader refuses the duplicate name, with its message first.
+    const AlignRun twice = align({"--files", fx("d1.dna"), fx("d1.dna")});
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.out, "");
+    EXPECT_NE(twice.err.find("Multiple sequences found with same name, d1.dna"), std::string::npos);
+    EXPECT_NE(twice.err.find("File not loaded\n"), std::string::npos);
+
+    EXPECT_EQ(align({fx("globins.fa"), fx("globins.fa")}).status, 2);
+    EXPECT_EQ(align({"--out", "/nonexistent/dir/x.aln", fx("globins.fa")}).status, 1);
+}
