@@ -1,0 +1,31 @@
+#pragma once
+#include <QObject>
+
+#include "primers/PrimerParameters.h"
+#include "primers/PrimerSearch.h"
+
+class TDNAForm;
+
+namespace basepad::ui {
+
+/// What a DNA window keeps for primer design: its parameters, its last search region and
+/// its row counters. A child of the window, so it goes when the window goes.
+class PrimerDesign : public QObject {
+    Q_OBJECT
+public:
+    explicit PrimerDesign(QObject *parent) : QObject(parent) { setObjectName(QStringLiteral("primerDesign")); }
+    basepad::primers::PrimerParameters params;
+    basepad::primers::PrimerSearchState search;
+
+    /// The window's own set, created with the initial values when missing.
+    static PrimerDesign &of(TDNAForm &w);
+};
+
+/// Shows the parameter dialog for w with the preset applied and, on "开始选择", opens a primer
+/// list window and runs the search.
+void runPrimerCommand(TDNAForm &w, basepad::primers::PrimerPreset preset);
+
+} // namespace basepad::ui
+
+/// Connects and enables the primer design items of a DNA window's "PCR 引物设计" menu.
+void installPrimerCommands(TDNAForm &w);

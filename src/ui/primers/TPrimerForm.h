@@ -1,0 +1,23 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+/// "评估引物": the thermodynamics, end stability, dimer and hairpin of one typed primer.
+class TPrimerForm : public QWidget {
+    Q_OBJECT
+public:
+    /// A window of its own (not a frame child), owned by the DNA window that opened it.
+    explicit TPrimerForm(QWidget *owner);
+
+    QLineEdit *Edit1;
+    QLabel *Label9, *Label7, *Label11, *Label13, *Label15, *Label17, *Label3, *Label5, *Label26, *Label29;
+    QPushButton *Button1, *Button2, *Button3;
+
+public slots:
+    void Button1Click(); ///< paste
+    void Button2Click(); ///< evaluate
+    void Button3Click(); ///< close
+};

@@ -1,0 +1,219 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+#include <functional>
+
+#include "app/TMForm.h"
+#include "common/UserDialogs.h"
+#include "documents/SequenceFile.h"
+#include "documents/TDNAForm.h"
+#include "primers/PrimerCommands.h"
+#include "primers/TPCRList.h"
+#include "primers/TPCRform.h"
+#include "primers/TPrimerForm.h"
+
+using namespace basepad::ui;
+
+namespace {
+
+class FakeDialogs : public UserDialogs {
+public:
+    QStringList messages; ///< "caption: text"
+    Answer answer = Answer::No;
+    Answer message(QWidget *, const QString &caption, const QString &text, Buttons, Icon) override {
+        messages << caption + ": " + text;
+        return answer;
+    }
+    QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
+    QString saveFile(QWidget *, const QString &, const QString &) override { return {}; }
+    bool printerSetup(QWidget *) override { return false; }
+};
+
+// Runs a menu command that shows the parameter dialog; `act` looks at the dialog and closes it.
+void runWithDialog(TDNAForm *w, const char *handler, std::function<void(TPCRform &)> act) {
+    QAction *a = w->action(QString::fromLatin1(handler));
+    QVERIFY2(a && a->isEnabled(), handler);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TPCRform *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    a->trigger();
+    QVERIFY2(seen, handler);
+}
+
+QStringList fieldsOf(const TPCRform &d) {
+    return {d.Edit4->text(), d.Edit6->text(), d.Edit5->text(), d.Edit9->text(), d.Edit3->text(), d.Edit10->text()};
+}
+
+QList<TPCRList *> listWindows() { return TMForm::instance()->findChildren<TPCRList *>(); }
+
+} // namespace
+
+class TestPrimers : public QObject {
+    Q_OBJECT
+    FakeDialogs fake;
+    TMForm *frame = nullptr;
+
+    TDNAForm *dnaWindow(const std::string &text) {
+        TDNAForm *w = frame->NewDNAWindow();
+        w->setText(text);
+        w->setModified(false);
+        return w;
+    }
+    std::string templateText() {
+        basepad::SequenceFileContent c;
+        basepad::readSequenceFile(BASEPAD_FIXTURES "/primers/template.dna", basepad::SeqKind::Dna, c);
+        return c.sequence;
+    }
+
+private slots:
+    void initTestCase() {
+        setDialogs(&fake);
+        frame = new TMForm;
+        frame->show();
+    }
+    void cleanupTestCase() {
+        frame->mdiArea()->closeAllSubWindows();
+        delete frame;
+        setDialogs(nullptr);
+    }
+    void init() {
+        fake.messages.clear();
+        fake.answer = Answer::No;
+    }
+
+    void presetsFillTheFieldsAndCancelKeepsThem() {
+        TDNAForm *w = dnaWindow("ACGT");
+        runWithDialog(w, "HighString1Click", [](TPCRform &d) {
+            QCOMPARE(fieldsOf(d), (QStringList{"60", "5", "4", "7", "500", "20"}));
+            QVERIFY(d.RadioButton3->isChecked());
+            d.Button2->click(); // cancel keeps the shown values
+        });
+        runWithDialog(w, "StandardParameters1Click", [](TPCRform &d) {
+            QCOMPARE(fieldsOf(d), (QStringList{"60", "5", "4", "7", "500", "20"}));
+        });
+        runWithDialog(w, "LowerStringency1Click", [](TPCRform &d) {
+            QCOMPARE(fieldsOf(d), (QStringList{"60", "10", "4", "4", "500", "20"}));
+            d.Button3->click(); // standard conditions
+            QCOMPARE(fieldsOf(d), (QStringList{"55", "7", "5", "5", "500", "20"}));
+            d.Button2->click();
+        });
+        QCOMPARE(PrimerDesign::of(*w).params.targetTm, 55);
+        QVERIFY(listWindows().isEmpty());
+        // another window keeps its own parameters
+        runWithDialog(dnaWindow("ACGT"), "N13Click", [](TPCRform &d) { QCOMPARE(d.Edit4->text(), QString("55")); });
+    }
+
+    void regionChoiceFollowsTheSelection() {
+        TDNAForm *w = dnaWindow("ACGTACGTAC");
+        runWithDialog(w, "N13Click", [](TPCRform &d) { QVERIFY(d.RadioButton2->isChecked()); });
+        w->setSelection({2, 4});
+        runWithDialog(w, "N13Click", [](TPCRform &d) {
+            QVERIFY(d.RadioButton1->isChecked());
+            QVERIFY(!d.RadioButton2->isChecked());
+        });
+    }
+
+    void badIntegerStartsNothing() {
+        TDNAForm *w = dnaWindow(templateText());
+        runWithDialog(w, "StartSelection1Click", [](TPCRform &d) {
+            d.Edit4->setText("6o");
+            d.Edit6->setText("3");
+            d.Button1->click();
+        });
+        QCOMPARE(fake.messages, QStringList{"Error: '6o' is not a valid integer value"});
+        QVERIFY(listWindows().isEmpty());
+        QCOMPARE(PrimerDesign::of(*w).params.tmTolerance, 7); // nothing stored
+    }
+
+    void undefinedMeltingTemperatureIsRefused() {
+        TDNAForm *w = dnaWindow(templateText());
+        runWithDialog(w, "StartSelection1Click", [](TPCRform &d) {
+            d.Edit12->setText("0");
+            d.Button1->click();
+        });
+        QCOMPARE(fake.messages.size(), 1);
+        QVERIFY(fake.messages[0].contains("primer concentration"));
+        QVERIFY(listWindows().isEmpty());
+    }
+
+    void searchListsPairsAndOwnership() {
+        TDNAForm *w = dnaWindow(templateText());
+        w->setSelection({0, 100}); // too short for a 500 nt product: asked
+        fake.answer = Answer::Yes;
+        runWithDialog(w, "StartSelection1Click", [](TPCRform &d) { d.Button1->click(); });
+        QCOMPARE(fake.messages, QStringList{"Confimation: Search entire sequence instead?"});
+        QCOMPARE(listWindows().size(), 1);
+        QPointer<TPCRList> list = listWindows().first();
+        // the same rows as the command line's golden output
+        QCOMPARE(list->ListView1->topLevelItemCount(), 9);
+        QCOMPARE(list->ListView2->topLevelItemCount(), 7);
+        QTreeWidgetItem *first = list->ListView1->topLevelItem(0);
+        QCOMPARE(first->text(1), QString("CTAGCCAAGTTCAACGGCAGCT"));
+        QCOMPARE(first->text(4), QString("->  164"));
+        QCOMPARE(first->text(6), QString("-28.17"));
+        QCOMPARE(PrimerDesign::of(*w).search.regionLength, 1500LL);
+
+        QPointer<TPairList> best = list->Button3Click();
+        QCOMPARE(best->ListBox1->count(), 1);
+        const auto items = best->rowItems(0, 0, 0);
+        QCOMPARE(QString::fromStdString(items[9].text), QString("2"));   // Tm difference
+        QCOMPARE(QString::fromStdString(items[10].text), QString("546")); // product
+        QPointer<TPairList> all = list->Button2Click();
+        QCOMPARE(all->ListBox1->count(), 18);
+        QCOMPARE(best->ListBox1->count(), 1); // each pair list keeps its own pairs
+        best->grab();                         // draws the rows without trouble
+
+        // closing the list resets the owner's counters; closing the owner closes its lists
+        QCOMPARE(PrimerDesign::of(*w).search.forwardCounter, 9);
+        runWithDialog(w, "StartSelection1Click", [](TPCRform &d) { d.Button1->click(); });
+        QCOMPARE(listWindows().size(), 2);
+        QCOMPARE(listWindows().last()->ListView1->topLevelItem(0)->text(0), QString("10"));
+        listWindows().last()->Button1->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(PrimerDesign::of(*w).search.forwardCounter, 0);
+        QVERIFY(list);
+
+        w->close();
+        QTRY_VERIFY(!list);
+        QTRY_VERIFY(!best);
+        QTRY_VERIFY(!all);
+    }
+
+    void evaluationWindow() {
+        TDNAForm *w = dnaWindow("ACGT");
+        w->action("EvaluateaPrimer1Click")->trigger();
+        auto forms = w->findChildren<TPrimerForm *>();
+        QCOMPARE(forms.size(), 1);
+        TPrimerForm *f = forms.first();
+        f->Edit1->setText("ACGT");
+        f->Button2->click();
+        QCOMPARE(fake.messages, QStringList{"Error: This is not a oligo primer!"});
+        QCOMPARE(f->Label9->text(), QString());
+
+        f->Edit1->setText("ATGGCTAGCTAGGATCCGTA");
+        f->Button2->click();
+        const QStringList shown = {f->Label9->text(),  f->Label7->text(), f->Label11->text(), f->Label13->text(),
+                                   f->Label15->text(), f->Label17->text(), f->Label3->text(), f->Label5->text(),
+                                   f->Label26->text(), f->Label29->text()};
+        QCOMPARE(shown, (QStringList{"-23.37", "-140.1", "-376.8", "48", "48", "High", "8", "2", "50", "20"}));
+    }
+};
+
+QTEST_MAIN(TestPrimers)
+#include "tst_primers.moc"
