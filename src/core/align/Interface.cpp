@@ -55,20 +55,22 @@ void Engine::init() {
     buildIndex(dnaMatrixOrder, dnaMatrixIndex, "nucleic acid %c in matrices is not recognised");
 }
 
-char Engine::showPrompt(const std::string &text) { return messages_.prompt(text) == 'y' ? 'y' : 'n'; }
+char Engine::showPrompt(const std::string &text) {
+    return messages_.prompt(text) == 'y' ? 'y' : 'n';
+}
 
-#define BASEPAD_FORWARD_MESSAGE(method, sink)                                                                       \
-    void Engine::method(const char *format, ...) {                                                                  \
-        std::string text;                                                                                           \
-        va_list args;                                                                                               \
-        va_start(args, format);                                                                                     \
-        try {                                                                                                       \
-            text = formatText(format, args);                                                                        \
-        } catch (const std::bad_alloc &) {                                                                          \
-            text = "Out of memory\n";                                                                               \
-        }                                                                                                           \
-        va_end(args);                                                                                               \
-        messages_.sink(text);                                                                                       \
+#define BASEPAD_FORWARD_MESSAGE(method, sink)                                                                          \
+    void Engine::method(const char *format, ...) {                                                                     \
+        std::string text;                                                                                              \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        try {                                                                                                          \
+            text = formatText(format, args);                                                                           \
+        } catch (const std::bad_alloc &) {                                                                             \
+            text = "Out of memory\n";                                                                                  \
+        }                                                                                                              \
+        va_end(args);                                                                                                  \
+        messages_.sink(text);                                                                                          \
     }
 
 BASEPAD_FORWARD_MESSAGE(showFatal, fatal)

@@ -20,13 +20,25 @@ namespace {
 constexpr const char *kFormatNames[] = {"unknown", "EMBL/Swiss-Prot", "PIR", "Pearson", "GDE",
                                         "Clustal", "Pileup/MSF",      "RSF", "USER"};
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
-bool beginsWith(std::string_view line, char c) { return !line.empty() && line.front() == c; }
-bool beginsWithId(std::string_view line, char) { return line.starts_with("ID"); }
-bool beginsWithSq(std::string_view line, char) { return line.starts_with("SQ"); }
-bool firstWordIsName(std::string_view line, char) { return firstWordEquals(line, "name"); }
-bool firstWordIsSequence(std::string_view line, char) { return firstWordEquals(line, "sequence"); }
+bool beginsWith(std::string_view line, char c) {
+    return !line.empty() && line.front() == c;
+}
+bool beginsWithId(std::string_view line, char) {
+    return line.starts_with("ID");
+}
+bool beginsWithSq(std::string_view line, char) {
+    return line.starts_with("SQ");
+}
+bool firstWordIsName(std::string_view line, char) {
+    return firstWordEquals(line, "name");
+}
+bool firstWordIsSequence(std::string_view line, char) {
+    return firstWordEquals(line, "sequence");
+}
 
 std::size_t skipSpace(std::string_view s, std::size_t i) {
     while (i < s.size() && isSpace(s[i]))
@@ -50,7 +62,9 @@ double physicalMemoryBytes() {
     return pages > 0 && pageSize > 0 ? static_cast<double>(pages) * static_cast<double>(pageSize) : 1e18;
 }
 
-bool endsWithTwoDots(std::string_view line) { return line.ends_with(".."); }
+bool endsWithTwoDots(std::string_view line) {
+    return line.ends_with("..");
+}
 
 // Reads a whole file; false when it cannot be opened or is not something a file can be read from.
 bool readWholeFile(const std::string &path, std::string &content) {
@@ -510,9 +524,7 @@ int Engine::loadSequences(bool append) {
             // The first pair in order (i ascending, then j) is the one whose i is the smallest index
             // of a repeated name.
             const int total = first - 1 + count;
-            auto nameOf = [&](int i) -> const std::string & {
-                return i < first ? seqNames[i] : read[i - first].name;
-            };
+            auto nameOf = [&](int i) -> const std::string & { return i < first ? seqNames[i] : read[i - first].name; };
             std::unordered_map<std::string_view, int> firstIndex;
             int duplicate = 0;
             for (int i = 1; i <= total; ++i) {

@@ -9,8 +9,17 @@ namespace basepad::align {
 class Engine;
 
 /// Sequence file formats the loader recognises; the value is the format code.
-enum SeqFormat : int { unknownFormat = 0, emblFormat, pirFormat, pearsonFormat, gdeFormat, clustalFormat, msfFormat,
-                       rsfFormat, userFormat };
+enum SeqFormat : int {
+    unknownFormat = 0,
+    emblFormat,
+    pirFormat,
+    pearsonFormat,
+    gdeFormat,
+    clustalFormat,
+    msfFormat,
+    rsfFormat,
+    userFormat
+};
 
 /// The name the status line shows for a format code ("unknown" for codes out of range).
 const char *formatName(int format);

@@ -8,7 +8,9 @@
 namespace basepad::align {
 
 namespace {
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 } // namespace
 
 void trimTrailingSpace(std::string &s) {
@@ -24,7 +26,9 @@ void makeNameSafe(std::string &s) {
             c = '_';
 }
 
-bool startsWithKeyword(std::string_view line, std::string_view keyword) { return line.starts_with(keyword); }
+bool startsWithKeyword(std::string_view line, std::string_view keyword) {
+    return line.starts_with(keyword);
+}
 
 bool firstWordEquals(std::string_view line, std::string_view word) {
     std::size_t i = 0;
@@ -44,8 +48,8 @@ bool isNonSequenceLine(std::string_view line) {
 }
 
 bool isPlainFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) ==
-                                                               std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 std::string TempFolder::filePath(std::string_view name) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <cmath>
 #include <random>
 
 #include <unistd.h>
@@ -133,7 +133,8 @@ TEST(BadInput, TooManySequencesForTheDistanceMatrix) {
     ASSERT_EQ(b.load(">held\nMKV\n"), 1);
     b.messages.log.clear();
     EXPECT_EQ(b.load(content), -1);
-    EXPECT_EQ(b.messages.log, (std::vector<std::string>{"status: Sequence format is Pearson", "fatal: Out of memory\n"}));
+    EXPECT_EQ(b.messages.log,
+              (std::vector<std::string>{"status: Sequence format is Pearson", "fatal: Out of memory\n"}));
     EXPECT_EQ(b.engine.seqCount, 1);
     EXPECT_EQ(b.engine.seqNames[1], "held");
     EXPECT_FALSE(b.engine.isDna);

@@ -21,9 +21,9 @@ struct Snapshot {
     float curGapOpen, curGapExt;
     explicit Snapshot(const Engine &e)
         : seqCount(e.seqCount), maxNameLength(e.maxNameLength), maxAlnLength(e.maxAlnLength), isDna(e.isDna),
-          seqResidues(e.seqResidues), seqLengths(e.seqLengths), outputOrder(e.outputOrder),
-          seqWeights(e.seqWeights), seqNames(e.seqNames), seqTitles(e.seqTitles), distMatrix(e.distMatrix),
-          curGapOpen(e.curGapOpen), curGapExt(e.curGapExt) {}
+          seqResidues(e.seqResidues), seqLengths(e.seqLengths), outputOrder(e.outputOrder), seqWeights(e.seqWeights),
+          seqNames(e.seqNames), seqTitles(e.seqTitles), distMatrix(e.distMatrix), curGapOpen(e.curGapOpen),
+          curGapExt(e.curGapExt) {}
     bool operator==(const Snapshot &) const = default;
 };
 
@@ -35,8 +35,8 @@ TEST(EngineInit, ResidueFilterAndMatrixIndexes) {
     EXPECT_EQ(e.maxResidueCode, 23);
     EXPECT_EQ(e.gapCode1, 30);
     EXPECT_EQ(e.gapCode2, 31);
-    for (auto [ch, stored] : {std::pair{'a', 'A'}, {'Z', 'Z'}, {'u', 'U'}, {'-', '-'}, {'j', 0}, {'O', 0},
-                              {'.', 0}, {'*', 0}, {'1', 0}})
+    for (auto [ch, stored] :
+         {std::pair{'a', 'A'}, {'Z', 'Z'}, {'u', 'U'}, {'-', '-'}, {'j', 0}, {'O', 0}, {'.', 0}, {'*', 0}, {'1', 0}})
         EXPECT_EQ(e.residueFilter[static_cast<unsigned char>(ch)], stored) << ch;
     // "ABCDEFGHIKLMNPQRSTVWXYZ": V is the 19th letter of the order but code 19 of the residue alphabet.
     EXPECT_EQ(e.protMatrixIndex[0], 0);
@@ -102,8 +102,8 @@ TEST(Loader, FailedLoadsLeaveTheEngineAsItWas) {
         {"first pair in order names the earlier sequence", ">x\nA\n>y\nA\n>y\nA\n>x\nA\n", false, -1,
          "Multiple sequences found with same name, x (first 30 chars are significant)"},
         {"equal in the first 30 characters", ">" + std::string(30, 'n') + "1\nA\n>" + std::string(30, 'n') + "2\nA\n",
-         false, -1, "Multiple sequences found with same name, " + std::string(30, 'n') +
-                        " (first 30 chars are significant)"},
+         false, -1,
+         "Multiple sequences found with same name, " + std::string(30, 'n') + " (first 30 chars are significant)"},
         {"an appended name equal to a held one", ">held\nACGT\n", true, -1,
          "Multiple sequences found with same name, held (first 30 chars are significant)"},
         {"protein header without sequences", "!!AA_MULTIPLE_ALIGNMENT\n\nno separator\n", false, 0,
@@ -193,10 +193,12 @@ TEST(Driver, StripGaps) {
 TEST(Driver, TreeFileNamesCannotLeaveTheWorkFolder) {
     Bench b;
     ASSERT_EQ(b.load(">a\nMKV\n>b\nMKW\n"), 2);
-    for (const std::string &name : std::vector<std::string>{"../x", "/tmp/x", "a/b", "..", "a\\b", std::string("a\0b", 3)}) {
+    for (const std::string &name :
+         std::vector<std::string>{"../x", "/tmp/x", "a/b", "..", "a\\b", std::string("a\0b", 3)}) {
         b.messages.log.clear();
         EXPECT_EQ(b.engine.runAlignment(name), 0);
-        EXPECT_EQ(b.messages.log, std::vector<std::string>{"error: Bad output file [" + name.substr(0, name.find('\0')) + "]"});
+        EXPECT_EQ(b.messages.log,
+                  std::vector<std::string>{"error: Bad output file [" + name.substr(0, name.find('\0')) + "]"});
     }
     b.messages.log.clear();
     EXPECT_EQ(b.engine.openOutputFile(""), nullptr);
