@@ -8,6 +8,10 @@
 #include <cmath>
 #include <thread>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "align/Interface.h"
 
 namespace basepad::align {
@@ -15,12 +19,152 @@ namespace basepad::align {
 namespace {
 
 std::atomic<int> pairwiseThreadSetting{0};
+std::atomic<bool> vectorisedSetting{true};
 
 int max3(int a, int b, int c) { return std::max(std::max(a, b), c); }
 
 } // namespace
 
 void setPairwiseThreads(int threads) { pairwiseThreadSetting = std::max(0, threads); }
+
+void setPairwiseVectorised(bool on) { vectorisedSetting = on; }
+
+// ---------------------------------------------------------------------------------------------------------
+// Striped rows: the local passes computed eight columns at a time. Column q (0-based) lives in lane
+// q / segLen, segment q % segLen. Every value is the one the scalar recurrences give (integer max and
+// add are exact); only the order of work changes. The horizontal gap chain is first run within each
+// lane and then carried across lane boundaries until it changes nothing.
+// ---------------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kNegative = -0x20000000; // far below any score, far above int's limit
+
+bool haveAvx2() {
+#if defined(__x86_64__)
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+class StripedRows {
+public:
+    /// Prepares columns b[1..N] (read as b[step * (k - 1) + base] for column k).
+    void setColumns(const ScoreTable &table, const signed char *b, int base, int step, int N) {
+        N_ = N;
+        segLen_ = (N + 7) / 8;
+        size_t cells = static_cast<size_t>(segLen_) * 8;
+        H_.resize(cells);
+        E_.resize(cells);
+        F_.resize(cells);
+        profile_.resize(32 * cells);
+        b_ = b;
+        base_ = base;
+        step_ = step;
+        table_ = &table;
+        built_ = 0;
+    }
+    /// Every column of row 0 gets H = h and E = e.
+    void setFirstRow(int h, int e) {
+        std::fill(H_.begin(), H_.end(), h);
+        std::fill(E_.begin(), E_.end(), e);
+    }
+    /// One row for residue code `code`: diag0 is the diagonal of column 1, h0 and f0 the cell left of
+    /// column 1 and its horizontal gap score; floor0 adds the local floor at 0.
+    void row(int code, int diag0, int h0, int f0, int gOpen, int gExt, bool floor0);
+    /// H of column k (1-based).
+    int h(int k) const { return H_[index(k)]; }
+    int e(int k) const { return E_[index(k)]; }
+    /// Largest H of the row, padding included (padding never exceeds a real column's best so far).
+    int rowMax() const;
+
+private:
+    size_t index(int k) const {
+        int q = k - 1;
+        return static_cast<size_t>(q % segLen_) * 8 + static_cast<size_t>(q / segLen_);
+    }
+    const int *profileFor(int code) {
+        code &= 31;
+        if (!(built_ & (1u << code))) {
+            int *p = profile_.data() + static_cast<size_t>(code) * segLen_ * 8;
+            const auto &row = (*table_)[code];
+            for (int s = 0; s < segLen_; ++s)
+                for (int lane = 0; lane < 8; ++lane) {
+                    int q = lane * segLen_ + s;
+                    p[s * 8 + lane] = q < N_ ? row[b_[step_ * q + base_] & 31] : kNegative;
+                }
+            built_ |= 1u << code;
+        }
+        return profile_.data() + static_cast<size_t>(code) * segLen_ * 8;
+    }
+
+    int N_ = 0, segLen_ = 0, base_ = 0, step_ = 1;
+    const signed char *b_ = nullptr;
+    const ScoreTable *table_ = nullptr;
+    unsigned built_ = 0;
+    std::vector<int> H_, E_, F_, profile_;
+};
+
+#if defined(__x86_64__)
+namespace {
+
+__attribute__((target("avx2"))) inline __m256i shiftUp(__m256i v, int first) {
+    __m256i moved = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6));
+    return _mm256_blend_epi32(moved, _mm256_set1_epi32(first), 1);
+}
+
+__attribute__((target("avx2"))) void stripedRowAvx2(const int *prof, int *H, int *E, int *F, int segLen, int diag0,
+                                                    int h0, int f0, int gOpen, int gExt, bool floor0) {
+    const __m256i vOpenExt = _mm256_set1_epi32(gOpen + gExt), vExt = _mm256_set1_epi32(gExt);
+    const __m256i vFloor = _mm256_set1_epi32(floor0 ? 0 : kNegative);
+    auto at = [](int *p, int s) { return reinterpret_cast<__m256i *>(p + static_cast<size_t>(s) * 8); };
+
+    __m256i vDiag = shiftUp(_mm256_loadu_si256(at(H, segLen - 1)), diag0);
+    __m256i vF = shiftUp(_mm256_set1_epi32(kNegative), std::max(f0 - gExt, h0 - gOpen - gExt));
+    for (int s = 0; s < segLen; ++s) {
+        __m256i vOld = _mm256_loadu_si256(at(H, s));
+        __m256i vE = _mm256_max_epi32(_mm256_sub_epi32(_mm256_loadu_si256(at(E, s)), vExt),
+                                      _mm256_sub_epi32(vOld, vOpenExt));
+        _mm256_storeu_si256(at(E, s), vE);
+        __m256i vH = _mm256_add_epi32(vDiag, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(prof + s * 8)));
+        vH = _mm256_max_epi32(_mm256_max_epi32(vH, vE), _mm256_max_epi32(vF, vFloor));
+        _mm256_storeu_si256(at(F, s), vF);
+        _mm256_storeu_si256(at(H, s), vH);
+        vF = _mm256_max_epi32(_mm256_sub_epi32(vF, vExt), _mm256_sub_epi32(vH, vOpenExt));
+        vDiag = vOld;
+    }
+    // Carry the horizontal gap chain over the lane boundaries; stop once it no longer raises a cell.
+    for (int pass = 0; pass < 8; ++pass) {
+        vF = shiftUp(vF, kNegative);
+        for (int s = 0; s < segLen; ++s) {
+            __m256i vFs = _mm256_loadu_si256(at(F, s));
+            if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(vF, vFs)) == 0)
+                return;
+            vFs = _mm256_max_epi32(vFs, vF);
+            _mm256_storeu_si256(at(F, s), vFs);
+            __m256i vH = _mm256_max_epi32(_mm256_loadu_si256(at(H, s)), vFs);
+            _mm256_storeu_si256(at(H, s), vH);
+            vF = _mm256_max_epi32(_mm256_sub_epi32(vFs, vExt), _mm256_sub_epi32(vH, vOpenExt));
+        }
+    }
+}
+
+} // namespace
+#endif
+
+void StripedRows::row(int code, int diag0, int h0, int f0, int gOpen, int gExt, bool floor0) {
+#if defined(__x86_64__)
+    stripedRowAvx2(profileFor(code), H_.data(), E_.data(), F_.data(), segLen_, diag0, h0, f0, gOpen, gExt, floor0);
+#else
+    (void)code, (void)diag0, (void)h0, (void)f0, (void)gOpen, (void)gExt, (void)floor0;
+#endif
+}
+
+int StripedRows::rowMax() const { return *std::max_element(H_.begin(), H_.end()); }
 
 PairScoring setUpPairScoring(Engine &engine) {
     PairScoring s;
@@ -75,9 +219,70 @@ PairGapPenalties pairGapPenalties(const Engine &engine, const PairScoring &s, in
 
 PairAligner::PairAligner(const ScoreTable &table, int maxAlnLength)
     : table_(table), fwdScore_(static_cast<size_t>(maxAlnLength) + 2), fwdGap_(fwdScore_.size()),
-      revScore_(fwdScore_.size()), revGap_(fwdScore_.size()), alnPath_(2 * static_cast<size_t>(maxAlnLength) + 2) {}
+      revScore_(fwdScore_.size()), revGap_(fwdScore_.size()), alnPath_(2 * static_cast<size_t>(maxAlnLength) + 2),
+      striped_(std::make_unique<StripedRows>()) {}
+
+PairAligner::~PairAligner() = default;
+
+bool PairAligner::vectorised() const { return vectorisedSetting.load() && haveAvx2() && lenB_ >= 16; }
+
+void PairAligner::forwardPassStriped(PairResult &r) {
+    StripedRows &rows = *striped_;
+    rows.setColumns(table_, b_, 1, 1, lenB_);
+    rows.setFirstRow(0, -gOpen_);
+    int best = 0;
+    r.end1 = r.end2 = 0;
+    for (int i = 1; i <= lenA_; ++i) {
+        rows.row(a_[i], 0, 0, -gOpen_, gOpen_, gExt_, true);
+        int rowBest = rows.rowMax();
+        if (rowBest > best) {
+            // The end cell is the first cell, in row order, holding the overall best score.
+            for (int j = 1; j <= lenB_; ++j)
+                if (rows.h(j) == rowBest) {
+                    best = rowBest;
+                    r.end1 = i;
+                    r.end2 = j;
+                    break;
+                }
+        }
+    }
+    r.best = best;
+}
+
+void PairAligner::reversePassStriped(PairResult &r) {
+    // Rows and columns run backwards from the end cell: column k is b[end2 - k + 1].
+    StripedRows &rows = *striped_;
+    rows.setColumns(table_, b_, r.end2, -1, r.end2);
+    rows.setFirstRow(-1, -1);
+    int revBest = 0;
+    r.start1 = r.end1 + 1;
+    r.start2 = r.end2 + 1;
+    for (int i = r.end1; i >= 1; --i) {
+        rows.row(a_[i], i == r.end1 ? 0 : -1, -1, -1, gOpen_, gExt_, false);
+        int rowBest = rows.rowMax();
+        if (rowBest >= r.best) {
+            for (int k = 1; k <= r.end2; ++k)
+                if (rows.h(k) > revBest && rows.h(k) >= r.best) {
+                    r.start1 = i;
+                    r.start2 = r.end2 - k + 1;
+                    return;
+                }
+        }
+        if (rowBest > revBest) {
+            for (int k = 1; k <= r.end2; ++k)
+                if (rows.h(k) == rowBest) {
+                    revBest = rowBest;
+                    r.start1 = i;
+                    r.start2 = r.end2 - k + 1;
+                    break;
+                }
+        }
+    }
+}
 
 void PairAligner::forwardPass(PairResult &r) {
+    if (vectorised())
+        return forwardPassStriped(r);
     int *fs = fwdScore_.data(), *fg = fwdGap_.data();
     const int gOpen = gOpen_, gExt = gExt_, N = lenB_;
     const signed char *b = b_;
@@ -111,6 +316,8 @@ void PairAligner::forwardPass(PairResult &r) {
 }
 
 void PairAligner::reversePass(PairResult &r) {
+    if (vectorised() && r.end2 >= 16)
+        return reversePassStriped(r);
     int *fs = fwdScore_.data(), *fg = fwdGap_.data();
     const int gOpen = gOpen_, gExt = gExt_;
     for (int j = 1; j <= r.end2; ++j)

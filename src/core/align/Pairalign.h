@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "align/Readmat.h"
@@ -6,6 +7,7 @@
 namespace basepad::align {
 
 class Engine;
+class StripedRows;
 
 /// The pairwise stage's score table with its scale factors.
 struct PairScoring {
@@ -41,6 +43,7 @@ struct PairResult {
 class PairAligner {
 public:
     PairAligner(const ScoreTable &table, int maxAlnLength);
+    ~PairAligner();
 
     PairResult align(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1, int resCount2,
                      PairGapPenalties gaps);
@@ -51,8 +54,11 @@ public:
     int pathCount() const { return pathCount_; }
 
 private:
+    bool vectorised() const;
     void forwardPass(PairResult &r);
     void reversePass(PairResult &r);
+    void forwardPassStriped(PairResult &r);
+    void reversePassStriped(PairResult &r);
     int diff(int off1, int off2, int M, int N, int startGap, int endGap);
     void recordReplace();
     void recordInsert(int k);
@@ -66,7 +72,12 @@ private:
     const signed char *a_ = nullptr, *b_ = nullptr;
     int lenA_ = 0, lenB_ = 0;
     int gOpen_ = 0, gExt_ = 0;
+    std::unique_ptr<StripedRows> striped_;
 };
+
+/// Lets the local passes use the processor's vector unit where it has one (the default); the results
+/// are the same either way.
+void setPairwiseVectorised(bool on);
 
 /// Number of threads the pairwise stage uses (the hardware's, at least 1); 0 restores that default.
 void setPairwiseThreads(int threads);

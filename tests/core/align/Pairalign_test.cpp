@@ -187,7 +187,7 @@ TEST(PairAligner, IdentitiesAndDistance) {
     EXPECT_DOUBLE_EQ(none.result.distance, (100.0 - 25.0f) * 0.01);
 }
 
-TEST(PairAligner, LinearSpacePathIsAnOptimalGlobalAlignment) {
+TEST(PairAligner, VectorisedRegionAndOptimalLinearSpacePath) {
     Bench b;
     ASSERT_EQ(b.load(">a\nMKVLW\n>b\nMKVLWQ\n"), 2);
     auto &e = b.engine;
@@ -195,11 +195,20 @@ TEST(PairAligner, LinearSpacePathIsAnOptimalGlobalAlignment) {
     e.curPwGapExt = 0.1f;
     PairScoring s = setUpPairScoring(e);
     auto seqs = relatedProteins(16, 60, 11);
+    seqs.push_back(std::string(20, 'A') + "W" + std::string(20, 'A')); // repeats: many equal cells
+    seqs.push_back(std::string(41, 'A'));
     seqs.push_back("W");
     seqs.push_back("MW");
     for (size_t i = 0; i < seqs.size(); ++i)
         for (size_t j = i + 1; j < seqs.size(); ++j) {
             auto run = alignLetters(b, seqs[i], seqs[j]);
+            setPairwiseVectorised(false);
+            auto scalar = alignLetters(b, seqs[i], seqs[j]);
+            setPairwiseVectorised(true);
+            // The vectorised local passes find the same region cell for cell.
+            EXPECT_EQ(std::tuple(run.result.best, run.result.start1, run.result.start2, run.result.end1, run.result.end2),
+                      std::tuple(scalar.result.best, scalar.result.start1, scalar.result.start2, scalar.result.end1,
+                                 scalar.result.end2));
             auto g = pairGapPenalties(e, s, static_cast<int>(seqs[i].size()), static_cast<int>(seqs[j].size()));
             EXPECT_EQ(pathScore(s.pairTable, g, seqs[i], seqs[j], run),
                       fullGlobalScore(s.pairTable, g, seqs[i], seqs[j], run.result))
@@ -207,29 +216,36 @@ TEST(PairAligner, LinearSpacePathIsAnOptimalGlobalAlignment) {
         }
 }
 
-TEST(PairwiseStage, MatrixAndStatusLinesIndependentOfThreads) {
+struct StageRun {
+    std::vector<std::vector<double>> matrix;
+    std::vector<std::string> statuses;
+};
+
+StageRun runStage(const std::vector<std::string> &seqs, int threads, bool vectorised) {
+    setPairwiseThreads(threads);
+    setPairwiseVectorised(vectorised);
+    Bench b;
+    int n = static_cast<int>(seqs.size());
+    EXPECT_EQ(b.load(fasta(seqs)), n);
+    b.engine.curPwGapOpen = b.engine.params.pwgapopen.forType(b.engine.isDna);
+    b.engine.curPwGapExt = b.engine.params.pwgapext.forType(b.engine.isDna);
+    b.messages.log.clear();
+    EXPECT_EQ(b.engine.pairwiseDistances(0, n, 0, n), 1);
+    setPairwiseThreads(0);
+    setPairwiseVectorised(true);
+    return {b.engine.distMatrix, b.messages.of("status")};
+}
+
+TEST(PairwiseStage, SameResultsSequentialScalarAndParallelVectorised) {
     auto seqs = relatedProteins(9, 80, 3);
     seqs.push_back("XXXX"); // shares no residue with the others
-    std::vector<std::vector<double>> matrices[2];
-    std::vector<std::string> statuses[2];
-    for (int pass = 0; pass < 2; ++pass) {
-        setPairwiseThreads(pass == 0 ? 1 : 4);
-        Bench b;
-        ASSERT_EQ(b.load(fasta(seqs)), 10);
-        b.engine.curPwGapOpen = 10.0f;
-        b.engine.curPwGapExt = 0.1f;
-        b.messages.log.clear();
-        EXPECT_EQ(b.engine.pairwiseDistances(0, 10, 0, 10), 1);
-        matrices[pass] = b.engine.distMatrix;
-        statuses[pass] = b.messages.of("status");
-    }
-    setPairwiseThreads(0);
-    EXPECT_EQ(matrices[0], matrices[1]);
-    EXPECT_EQ(statuses[0], statuses[1]);
-    ASSERT_EQ(statuses[0].size(), 45u);
-    EXPECT_EQ(statuses[0][0].rfind("Sequences (1:2) Aligned. Score:  ", 0), 0u);
-    EXPECT_EQ(statuses[0][44].rfind("Sequences (9:10) Aligned. Score:  ", 0), 0u);
-    const auto &m = matrices[0];
+    StageRun plain = runStage(seqs, 1, false), fast = runStage(seqs, 4, true);
+    EXPECT_EQ(plain.matrix, fast.matrix);
+    EXPECT_EQ(plain.statuses, fast.statuses);
+    ASSERT_EQ(plain.statuses.size(), 45u);
+    EXPECT_EQ(plain.statuses[0].rfind("Sequences (1:2) Aligned. Score:  ", 0), 0u);
+    EXPECT_EQ(plain.statuses[44].rfind("Sequences (9:10) Aligned. Score:  ", 0), 0u);
+    const auto &m = plain.matrix;
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(m[i][i], 0.0);
         for (int j = i + 1; j <= 10; ++j) {
@@ -240,4 +256,19 @@ TEST(PairwiseStage, MatrixAndStatusLinesIndependentOfThreads) {
     }
     EXPECT_LT(m[1][2], 0.5); // related sequences
     EXPECT_DOUBLE_EQ(m[1][10], (100.0 - 25.0f) * 0.01); // one identity floor over 4 residues
+
+    // DNA, with lengths on both sides of the vector width and of its multiples; repeats make ties.
+    std::vector<std::string> dna;
+    std::mt19937 rng(9);
+    for (int len : {15, 16, 17, 23, 24, 40, 41, 63, 90}) {
+        std::string t;
+        for (int k = 0; k < len; ++k)
+            t += "ACGT"[rng() % (k % 7 < 3 ? 2 : 4)];
+        dna.push_back(t);
+    }
+    dna.push_back(std::string(30, 'A') + std::string(30, 'C'));
+    dna.push_back(std::string(60, 'A'));
+    StageRun dnaPlain = runStage(dna, 1, false), dnaFast = runStage(dna, 3, true);
+    EXPECT_EQ(dnaPlain.matrix, dnaFast.matrix);
+    EXPECT_EQ(dnaPlain.statuses, dnaFast.statuses);
 }
