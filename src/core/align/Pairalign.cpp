@@ -73,20 +73,18 @@ public:
         std::fill(H_.begin(), H_.end(), h);
         std::fill(E_.begin(), E_.end(), e);
     }
+    /// Row 0 of a global alignment: H = -startGap - k * gExt, E = H - gOpen.
+    void setLinearRow(int startGap, int gOpen, int gExt);
     /// One row for residue code `code`: diag0 is the diagonal of column 1, h0 and f0 the cell left of
-    /// column 1 and its horizontal gap score; floor0 adds the local floor at 0.
-    void row(int code, int diag0, int h0, int f0, int gOpen, int gExt, bool floor0);
-    /// H of column k (1-based).
-    int h(int k) const { return H_[index(k)]; }
-    int e(int k) const { return E_[index(k)]; }
-    /// Largest H of the row, padding included (padding never exceeds a real column's best so far).
-    int rowMax() const;
+    /// column 1 and its horizontal gap score; floor0 adds the local floor at 0. Returns the row's
+    /// largest H, padding included (padding never exceeds a real column's best so far).
+    int row(int code, int diag0, int h0, int f0, int gOpen, int gExt, bool floor0);
+    /// The first column (1-based) whose H is at least value; 0 when none.
+    int firstColumnAtLeast(int value) const;
+    /// H and E of columns 1..N into h[k], e[k]; reversed writes column k to index N - k.
+    void exportRow(int *h, int *e, bool reversed) const;
 
 private:
-    size_t index(int k) const {
-        int q = k - 1;
-        return static_cast<size_t>(q % segLen_) * 8 + static_cast<size_t>(q / segLen_);
-    }
     const int *profileFor(int code) {
         code &= 31;
         if (!(built_ & (1u << code))) {
@@ -117,14 +115,23 @@ __attribute__((target("avx2"))) inline __m256i shiftUp(__m256i v, int first) {
     return _mm256_blend_epi32(moved, _mm256_set1_epi32(first), 1);
 }
 
-__attribute__((target("avx2"))) void stripedRowAvx2(const int *prof, int *H, int *E, int *F, int segLen, int diag0,
-                                                    int h0, int f0, int gOpen, int gExt, bool floor0) {
+__attribute__((target("avx2"))) inline int horizontalMax(__m256i v) {
+    __m128i m = _mm_max_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    m = _mm_max_epi32(m, _mm_shuffle_epi32(m, 0x4E));
+    m = _mm_max_epi32(m, _mm_shuffle_epi32(m, 0xB1));
+    return _mm_cvtsi128_si32(m);
+}
+
+/// Returns the largest H of the row.
+__attribute__((target("avx2"))) int stripedRowAvx2(const int *prof, int *H, int *E, int *F, int segLen, int diag0,
+                                                   int h0, int f0, int gOpen, int gExt, bool floor0) {
     const __m256i vOpenExt = _mm256_set1_epi32(gOpen + gExt), vExt = _mm256_set1_epi32(gExt);
     const __m256i vFloor = _mm256_set1_epi32(floor0 ? 0 : kNegative);
     auto at = [](int *p, int s) { return reinterpret_cast<__m256i *>(p + static_cast<size_t>(s) * 8); };
 
     __m256i vDiag = shiftUp(_mm256_loadu_si256(at(H, segLen - 1)), diag0);
     __m256i vF = shiftUp(_mm256_set1_epi32(kNegative), std::max(f0 - gExt, h0 - gOpen - gExt));
+    __m256i vMax = _mm256_set1_epi32(kNegative);
     for (int s = 0; s < segLen; ++s) {
         __m256i vOld = _mm256_loadu_si256(at(H, s));
         __m256i vE = _mm256_max_epi32(_mm256_sub_epi32(_mm256_loadu_si256(at(E, s)), vExt),
@@ -134,6 +141,7 @@ __attribute__((target("avx2"))) void stripedRowAvx2(const int *prof, int *H, int
         vH = _mm256_max_epi32(_mm256_max_epi32(vH, vE), _mm256_max_epi32(vF, vFloor));
         _mm256_storeu_si256(at(F, s), vF);
         _mm256_storeu_si256(at(H, s), vH);
+        vMax = _mm256_max_epi32(vMax, vH);
         vF = _mm256_max_epi32(_mm256_sub_epi32(vF, vExt), _mm256_sub_epi32(vH, vOpenExt));
         vDiag = vOld;
     }
@@ -143,28 +151,64 @@ __attribute__((target("avx2"))) void stripedRowAvx2(const int *prof, int *H, int
         for (int s = 0; s < segLen; ++s) {
             __m256i vFs = _mm256_loadu_si256(at(F, s));
             if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(vF, vFs)) == 0)
-                return;
+                return horizontalMax(vMax);
             vFs = _mm256_max_epi32(vFs, vF);
             _mm256_storeu_si256(at(F, s), vFs);
             __m256i vH = _mm256_max_epi32(_mm256_loadu_si256(at(H, s)), vFs);
             _mm256_storeu_si256(at(H, s), vH);
+            vMax = _mm256_max_epi32(vMax, vH);
             vF = _mm256_max_epi32(_mm256_sub_epi32(vFs, vExt), _mm256_sub_epi32(vH, vOpenExt));
         }
     }
+    return horizontalMax(vMax);
 }
 
 } // namespace
 #endif
 
-void StripedRows::row(int code, int diag0, int h0, int f0, int gOpen, int gExt, bool floor0) {
+int StripedRows::row(int code, int diag0, int h0, int f0, int gOpen, int gExt, bool floor0) {
 #if defined(__x86_64__)
-    stripedRowAvx2(profileFor(code), H_.data(), E_.data(), F_.data(), segLen_, diag0, h0, f0, gOpen, gExt, floor0);
+    return stripedRowAvx2(profileFor(code), H_.data(), E_.data(), F_.data(), segLen_, diag0, h0, f0, gOpen, gExt,
+                          floor0);
 #else
     (void)code, (void)diag0, (void)h0, (void)f0, (void)gOpen, (void)gExt, (void)floor0;
+    return 0;
 #endif
 }
 
-int StripedRows::rowMax() const { return *std::max_element(H_.begin(), H_.end()); }
+int StripedRows::firstColumnAtLeast(int value) const {
+    int first = N_;
+    for (int s = 0; s < segLen_; ++s)
+        for (int lane = 0; lane < 8; ++lane)
+            if (H_[static_cast<size_t>(s) * 8 + lane] >= value) {
+                first = std::min(first, lane * segLen_ + s);
+                break; // later lanes of this segment lie further right
+            }
+    return first < N_ ? first + 1 : 0;
+}
+
+void StripedRows::setLinearRow(int startGap, int gOpen, int gExt) {
+    for (int lane = 0; lane < 8; ++lane)
+        for (int s = 0; s < segLen_; ++s) {
+            int k = lane * segLen_ + s + 1;
+            size_t at = static_cast<size_t>(s) * 8 + lane;
+            H_[at] = -startGap - k * gExt;
+            E_[at] = H_[at] - gOpen;
+        }
+}
+
+void StripedRows::exportRow(int *h, int *e, bool reversed) const {
+    for (int lane = 0; lane < 8; ++lane)
+        for (int s = 0; s < segLen_; ++s) {
+            int q = lane * segLen_ + s;
+            if (q >= N_)
+                return;
+            size_t at = static_cast<size_t>(s) * 8 + lane;
+            int k = reversed ? N_ - 1 - q : q + 1;
+            h[k] = H_[at];
+            e[k] = E_[at];
+        }
+}
 
 PairScoring setUpPairScoring(Engine &engine) {
     PairScoring s;
@@ -233,17 +277,14 @@ void PairAligner::forwardPassStriped(PairResult &r) {
     int best = 0;
     r.end1 = r.end2 = 0;
     for (int i = 1; i <= lenA_; ++i) {
-        rows.row(a_[i], 0, 0, -gOpen_, gOpen_, gExt_, true);
-        int rowBest = rows.rowMax();
+        int rowBest = rows.row(a_[i], 0, 0, -gOpen_, gOpen_, gExt_, true);
         if (rowBest > best) {
             // The end cell is the first cell, in row order, holding the overall best score.
-            for (int j = 1; j <= lenB_; ++j)
-                if (rows.h(j) == rowBest) {
-                    best = rowBest;
-                    r.end1 = i;
-                    r.end2 = j;
-                    break;
-                }
+            if (int j = rows.firstColumnAtLeast(rowBest)) {
+                best = rowBest;
+                r.end1 = i;
+                r.end2 = j;
+            }
         }
     }
     r.best = best;
@@ -258,24 +299,21 @@ void PairAligner::reversePassStriped(PairResult &r) {
     r.start1 = r.end1 + 1;
     r.start2 = r.end2 + 1;
     for (int i = r.end1; i >= 1; --i) {
-        rows.row(a_[i], i == r.end1 ? 0 : -1, -1, -1, gOpen_, gExt_, false);
-        int rowBest = rows.rowMax();
+        int rowBest = rows.row(a_[i], i == r.end1 ? 0 : -1, -1, -1, gOpen_, gExt_, false);
+        // Cells are met right to left: the first one reaching the forward best ends the pass.
         if (rowBest >= r.best) {
-            for (int k = 1; k <= r.end2; ++k)
-                if (rows.h(k) > revBest && rows.h(k) >= r.best) {
-                    r.start1 = i;
-                    r.start2 = r.end2 - k + 1;
-                    return;
-                }
+            if (int k = rows.firstColumnAtLeast(r.best)) {
+                r.start1 = i;
+                r.start2 = r.end2 - k + 1;
+                return;
+            }
         }
         if (rowBest > revBest) {
-            for (int k = 1; k <= r.end2; ++k)
-                if (rows.h(k) == rowBest) {
-                    revBest = rowBest;
-                    r.start1 = i;
-                    r.start2 = r.end2 - k + 1;
-                    break;
-                }
+            if (int k = rows.firstColumnAtLeast(rowBest)) {
+                revBest = rowBest;
+                r.start1 = i;
+                r.start2 = r.end2 - k + 1;
+            }
         }
     }
 }
@@ -366,46 +404,9 @@ void PairAligner::recordDelete(int k) {
         alnPath_[++pathCount_] = lastEntry_ = -k;
 }
 
-int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap) {
+void PairAligner::halves(int off1, int off2, int M, int N, int midi, int startGap, int endGap) {
     const int gOpen = gOpen_, gExt = gExt_;
-    if (N <= 0) {
-        if (M > 0) {
-            recordDelete(M);
-            return -(startGap + M * gExt);
-        }
-        return 0;
-    }
-    if (M <= 0) {
-        recordInsert(N);
-        return -(startGap + N * gExt);
-    }
-    if (M == 1) {
-        auto gapStart = [&](int k) { return k < 1 ? 0 : startGap + k * gExt; };
-        auto gapEnd = [&](int k) { return k < 1 ? 0 : endGap + k * gExt; };
-        int best = std::max(-(startGap + gExt) - (N * gExt + endGap), -(endGap + gExt) - (N * gExt + startGap));
-        int bestJ = 0;
-        for (int j = 1; j <= N; ++j) {
-            int hh = score(off1, 1, off2, j) - gapEnd(N - j) - gapStart(j - 1);
-            if (hh > best) {
-                best = hh;
-                bestJ = j;
-            }
-        }
-        if (bestJ == 0) {
-            recordDelete(1);
-            recordInsert(N);
-        } else {
-            if (bestJ > 1)
-                recordInsert(bestJ - 1);
-            recordReplace();
-            if (bestJ < N)
-                recordInsert(N - bestJ);
-        }
-        return best;
-    }
-
     int *fs = fwdScore_.data(), *fg = fwdGap_.data(), *rs = revScore_.data(), *rg = revGap_.data();
-    const int midi = M / 2;
     const signed char *bb = b_ + off2;
     {
         fs[0] = 0;
@@ -459,6 +460,80 @@ int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap
             }
         }
     }
+}
+
+void PairAligner::halvesStriped(int off1, int off2, int M, int N, int midi, int startGap, int endGap) {
+    const int gOpen = gOpen_, gExt = gExt_;
+    StripedRows &rows = *striped_;
+    rows.setColumns(table_, b_, off2 + 1, 1, N);
+    rows.setLinearRow(startGap, gOpen, gExt);
+    int left = 0, t = -startGap;
+    for (int i = 1; i <= midi; ++i) {
+        t -= gExt;
+        rows.row(a_[off1 + i], left, t, t - gOpen, gOpen, gExt, false);
+        left = t;
+    }
+    rows.exportRow(fwdScore_.data(), fwdGap_.data(), false);
+    fwdScore_[0] = left;
+
+    // The reverse half runs the same rows on the columns taken from the right.
+    rows.setColumns(table_, b_, off2 + N, -1, N);
+    rows.setLinearRow(endGap, gOpen, gExt);
+    left = 0;
+    t = -endGap;
+    for (int i = M - 1; i >= midi; --i) {
+        t -= gExt;
+        rows.row(a_[off1 + i + 1], left, t, t - gOpen, gOpen, gExt, false);
+        left = t;
+    }
+    rows.exportRow(revScore_.data(), revGap_.data(), true);
+    revScore_[N] = left;
+}
+
+int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap) {
+    const int gOpen = gOpen_, gExt = gExt_;
+    if (N <= 0) {
+        if (M > 0) {
+            recordDelete(M);
+            return -(startGap + M * gExt);
+        }
+        return 0;
+    }
+    if (M <= 0) {
+        recordInsert(N);
+        return -(startGap + N * gExt);
+    }
+    if (M == 1) {
+        auto gapStart = [&](int k) { return k < 1 ? 0 : startGap + k * gExt; };
+        auto gapEnd = [&](int k) { return k < 1 ? 0 : endGap + k * gExt; };
+        int best = std::max(-(startGap + gExt) - (N * gExt + endGap), -(endGap + gExt) - (N * gExt + startGap));
+        int bestJ = 0;
+        for (int j = 1; j <= N; ++j) {
+            int hh = score(off1, 1, off2, j) - gapEnd(N - j) - gapStart(j - 1);
+            if (hh > best) {
+                best = hh;
+                bestJ = j;
+            }
+        }
+        if (bestJ == 0) {
+            recordDelete(1);
+            recordInsert(N);
+        } else {
+            if (bestJ > 1)
+                recordInsert(bestJ - 1);
+            recordReplace();
+            if (bestJ < N)
+                recordInsert(N - bestJ);
+        }
+        return best;
+    }
+
+    int *fs = fwdScore_.data(), *fg = fwdGap_.data(), *rs = revScore_.data(), *rg = revGap_.data();
+    const int midi = M / 2;
+    if (vectorisedSetting.load() && haveAvx2() && N >= 32 && M >= 16)
+        halvesStriped(off1, off2, M, N, midi, startGap, endGap);
+    else
+        halves(off1, off2, M, N, midi, startGap, endGap);
     fg[0] = fs[0];
     rg[N] = rs[N];
 

@@ -60,6 +60,8 @@ private:
     void forwardPassStriped(PairResult &r);
     void reversePassStriped(PairResult &r);
     int diff(int off1, int off2, int M, int N, int startGap, int endGap);
+    void halves(int off1, int off2, int M, int N, int midi, int startGap, int endGap);
+    void halvesStriped(int off1, int off2, int M, int N, int midi, int startGap, int endGap);
     void recordReplace();
     void recordInsert(int k);
     void recordDelete(int k);

@@ -205,10 +205,11 @@ TEST(PairAligner, VectorisedRegionAndOptimalLinearSpacePath) {
             setPairwiseVectorised(false);
             auto scalar = alignLetters(b, seqs[i], seqs[j]);
             setPairwiseVectorised(true);
-            // The vectorised local passes find the same region cell for cell.
+            // The vectorised passes find the same region and the same path.
             EXPECT_EQ(std::tuple(run.result.best, run.result.start1, run.result.start2, run.result.end1, run.result.end2),
                       std::tuple(scalar.result.best, scalar.result.start1, scalar.result.start2, scalar.result.end1,
                                  scalar.result.end2));
+            EXPECT_EQ(run.path, scalar.path);
             auto g = pairGapPenalties(e, s, static_cast<int>(seqs[i].size()), static_cast<int>(seqs[j].size()));
             EXPECT_EQ(pathScore(s.pairTable, g, seqs[i], seqs[j], run),
                       fullGlobalScore(s.pairTable, g, seqs[i], seqs[j], run.result))
