@@ -149,22 +149,48 @@ ProfileAligner::ProfileAligner(const Profile &profile1, int len1, const Profile 
     revGap_.assign(work, 0);
     revOpen_.assign(work, 0);
     packed1_.resize(static_cast<std::size_t>(len1 + 2) * kScored);
-    packed2_.resize(static_cast<std::size_t>(len2 + 2) * kScored);
+    const auto stride = static_cast<std::size_t>(len2 + 2);
+    columns2_.resize(stride * kScored);
+    rowScore_.assign(work, 0);
     for (int i = 0; i <= len1 + 1; ++i)
         for (int k = 0; k < kScored; ++k)
             packed1_[static_cast<std::size_t>(i) * kScored + k] = p1_[i][scoredEntry(k)];
     for (int j = 0; j <= len2 + 1; ++j)
         for (int k = 0; k < kScored; ++k)
-            packed2_[static_cast<std::size_t>(j) * kScored + k] = p2_[j][scoredEntry(k)];
+            columns2_[static_cast<std::size_t>(k) * stride + static_cast<std::size_t>(j)] = p2_[j][scoredEntry(k)];
+    nzStart_.assign(stride + 1, 0);
+    for (int j = 0; j <= len2 + 1; ++j) {
+        nzStart_[j] = static_cast<int>(nzEntry_.size());
+        for (int k = 0; k < kScored; ++k)
+            if (const int v = p2_[j][scoredEntry(k)]; v != 0) {
+                nzEntry_.push_back(k);
+                nzValue_.push_back(v);
+            }
+    }
+    nzStart_[stride] = static_cast<int>(nzEntry_.size());
 }
 
 int ProfileAligner::columnScore(int i, int j) const {
     const int *a = &packed1_[static_cast<std::size_t>(i) * kScored];
-    const int *b = &packed2_[static_cast<std::size_t>(j) * kScored];
+    const auto stride = static_cast<std::size_t>(len2_ + 2);
     int sum = 0;
     for (int k = 0; k < kScored; ++k)
-        sum += a[k] * b[k];
+        sum += a[k] * columns2_[static_cast<std::size_t>(k) * stride + static_cast<std::size_t>(j)];
     return sum / 10;
+}
+
+void ProfileAligner::scoreRow(int i, int B, int N) {
+    // A frequency-profile column holds few non-zero entries (one for a single sequence), so only those
+    // are multiplied; the sums are the same as columnScore's.
+    const int *a = &packed1_[static_cast<std::size_t>(i) * kScored];
+    int *out = rowScore_.data();
+    for (int j = 1; j <= N; ++j) {
+        const int col = B + j;
+        int sum = 0;
+        for (int e = nzStart_[col]; e < nzStart_[col + 1]; ++e)
+            sum += a[nzEntry_[e]] * nzValue_[e];
+        out[j] = sum / 10;
+    }
 }
 
 int ProfileAligner::openPenalty1(int i, int j) const {
@@ -277,13 +303,15 @@ int ProfileAligner::alignRange(int A, int B, int M, int N, int go1, int go2) {
         t += tl;
         int hh = fs[0] = t;
         int f = t - openPenalty1(A + i, B + 1);
+        scoreRow(A + i, B, N);
+        const int *match = rowScore_.data();
         for (int j = 1; j <= N; ++j) {
             const int op1 = openPenalty1(A + i, B + j), ex1 = extPenalty1(A + i, B + j);
             hh = hh - op1 - ex1;
             f = std::max(f - ex1, hh);
             const int op2 = openPenalty2(A + i, B + j), ex2 = extPenalty2(A + i, B + j);
             const int e = std::max(fg[j] - ex2, fs[j] - op2 - ex2);
-            hh = std::max({s + columnScore(A + i, B + j), f, e});
+            hh = std::max({s + match[j], f, e});
             s = fs[j];
             fs[j] = hh;
             fg[j] = e;
@@ -307,6 +335,8 @@ int ProfileAligner::alignRange(int A, int B, int M, int N, int go1, int go2) {
         int hh = rs[N] = (go2 ? -openPenalty2(A + i + 1, B + N) : 0) + tl;
         t = openPenalty1(A + i, B + N);
         int f = rs[N] - t;
+        scoreRow(A + i + 1, B, N);
+        const int *match = rowScore_.data();
         for (int j = N - 1; j >= 0; --j) {
             int g = openPenalty1(A + i, B + j + 1), h = extPenalty1(A + i, B + j + 1);
             hh = hh - g - h;
@@ -322,7 +352,7 @@ int ProfileAligner::alignRange(int A, int B, int M, int N, int go1, int go2) {
                 ro[j] = g;
             }
             e = std::max(e, rs[j] - g - h);
-            hh = std::max({s + columnScore(A + i + 1, B + j + 1), f, e});
+            hh = std::max({s + match[j + 1], f, e});
             s = rs[j];
             rs[j] = hh;
             rg[j] = e;

@@ -73,7 +73,12 @@ private:
     const Profile &p2_;
     int len1_, len2_;
     std::vector<int> fwdScore_, fwdGap_, revScore_, revGap_, revOpen_;
-    std::vector<int> packed1_, packed2_; ///< the scored entries of each profile row, side by side
+    std::vector<int> packed1_;  ///< the scored entries of each first-profile row, side by side
+    std::vector<int> columns2_; ///< the second profile by entry: columns2_[k * (len2 + 2) + j]
+    std::vector<int> nzStart_, nzEntry_, nzValue_; ///< non-zero entries of each second-profile column
+    std::vector<int> rowScore_; ///< columnScore of one first-profile row against a range of columns
+    /// Fills rowScore_[j] = columnScore(i, B + j) for j = 1..N.
+    void scoreRow(int i, int B, int N);
     EditScript script_;
 };
 
