@@ -5,6 +5,7 @@
 #include "app/TMForm.h"
 #include "documents/TDNAForm.h"
 #include "documents/TProForm.h"
+#include "workspace/TAlignForm.h"
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
@@ -15,8 +16,14 @@ int main(int argc, char **argv) {
     frame.showMaximized();
 
     QStringList files = QApplication::arguments().mid(1);
-    // "--align FILE" will be handled here: take it (and its file) out of `files` and open
-    // an alignment window on that file.
+    // "--align FILE": an alignment window that has opened FILE, owned by the start-up DNA window.
+    if (const auto at = files.indexOf(QStringLiteral("--align")); at >= 0) {
+        const QString alignFile = files.value(at + 1);
+        files.remove(at, at + 1 < files.size() ? 2 : 1);
+        frame.FormActivate();
+        if (TDNAForm *owner = frame.currentDnaWindow())
+            SeqAlignment1Click(*owner)->openAlignedFile(alignFile);
+    }
 
     // Files given on the command line open as a file manager opens them: each in a new
     // window, the first in the start-up window when it fits its kind.

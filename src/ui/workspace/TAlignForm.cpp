@@ -1,0 +1,414 @@
+#include "workspace/TAlignForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QThread>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <atomic>
+
+#include "align/Interface.h"
+#include "app/TMForm.h"
+#include "common/Printing.h"
+#include "common/UserDialogs.h"
+#include "workspace/AlignmentViews.h"
+#include "workspace/TInputForm.h"
+
+using basepad::ui::AlignmentListView;
+using basepad::ui::Answer;
+using basepad::ui::Buttons;
+using basepad::ui::Icon;
+using basepad::ui::showMessage;
+
+namespace {
+
+bool onUiThread() { return QCoreApplication::instance() && QThread::currentThread() == qApp->thread(); }
+
+/// The engine's messages for one window. Called from the worker thread during a run: status texts
+/// are posted to the window, boxes and the question are shown on the user-interface thread while
+/// the run waits for them. Once the window has gone, nothing is shown and questions are answered No.
+class WindowMessages : public basepad::align::EngineMessages {
+public:
+    QPointer<TAlignForm> form;
+    std::atomic<bool> abandoned{false};
+
+    char prompt(const std::string &text) override {
+        return ask<char>('n', [this, text]() -> char {
+            if (!form)
+                return 'n';
+            return showMessage(form, QStringLiteral("Prompt"), QString::fromStdString(text), Buttons::YesNo,
+                               Icon::Question) == Answer::Yes
+                       ? 'y'
+                       : 'n';
+        });
+    }
+    void fatal(const std::string &text) override { box(QStringLiteral("Fatal"), text, Icon::Error); }
+    void error(const std::string &text) override { box(QStringLiteral("Error"), text, Icon::Error); }
+    void warning(const std::string &text) override { box(QStringLiteral("Warning"), text, Icon::Warning); }
+    void status(const std::string &text) override {
+        if (abandoned)
+            return;
+        QPointer<TAlignForm> target = form;
+        const QString t = QString::fromStdString(text);
+        if (onUiThread()) {
+            if (target)
+                target->setStatusText(t);
+        } else if (QCoreApplication *app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app, [target, t] {
+                    if (target)
+                        target->setStatusText(t);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+private:
+    template <class R, class F> R ask(R whenGone, F f) {
+        if (abandoned)
+            return whenGone;
+        if (onUiThread())
+            return f();
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return whenGone;
+        R result = whenGone;
+        QMetaObject::invokeMethod(app, f, Qt::BlockingQueuedConnection, &result);
+        return result;
+    }
+    void box(const QString &caption, const std::string &text, Icon icon) {
+        ask<int>(0, [this, caption, text, icon] {
+            if (form)
+                showMessage(form, caption, QString::fromStdString(text), Buttons::Ok, icon);
+            return 0;
+        });
+    }
+};
+
+} // namespace
+
+struct TAlignForm::EngineHost {
+    WindowMessages messages;
+    basepad::align::Engine engine{messages};
+};
+
+TAlignForm::TAlignForm(QWidget *parent) : QWidget(parent), host_(std::make_shared<EngineHost>()) {
+    setWindowTitle(QStringLiteral("序列比对"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    host_->messages.form = this;
+    // Gaps of loaded files are stripped: a run always starts from the bare sequences.
+    host_->engine.stripAllGaps = true;
+    host_->engine.init();
+
+    chooseFiles = [this](std::vector<std::string> &fileList) {
+        TInputForm dialog(fileList, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+
+    menuBar_ = new QMenuBar(this);
+    toolBar_ = new QToolBar(this);
+    toolBar_->setIconSize(QSize(18, 18));
+    auto addItem = [this](QMenu *menu, const QString &caption, const char *handler, auto slot,
+                          const QKeySequence &shortcut = {}) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(handler));
+        if (!shortcut.isEmpty()) {
+            a->setShortcut(shortcut);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        connect(a, &QAction::triggered, this, slot);
+        actions_.insert(QString::fromLatin1(handler), a);
+        return a;
+    };
+    auto addTool = [this](QAction *a, const QString &hint, QStyle::StandardPixmap icon) {
+        a->setIcon(style()->standardIcon(icon));
+        a->setToolTip(hint);
+        toolBar_->addAction(a);
+        toolActions_.insert(hint, a);
+    };
+
+    QMenu *file = menuBar_->addMenu(QStringLiteral("文件"));
+    QAction *import = addItem(file, QStringLiteral("输入序列"), "ImportSequence1", &TAlignForm::ImportSequence1Click);
+    QAction *open = addItem(file, QStringLiteral("打开队列文件..."), "OpenAlignedSeq1", &TAlignForm::OpenAlignedSeq1Click);
+    QAction *saveAs = addItem(file, QStringLiteral("保存为..."), "SaveAs1", &TAlignForm::SaveAs1Click);
+    addItem(file, QStringLiteral("打印设置..."), "PrintStyle1", &TAlignForm::PrintStyle1Click);
+    QAction *print = addItem(file, QStringLiteral("打印..."), "Print1", &TAlignForm::Print1Click);
+    QAction *close = addItem(file, QStringLiteral("关闭"), "Close1", &TAlignForm::Close1Click);
+    QMenu *edit = menuBar_->addMenu(QStringLiteral("编辑"));
+    addItem(edit, QStringLiteral("插入一序列"), "InsertSeq1", &TAlignForm::InsertSeq1Click,
+            QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    addItem(edit, QStringLiteral("删除一序列"), "DeleteSeq1", &TAlignForm::DeleteSeq1Click,
+            QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    QAction *mode = addItem(edit, QStringLiteral("改变模式..."), "ChangMode1", &TAlignForm::ChangMode1Click);
+    addItem(edit, QStringLiteral("插入一空格"), "InsertOneSpace1", &TAlignForm::InsertOneSpace1Click,
+            QKeySequence(Qt::Key_Insert));
+    addItem(edit, QStringLiteral("删除选中的空格"), "DeleteSelectedSpaces1", &TAlignForm::DeleteSelectedSpaces1Click,
+            QKeySequence(Qt::Key_Delete));
+    QMenu *align = menuBar_->addMenu(QStringLiteral("队列"));
+    QAction *run = addItem(align, QStringLiteral("执行排列..."), "DoAlign1", &TAlignForm::DoAlign1Click);
+    addItem(align, QStringLiteral("撤销排列"), "UndoAlignment1", &TAlignForm::UndoAlignment1Click);
+
+    addTool(import, QStringLiteral("导入序列"), QStyle::SP_FileDialogNewFolder);
+    addTool(open, QStringLiteral("打开队列"), QStyle::SP_DialogOpenButton);
+    addTool(saveAs, QStringLiteral("保存为..."), QStyle::SP_DialogSaveButton);
+    addTool(print, QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    toolBar_->addSeparator();
+    // Two buttons of the tool bar that do nothing when pressed.
+    addTool(new QAction(this), QStringLiteral("插入 (添加) 序列"), QStyle::SP_FileDialogStart);
+    addTool(new QAction(this), QStringLiteral("删除序列"), QStyle::SP_TrashIcon);
+    addTool(mode, QStringLiteral("改变格式"), QStyle::SP_BrowserReload);
+    addTool(run, QStringLiteral("执行排列..."), QStyle::SP_MediaPlay);
+    toolBar_->addSeparator();
+    addTool(close, QStringLiteral("关闭"), QStyle::SP_DialogCloseButton);
+
+    ListBox2 = new AlignmentListView(AlignmentListView::Kind::Names, model_, this);
+    ListBox2->setObjectName(QStringLiteral("ListBox2"));
+    ListBox1 = new AlignmentListView(AlignmentListView::Kind::Alignment, model_, this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->addWidget(ListBox2);
+    Splitter1->addWidget(ListBox1);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({basepad::kAlignNameListWidth, 600});
+    // The two lists always show the same top line.
+    connect(ListBox1, &AlignmentListView::topLineChanged, ListBox2, &AlignmentListView::setTopLine);
+    connect(ListBox2, &AlignmentListView::topLineChanged, ListBox1, &AlignmentListView::setTopLine);
+
+    auto *statusBar = new QStatusBar(this);
+    status_ = new QLabel(statusBar);
+    progress_ = new QProgressBar(statusBar);
+    progress_->setRange(0, 0); // a run reports no fraction done, only that it goes on
+    progress_->setMaximumWidth(160);
+    progress_->hide();
+    statusBar->addWidget(status_, 1);
+    statusBar->addPermanentWidget(progress_);
+    statusBar->setSizeGripEnabled(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(toolBar_);
+    layout->addWidget(Splitter1, 1);
+    layout->addWidget(statusBar);
+    updateActions();
+}
+
+TAlignForm::~TAlignForm() {
+    host_->messages.form = nullptr;
+    if (worker_.joinable()) {
+        // The run goes on alone: it owns the engine through its copy of the host, shows nothing more
+        // and its result is dropped.
+        host_->messages.abandoned = true;
+        worker_.detach();
+    }
+}
+
+QAction *TAlignForm::action(const QString &handlerName) const { return actions_.value(handlerName); }
+
+QAction *TAlignForm::toolButtonAction(const QString &hint) const { return toolActions_.value(hint); }
+
+QString TAlignForm::statusText() const { return status_->text(); }
+
+void TAlignForm::setStatusText(const QString &text) { status_->setText(text); }
+
+std::string TAlignForm::workFilePath(const std::string &name) const { return host_->engine.workFilePath(name); }
+
+void TAlignForm::refresh() {
+    ListBox1->refresh();
+    ListBox2->refresh();
+    ListBox2->setTopLine(ListBox1->topLine());
+}
+
+void TAlignForm::setAlignEnabled(bool enabled) {
+    alignEnabled_ = enabled;
+    updateActions();
+}
+
+void TAlignForm::updateActions() {
+    // While a run owns the engine nothing else may load into it or start another run.
+    for (const char *name : {"ImportSequence1", "OpenAlignedSeq1"})
+        actions_.value(QString::fromLatin1(name))->setEnabled(!running_);
+    actions_.value(QStringLiteral("DoAlign1"))->setEnabled(alignEnabled_ && !running_);
+}
+
+void TAlignForm::loadIntoEngine(const std::string &path) {
+    host_->engine.seqFileName = path;
+    if (host_->engine.loadSequences(false) < 1)
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("File not loaded"));
+}
+
+void TAlignForm::showEngineRows(bool indexOrder) {
+    model_.setRows(indexOrder ? basepad::rowsInIndexOrder(host_->engine) : basepad::rowsAfterRun(host_->engine));
+    refresh();
+}
+
+void TAlignForm::ImportSequence1Click() {
+    if (running_)
+        return;
+    model_.fileList.clear();
+    model_.nameList.clear();
+    model_.seqTexts.clear();
+    if (chooseFiles(model_.fileList)) {
+        if (model_.fileList.empty()) {
+            refresh();
+            showMessage(this, QStringLiteral("Sequence files"), QStringLiteral("Please enter sequence"), Buttons::Ok,
+                        Icon::Exclamation);
+            return;
+        }
+        for (const std::string &path : model_.fileList) {
+            std::string text;
+            if (!basepad::readSequenceText(path, text))
+                showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
+            model_.addImported(path, text);
+        }
+    }
+    refresh();
+    const std::string temp = workFilePath("_temp");
+    if (temp.empty() || !basepad::writeAlignedFile(temp, model_.rows()))
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
+    loadIntoEngine(temp);
+    setAlignEnabled(true);
+}
+
+void TAlignForm::openAlignedFile(const QString &path) {
+    if (running_)
+        return;
+    if (!path.isEmpty()) {
+        host_->engine.seqFileName = path.toStdString();
+        if (host_->engine.loadSequences(false) < 1) {
+            showMessage(this, QStringLiteral("Error"), QStringLiteral("File not loaded"));
+            return;
+        }
+    }
+    showEngineRows(true);
+    setAlignEnabled(true);
+}
+
+void TAlignForm::OpenAlignedSeq1Click() {
+    if (running_)
+        return;
+    openAlignedFile(basepad::ui::dialogs().openFile(this, QString(), QString()));
+}
+
+void TAlignForm::SaveAs1Click() {
+    const QString path = basepad::ui::dialogs().saveFile(this, QString(), QString());
+    if (path.isEmpty())
+        return;
+    if (!basepad::writeAlignedFile(path.toStdString(), model_.rows()))
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
+}
+
+void TAlignForm::print(bool shaded) {
+    if (!basepad::ui::dialogs().printerSetup(this))
+        return;
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    basepad::ui::printJob(basepad::alignmentPrintJob(model_.nameList, model_.seqTexts, shaded, date.toStdString()));
+}
+
+void TAlignForm::PrintStyle1Click() { print(true); }
+
+void TAlignForm::Print1Click() { print(false); }
+
+void TAlignForm::Close1Click() {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void TAlignForm::InsertSeq1Click() {
+    const QString path = basepad::ui::dialogs().openFile(this, QString(), QString());
+    if (!path.isEmpty()) {
+        std::string text;
+        if (!basepad::readSequenceText(path.toStdString(), text))
+            showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
+        model_.fileList.push_back(path.toStdString());
+        model_.addImported(path.toStdString(), text);
+    }
+    UndoAlignment1Click();
+}
+
+void TAlignForm::DeleteSeq1Click() {
+    model_.deleteSequence(ListBox1->selectedLine());
+    refresh();
+}
+
+void TAlignForm::ChangMode1Click() {
+    model_.blockMode = !model_.blockMode;
+    refresh();
+}
+
+void TAlignForm::InsertOneSpace1Click() {
+    model_.insertOneSpace();
+    refresh();
+}
+
+void TAlignForm::DeleteSelectedSpaces1Click() {
+    model_.deleteSelectedSpaces();
+    refresh();
+}
+
+void TAlignForm::UndoAlignment1Click() {
+    model_.undoAlignment();
+    refresh();
+    setAlignEnabled(true);
+}
+
+void TAlignForm::DoAlign1Click() {
+    if (running_ || !alignEnabled_)
+        return;
+    running_ = true;
+    updateActions();
+    progress_->show();
+    QPointer<TAlignForm> self(this);
+    std::shared_ptr<EngineHost> host = host_;
+    worker_ = std::thread([host, self] {
+        host->engine.runAlignment("_tmp");
+        basepad::AlignedRows rows = basepad::rowsAfterRun(host->engine);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [host, self, rows = std::move(rows)]() mutable {
+                    if (self && !host->messages.abandoned)
+                        self->finishRun(std::move(rows));
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void TAlignForm::finishRun(basepad::AlignedRows rows) {
+    if (worker_.joinable())
+        worker_.join(); // it has posted its result as its last act
+    running_ = false;
+    progress_->hide();
+    model_.setRows(std::move(rows));
+    refresh();
+    alignEnabled_ = false;
+    updateActions();
+    emit runFinished();
+}
+
+TAlignForm *SeqAlignment1Click(QWidget &owner) {
+    auto *form = new TAlignForm;
+    QWidget *frameChild = form;
+    if (TMForm *frame = TMForm::instance())
+        frameChild = frame->addChildWindow(form, QSize(718, 425), false);
+    else
+        form->show();
+    // The window that opened it owns it: when that window goes, so does the alignment window.
+    QObject::connect(&owner, &QObject::destroyed, frameChild, [frameChild] { frameChild->close(); });
+    return form;
+}
