@@ -1,7 +1,9 @@
 #include "app/TMForm.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -35,6 +37,10 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent) {
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     statusBar()->setSizeGripEnabled(true);
+    // Without a window manager (virtual displays, some kiosks) "maximised" means nothing; start at the
+    // screen's available size so the frame fills it either way.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
 
     fileMenu_ = new QMenu(QStringLiteral("文件"), this);
     QMenu *newMenu = fileMenu_->addMenu(QStringLiteral("新建"));
