@@ -19,7 +19,7 @@ namespace basepad::align {
 namespace {
 
 std::atomic<int> pairwiseThreadSetting{0};
-std::atomic<bool> vectorisedSetting{true};
+std::atomic<int> vectorWidthSetting{16};
 
 int max3(int a, int b, int c) { return std::max(std::max(a, b), c); }
 
@@ -27,10 +27,10 @@ int max3(int a, int b, int c) { return std::max(std::max(a, b), c); }
 
 void setPairwiseThreads(int threads) { pairwiseThreadSetting = std::max(0, threads); }
 
-void setPairwiseVectorised(bool on) { vectorisedSetting = on; }
+void setPairwiseVectorWidth(int lanes) { vectorWidthSetting = lanes; }
 
 // ---------------------------------------------------------------------------------------------------------
-// Striped rows: the local passes computed eight columns at a time. Column q (0-based) lives in lane
+// Striped rows: eight or sixteen columns at a time (the vector width). Column q (0-based) lives in lane
 // q / segLen, segment q % segLen. Every value is the one the scalar recurrences give (integer max and
 // add are exact); only the order of work changes. The horizontal gap chain is first run within each
 // lane and then carried across lane boundaries until it changes nothing.
@@ -49,6 +49,15 @@ bool haveAvx2() {
 #endif
 }
 
+bool haveAvx512() {
+#if defined(__x86_64__)
+    static const bool yes = __builtin_cpu_supports("avx512f");
+    return yes;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 class StripedRows {
@@ -56,8 +65,9 @@ public:
     /// Prepares columns b[1..N] (read as b[step * (k - 1) + base] for column k).
     void setColumns(const ScoreTable &table, const signed char *b, int base, int step, int N) {
         N_ = N;
-        segLen_ = (N + 7) / 8;
-        size_t cells = static_cast<size_t>(segLen_) * 8;
+        lanes_ = haveAvx512() && vectorWidthSetting.load() >= 16 ? 16 : 8;
+        segLen_ = (N + lanes_ - 1) / lanes_;
+        size_t cells = static_cast<size_t>(segLen_) * lanes_;
         H_.resize(cells);
         E_.resize(cells);
         F_.resize(cells);
@@ -88,19 +98,19 @@ private:
     const int *profileFor(int code) {
         code &= 31;
         if (!(built_ & (1u << code))) {
-            int *p = profile_.data() + static_cast<size_t>(code) * segLen_ * 8;
+            int *p = profile_.data() + static_cast<size_t>(code) * segLen_ * lanes_;
             const auto &row = (*table_)[code];
-            for (int s = 0; s < segLen_; ++s)
-                for (int lane = 0; lane < 8; ++lane) {
+            for (int lane = 0; lane < lanes_; ++lane)
+                for (int s = 0; s < segLen_; ++s) {
                     int q = lane * segLen_ + s;
-                    p[s * 8 + lane] = q < N_ ? row[b_[step_ * q + base_] & 31] : kNegative;
+                    p[s * lanes_ + lane] = q < N_ ? row[b_[step_ * q + base_] & 31] : kNegative;
                 }
             built_ |= 1u << code;
         }
-        return profile_.data() + static_cast<size_t>(code) * segLen_ * 8;
+        return profile_.data() + static_cast<size_t>(code) * segLen_ * lanes_;
     }
 
-    int N_ = 0, segLen_ = 0, base_ = 0, step_ = 1;
+    int N_ = 0, segLen_ = 0, lanes_ = 8, base_ = 0, step_ = 1;
     const signed char *b_ = nullptr;
     const ScoreTable *table_ = nullptr;
     unsigned built_ = 0;
@@ -163,11 +173,71 @@ __attribute__((target("avx2"))) int stripedRowAvx2(const int *prof, int *H, int 
     return horizontalMax(vMax);
 }
 
+__attribute__((target("avx512f"))) inline __m512i max16(__m512i x, __m512i y) {
+    return _mm512_mask_max_epi32(x, 0xFFFF, x, y);
+}
+
+__attribute__((target("avx512f"))) inline __m512i shiftUp16(__m512i v, int first) {
+    // The masked forms: the plain ones start from an undefined register, which this compiler warns about.
+    __m512i moved = _mm512_mask_permutexvar_epi32(
+        v, 0xFFFF, _mm512_setr_epi32(15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14), v);
+    return _mm512_mask_set1_epi32(moved, 1, first);
+}
+
+__attribute__((target("avx512f"))) inline int horizontalMax16(__m512i v) {
+    alignas(64) int lanes[16];
+    _mm512_store_si512(lanes, v);
+    return *std::max_element(lanes, lanes + 16);
+}
+
+/// The same row sixteen columns at a time.
+__attribute__((target("avx512f"))) int stripedRowAvx512(const int *prof, int *H, int *E, int *F, int segLen,
+                                                        int diag0, int h0, int f0, int gOpen, int gExt, bool floor0) {
+    const __m512i vOpenExt = _mm512_set1_epi32(gOpen + gExt), vExt = _mm512_set1_epi32(gExt);
+    const __m512i vFloor = _mm512_set1_epi32(floor0 ? 0 : kNegative);
+    auto at = [](int *p, int s) { return p + static_cast<size_t>(s) * 16; };
+
+    __m512i vDiag = shiftUp16(_mm512_loadu_si512(at(H, segLen - 1)), diag0);
+    __m512i vF = shiftUp16(_mm512_set1_epi32(kNegative), std::max(f0 - gExt, h0 - gOpen - gExt));
+    __m512i vMax = _mm512_set1_epi32(kNegative);
+    for (int s = 0; s < segLen; ++s) {
+        __m512i vOld = _mm512_loadu_si512(at(H, s));
+        __m512i vE = max16(_mm512_sub_epi32(_mm512_loadu_si512(at(E, s)), vExt),
+                                      _mm512_sub_epi32(vOld, vOpenExt));
+        _mm512_storeu_si512(at(E, s), vE);
+        __m512i vH = _mm512_add_epi32(vDiag, _mm512_loadu_si512(prof + static_cast<size_t>(s) * 16));
+        vH = max16(max16(vH, vE), max16(vF, vFloor));
+        _mm512_storeu_si512(at(F, s), vF);
+        _mm512_storeu_si512(at(H, s), vH);
+        vMax = max16(vMax, vH);
+        vF = max16(_mm512_sub_epi32(vF, vExt), _mm512_sub_epi32(vH, vOpenExt));
+        vDiag = vOld;
+    }
+    for (int pass = 0; pass < 16; ++pass) {
+        vF = shiftUp16(vF, kNegative);
+        for (int s = 0; s < segLen; ++s) {
+            __m512i vFs = _mm512_loadu_si512(at(F, s));
+            if (_mm512_cmpgt_epi32_mask(vF, vFs) == 0)
+                return horizontalMax16(vMax);
+            vFs = max16(vFs, vF);
+            _mm512_storeu_si512(at(F, s), vFs);
+            __m512i vH = max16(_mm512_loadu_si512(at(H, s)), vFs);
+            _mm512_storeu_si512(at(H, s), vH);
+            vMax = max16(vMax, vH);
+            vF = max16(_mm512_sub_epi32(vFs, vExt), _mm512_sub_epi32(vH, vOpenExt));
+        }
+    }
+    return horizontalMax16(vMax);
+}
+
 } // namespace
 #endif
 
 int StripedRows::row(int code, int diag0, int h0, int f0, int gOpen, int gExt, bool floor0) {
 #if defined(__x86_64__)
+    if (lanes_ == 16)
+        return stripedRowAvx512(profileFor(code), H_.data(), E_.data(), F_.data(), segLen_, diag0, h0, f0, gOpen,
+                                gExt, floor0);
     return stripedRowAvx2(profileFor(code), H_.data(), E_.data(), F_.data(), segLen_, diag0, h0, f0, gOpen, gExt,
                           floor0);
 #else
@@ -179,8 +249,8 @@ int StripedRows::row(int code, int diag0, int h0, int f0, int gOpen, int gExt, b
 int StripedRows::firstColumnAtLeast(int value) const {
     int first = N_;
     for (int s = 0; s < segLen_; ++s)
-        for (int lane = 0; lane < 8; ++lane)
-            if (H_[static_cast<size_t>(s) * 8 + lane] >= value) {
+        for (int lane = 0; lane < lanes_; ++lane)
+            if (H_[static_cast<size_t>(s) * lanes_ + lane] >= value) {
                 first = std::min(first, lane * segLen_ + s);
                 break; // later lanes of this segment lie further right
             }
@@ -188,22 +258,22 @@ int StripedRows::firstColumnAtLeast(int value) const {
 }
 
 void StripedRows::setLinearRow(int startGap, int gOpen, int gExt) {
-    for (int lane = 0; lane < 8; ++lane)
+    for (int lane = 0; lane < lanes_; ++lane)
         for (int s = 0; s < segLen_; ++s) {
             int k = lane * segLen_ + s + 1;
-            size_t at = static_cast<size_t>(s) * 8 + lane;
+            size_t at = static_cast<size_t>(s) * lanes_ + lane;
             H_[at] = -startGap - k * gExt;
             E_[at] = H_[at] - gOpen;
         }
 }
 
 void StripedRows::exportRow(int *h, int *e, bool reversed) const {
-    for (int lane = 0; lane < 8; ++lane)
+    for (int lane = 0; lane < lanes_; ++lane)
         for (int s = 0; s < segLen_; ++s) {
             int q = lane * segLen_ + s;
             if (q >= N_)
                 return;
-            size_t at = static_cast<size_t>(s) * 8 + lane;
+            size_t at = static_cast<size_t>(s) * lanes_ + lane;
             int k = reversed ? N_ - 1 - q : q + 1;
             h[k] = H_[at];
             e[k] = E_[at];
@@ -268,7 +338,7 @@ PairAligner::PairAligner(const ScoreTable &table, int maxAlnLength)
 
 PairAligner::~PairAligner() = default;
 
-bool PairAligner::vectorised() const { return vectorisedSetting.load() && haveAvx2() && lenB_ >= 16; }
+bool PairAligner::vectorised() const { return vectorWidthSetting.load() >= 8 && haveAvx2() && lenB_ >= 16; }
 
 void PairAligner::forwardPassStriped(PairResult &r) {
     StripedRows &rows = *striped_;
@@ -530,7 +600,7 @@ int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap
 
     int *fs = fwdScore_.data(), *fg = fwdGap_.data(), *rs = revScore_.data(), *rg = revGap_.data();
     const int midi = M / 2;
-    if (vectorisedSetting.load() && haveAvx2() && N >= 32 && M >= 16)
+    if (vectorWidthSetting.load() >= 8 && haveAvx2() && N >= 32 && M >= 16)
         halvesStriped(off1, off2, M, N, midi, startGap, endGap);
     else
         halves(off1, off2, M, N, midi, startGap, endGap);

@@ -77,9 +77,9 @@ private:
     std::unique_ptr<StripedRows> striped_;
 };
 
-/// Lets the local passes use the processor's vector unit where it has one (the default); the results
-/// are the same either way.
-void setPairwiseVectorised(bool on);
+/// The widest vector (in columns) the pairwise stage may use: 16 (the default, as far as the processor
+/// allows), 8, or 0 for none. The results are the same whatever the width.
+void setPairwiseVectorWidth(int lanes);
 
 /// Number of threads the pairwise stage uses (the hardware's, at least 1); 0 restores that default.
 void setPairwiseThreads(int threads);

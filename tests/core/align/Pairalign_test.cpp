@@ -202,14 +202,17 @@ TEST(PairAligner, VectorisedRegionAndOptimalLinearSpacePath) {
     for (size_t i = 0; i < seqs.size(); ++i)
         for (size_t j = i + 1; j < seqs.size(); ++j) {
             auto run = alignLetters(b, seqs[i], seqs[j]);
-            setPairwiseVectorised(false);
-            auto scalar = alignLetters(b, seqs[i], seqs[j]);
-            setPairwiseVectorised(true);
-            // The vectorised passes find the same region and the same path.
-            EXPECT_EQ(std::tuple(run.result.best, run.result.start1, run.result.start2, run.result.end1, run.result.end2),
-                      std::tuple(scalar.result.best, scalar.result.start1, scalar.result.start2, scalar.result.end1,
-                                 scalar.result.end2));
-            EXPECT_EQ(run.path, scalar.path);
+            // Every vector width finds the same region and the same path.
+            for (int width : {0, 8}) {
+                setPairwiseVectorWidth(width);
+                auto other = alignLetters(b, seqs[i], seqs[j]);
+                EXPECT_EQ(std::tuple(run.result.best, run.result.start1, run.result.start2, run.result.end1,
+                                     run.result.end2),
+                          std::tuple(other.result.best, other.result.start1, other.result.start2, other.result.end1,
+                                     other.result.end2));
+                EXPECT_EQ(run.path, other.path);
+            }
+            setPairwiseVectorWidth(16);
             auto g = pairGapPenalties(e, s, static_cast<int>(seqs[i].size()), static_cast<int>(seqs[j].size()));
             EXPECT_EQ(pathScore(s.pairTable, g, seqs[i], seqs[j], run),
                       fullGlobalScore(s.pairTable, g, seqs[i], seqs[j], run.result))
@@ -222,9 +225,9 @@ struct StageRun {
     std::vector<std::string> statuses;
 };
 
-StageRun runStage(const std::vector<std::string> &seqs, int threads, bool vectorised) {
+StageRun runStage(const std::vector<std::string> &seqs, int threads, int vectorWidth) {
     setPairwiseThreads(threads);
-    setPairwiseVectorised(vectorised);
+    setPairwiseVectorWidth(vectorWidth);
     Bench b;
     int n = static_cast<int>(seqs.size());
     EXPECT_EQ(b.load(fasta(seqs)), n);
@@ -233,16 +236,19 @@ StageRun runStage(const std::vector<std::string> &seqs, int threads, bool vector
     b.messages.log.clear();
     EXPECT_EQ(b.engine.pairwiseDistances(0, n, 0, n), 1);
     setPairwiseThreads(0);
-    setPairwiseVectorised(true);
+    setPairwiseVectorWidth(16);
     return {b.engine.distMatrix, b.messages.of("status")};
 }
 
-TEST(PairwiseStage, SameResultsSequentialScalarAndParallelVectorised) {
+TEST(PairwiseStage, SameResultsWhateverThreadsAndVectorWidth) {
     auto seqs = relatedProteins(9, 80, 3);
     seqs.push_back("XXXX"); // shares no residue with the others
-    StageRun plain = runStage(seqs, 1, false), fast = runStage(seqs, 4, true);
-    EXPECT_EQ(plain.matrix, fast.matrix);
-    EXPECT_EQ(plain.statuses, fast.statuses);
+    StageRun plain = runStage(seqs, 1, 0);
+    for (auto [threads, width] : {std::pair{4, 16}, {2, 8}}) {
+        StageRun fast = runStage(seqs, threads, width);
+        EXPECT_EQ(plain.matrix, fast.matrix);
+        EXPECT_EQ(plain.statuses, fast.statuses);
+    }
     ASSERT_EQ(plain.statuses.size(), 45u);
     EXPECT_EQ(plain.statuses[0].rfind("Sequences (1:2) Aligned. Score:  ", 0), 0u);
     EXPECT_EQ(plain.statuses[44].rfind("Sequences (9:10) Aligned. Score:  ", 0), 0u);
@@ -269,7 +275,10 @@ TEST(PairwiseStage, SameResultsSequentialScalarAndParallelVectorised) {
     }
     dna.push_back(std::string(30, 'A') + std::string(30, 'C'));
     dna.push_back(std::string(60, 'A'));
-    StageRun dnaPlain = runStage(dna, 1, false), dnaFast = runStage(dna, 3, true);
-    EXPECT_EQ(dnaPlain.matrix, dnaFast.matrix);
-    EXPECT_EQ(dnaPlain.statuses, dnaFast.statuses);
+    StageRun dnaPlain = runStage(dna, 1, 0);
+    for (int width : {8, 16}) {
+        StageRun dnaFast = runStage(dna, 3, width);
+        EXPECT_EQ(dnaPlain.matrix, dnaFast.matrix);
+        EXPECT_EQ(dnaPlain.statuses, dnaFast.statuses);
+    }
 }
