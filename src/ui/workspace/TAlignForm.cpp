@@ -38,16 +38,22 @@ bool onUiThread() { return QCoreApplication::instance() && QThread::currentThrea
 /// The engine's messages for one window. Called from the worker thread during a run: status texts
 /// are posted to the window, boxes and the question are shown on the user-interface thread while
 /// the run waits for them. Once the window has gone, nothing is shown and questions are answered No.
+/// The window as the engine's messages reach it; read only on the user-interface thread, while the
+/// worker merely passes the link along.
+struct FormLink {
+    QPointer<TAlignForm> form;
+};
+
 class WindowMessages : public basepad::align::EngineMessages {
 public:
-    QPointer<TAlignForm> form;
+    const std::shared_ptr<FormLink> link = std::make_shared<FormLink>();
     std::atomic<bool> abandoned{false};
 
     char prompt(const std::string &text) override {
         return ask<char>('n', [this, text]() -> char {
-            if (!form)
+            if (!link->form)
                 return 'n';
-            return showMessage(form, QStringLiteral("Prompt"), QString::fromStdString(text), Buttons::YesNo,
+            return showMessage(link->form, QStringLiteral("Prompt"), QString::fromStdString(text), Buttons::YesNo,
                                Icon::Question) == Answer::Yes
                        ? 'y'
                        : 'n';
@@ -59,16 +65,15 @@ public:
     void status(const std::string &text) override {
         if (abandoned)
             return;
-        QPointer<TAlignForm> target = form;
         const QString t = QString::fromStdString(text);
         if (onUiThread()) {
-            if (target)
-                target->setStatusText(t);
+            if (link->form)
+                link->form->setStatusText(t);
         } else if (QCoreApplication *app = QCoreApplication::instance()) {
             QMetaObject::invokeMethod(
-                app, [target, t] {
-                    if (target)
-                        target->setStatusText(t);
+                app, [target = link, t] {
+                    if (target->form)
+                        target->form->setStatusText(t);
                 },
                 Qt::QueuedConnection);
         }
@@ -89,8 +94,8 @@ private:
     }
     void box(const QString &caption, const std::string &text, Icon icon) {
         ask<int>(0, [this, caption, text, icon] {
-            if (form)
-                showMessage(form, caption, QString::fromStdString(text), Buttons::Ok, icon);
+            if (link->form)
+                showMessage(link->form, caption, QString::fromStdString(text), Buttons::Ok, icon);
             return 0;
         });
     }
@@ -106,7 +111,7 @@ struct TAlignForm::EngineHost {
 TAlignForm::TAlignForm(QWidget *parent) : QWidget(parent), host_(std::make_shared<EngineHost>()) {
     setWindowTitle(QStringLiteral("序列比对"));
     setAttribute(Qt::WA_DeleteOnClose);
-    host_->messages.form = this;
+    host_->messages.link->form = this;
     // Gaps of loaded files are stripped: a run always starts from the bare sequences.
     host_->engine.stripAllGaps = true;
     host_->engine.init();
@@ -207,7 +212,7 @@ TAlignForm::TAlignForm(QWidget *parent) : QWidget(parent), host_(std::make_share
 }
 
 TAlignForm::~TAlignForm() {
-    host_->messages.form = nullptr;
+    host_->messages.link->form = nullptr;
     if (worker_.joinable()) {
         // The run goes on alone: it owns the engine through its copy of the host, shows nothing more
         // and its result is dropped.
@@ -373,17 +378,16 @@ void TAlignForm::DoAlign1Click() {
     running_ = true;
     updateActions();
     progress_->show();
-    QPointer<TAlignForm> self(this);
     std::shared_ptr<EngineHost> host = host_;
-    worker_ = std::thread([host, self] {
+    worker_ = std::thread([host] {
         host->engine.runAlignment("_tmp");
         basepad::AlignedRows rows = basepad::rowsAfterRun(host->engine);
         if (QCoreApplication *app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
                 app,
-                [host, self, rows = std::move(rows)]() mutable {
-                    if (self && !host->messages.abandoned)
-                        self->finishRun(std::move(rows));
+                [host, rows = std::move(rows)]() mutable {
+                    if (TAlignForm *form = host->messages.link->form; form && !host->messages.abandoned)
+                        form->finishRun(std::move(rows));
                 },
                 Qt::QueuedConnection);
     });
