@@ -110,7 +110,9 @@ private slots:
         QCOMPARE(form.ListView1->topLevelItem(0)->text(3), QString());
         QCOMPARE(editorLines(form).size(), 5);
         QCOMPARE(editorLines(form)[3], QStringLiteral("GATCGATC  8"));
-        QVERIFY(QFontInfo(form.RichEdit1->font()).fixedPitch());
+        const QFontMetrics metrics(form.RichEdit1->font());
+        QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
+        QCOMPARE(QFontInfo(form.RichEdit1->font()).pixelSize(), 11);
         QCOMPARE(form.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
         QCOMPARE(form.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
 
@@ -131,8 +133,11 @@ private slots:
         QVERIFY(form.ListView1->selectedItems().isEmpty());
         form.ListView1->header()->sectionClicked(1); // neither name nor cuts: nothing happens
         QCOMPARE(names(form), byCuts);
+        selectRows(form, {QStringLiteral("Taq I")});
         form.ListView1->header()->sectionClicked(0);
         QCOMPARE(names(form), table);
+        QCOMPARE(form.ListView1->selectedItems().size(), 1);
+        QCOMPARE(form.ListView1->selectedItems()[0]->text(0), QStringLiteral("Taq I"));
         form.action(QStringLiteral("SortEnzymeLists1Click"))->trigger();
         QCOMPARE(names(form), byCuts);
         form.action(QStringLiteral("UnsorttheLists1Click"))->trigger();

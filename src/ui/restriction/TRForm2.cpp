@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QScrollBar>
+#include <QSet>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -27,12 +29,19 @@ using namespace basepad::ui;
 
 namespace {
 
+// Judged by the glyphs, not by the font's own flag: some monospaced families do not set it.
+bool monospaced(const QFont &font) {
+    const QFontMetrics m(font);
+    return m.horizontalAdvance(QLatin1Char('i')) == m.horizontalAdvance(QLatin1Char('W')) &&
+           m.horizontalAdvance(QLatin1Char('.')) == m.horizontalAdvance(QLatin1Char('M'));
+}
+
 QFont mapFont() {
     QFont font(QStringLiteral("Courier New"));
     font.setPixelSize(11);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch()) {
+    if (!monospaced(font)) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setPixelSize(11);
     }
@@ -211,8 +220,16 @@ void TRForm2::SortEnzymeLists1Click() {
 }
 
 void TRForm2::UnsorttheLists1Click() {
+    // Ordering by name moves rows in place, so their selection stays; the sort by cuts
+    // re-adds every row and so clears it.
+    QSet<QString> selected;
+    for (const QTreeWidgetItem *item : ListView1->selectedItems())
+        selected.insert(item->text(0));
     model_.sortByName();
     fillList();
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        if (selected.contains(ListView1->topLevelItem(i)->text(0)))
+            ListView1->topLevelItem(i)->setSelected(true);
 }
 
 void TRForm2::ListView1ColumnClick(int column) {
