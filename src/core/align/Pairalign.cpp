@@ -19,7 +19,7 @@ namespace basepad::align {
 namespace {
 
 std::atomic<int> pairwiseThreadSetting{0};
-std::atomic<int> vectorWidthSetting{16};
+std::atomic<int> vectorWidthSetting{8};
 
 int max3(int a, int b, int c) { return std::max(std::max(a, b), c); }
 
@@ -30,10 +30,12 @@ void setPairwiseThreads(int threads) { pairwiseThreadSetting = std::max(0, threa
 void setPairwiseVectorWidth(int lanes) { vectorWidthSetting = lanes; }
 
 // ---------------------------------------------------------------------------------------------------------
-// Striped rows: eight or sixteen columns at a time (the vector width). Column q (0-based) lives in lane
+// Striped rows: eight columns at a time. Column q (0-based) lives in lane
 // q / segLen, segment q % segLen. Every value is the one the scalar recurrences give (integer max and
 // add are exact); only the order of work changes. The horizontal gap chain is first run within each
-// lane and then carried across lane boundaries until it changes nothing.
+// lane; since it is a max-plus chain (f' = max(f - gExt, h - gOpen - gExt) with h >= f and gOpen >= 0
+// reduces to max(f - gExt, rest)), what enters each lane from the left is then one value per lane,
+// found in eight steps and applied in one pass that stops as soon as it no longer raises a cell.
 // ---------------------------------------------------------------------------------------------------------
 
 namespace {
@@ -49,15 +51,6 @@ bool haveAvx2() {
 #endif
 }
 
-bool haveAvx512() {
-#if defined(__x86_64__)
-    static const bool yes = __builtin_cpu_supports("avx512f");
-    return yes;
-#else
-    return false;
-#endif
-}
-
 } // namespace
 
 class StripedRows {
@@ -65,7 +58,7 @@ public:
     /// Prepares columns b[1..N] (read as b[step * (k - 1) + base] for column k).
     void setColumns(const ScoreTable &table, const signed char *b, int base, int step, int N) {
         N_ = N;
-        lanes_ = haveAvx512() && vectorWidthSetting.load() >= 16 ? 16 : 8;
+        lanes_ = 8;
         segLen_ = (N + lanes_ - 1) / lanes_;
         size_t cells = static_cast<size_t>(segLen_) * lanes_;
         H_.resize(cells);
@@ -155,79 +148,25 @@ __attribute__((target("avx2"))) int stripedRowAvx2(const int *prof, int *H, int 
         vF = _mm256_max_epi32(_mm256_sub_epi32(vF, vExt), _mm256_sub_epi32(vH, vOpenExt));
         vDiag = vOld;
     }
-    // Carry the horizontal gap chain over the lane boundaries; stop once it no longer raises a cell.
-    for (int pass = 0; pass < 8; ++pass) {
-        vF = shiftUp(vF, kNegative);
-        for (int s = 0; s < segLen; ++s) {
-            __m256i vFs = _mm256_loadu_si256(at(F, s));
-            if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(vF, vFs)) == 0)
-                return horizontalMax(vMax);
-            vFs = _mm256_max_epi32(vFs, vF);
-            _mm256_storeu_si256(at(F, s), vFs);
-            __m256i vH = _mm256_max_epi32(_mm256_loadu_si256(at(H, s)), vFs);
-            _mm256_storeu_si256(at(H, s), vH);
-            vMax = _mm256_max_epi32(vMax, vH);
-            vF = _mm256_max_epi32(_mm256_sub_epi32(vFs, vExt), _mm256_sub_epi32(vH, vOpenExt));
-        }
+    // What enters lane t from the left: the chain's end in lane t-1, or what entered that lane, carried
+    // over its segLen columns. Lane 0 started from the true value.
+    alignas(32) int ends[8], carry[8];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(ends), vF);
+    carry[0] = kNegative;
+    for (int lane = 1; lane < 8; ++lane)
+        carry[lane] = std::max(ends[lane - 1], std::max(carry[lane - 1] - segLen * gExt, kNegative));
+    __m256i vCarry = _mm256_load_si256(reinterpret_cast<const __m256i *>(carry));
+    for (int s = 0; s < segLen; ++s) {
+        __m256i vFs = _mm256_loadu_si256(at(F, s));
+        __m256i vRaise = _mm256_cmpgt_epi32(vCarry, vFs);
+        if (_mm256_movemask_epi8(vRaise) == 0)
+            break; // the carried chain falls as fast as any chain: it stays below from here on
+        __m256i vH = _mm256_max_epi32(_mm256_loadu_si256(at(H, s)), vCarry);
+        _mm256_storeu_si256(at(H, s), vH);
+        vMax = _mm256_max_epi32(vMax, vH);
+        vCarry = _mm256_sub_epi32(vCarry, vExt);
     }
     return horizontalMax(vMax);
-}
-
-__attribute__((target("avx512f"))) inline __m512i max16(__m512i x, __m512i y) {
-    return _mm512_mask_max_epi32(x, 0xFFFF, x, y);
-}
-
-__attribute__((target("avx512f"))) inline __m512i shiftUp16(__m512i v, int first) {
-    // The masked forms: the plain ones start from an undefined register, which this compiler warns about.
-    __m512i moved = _mm512_mask_permutexvar_epi32(
-        v, 0xFFFF, _mm512_setr_epi32(15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14), v);
-    return _mm512_mask_set1_epi32(moved, 1, first);
-}
-
-__attribute__((target("avx512f"))) inline int horizontalMax16(__m512i v) {
-    alignas(64) int lanes[16];
-    _mm512_store_si512(lanes, v);
-    return *std::max_element(lanes, lanes + 16);
-}
-
-/// The same row sixteen columns at a time.
-__attribute__((target("avx512f"))) int stripedRowAvx512(const int *prof, int *H, int *E, int *F, int segLen,
-                                                        int diag0, int h0, int f0, int gOpen, int gExt, bool floor0) {
-    const __m512i vOpenExt = _mm512_set1_epi32(gOpen + gExt), vExt = _mm512_set1_epi32(gExt);
-    const __m512i vFloor = _mm512_set1_epi32(floor0 ? 0 : kNegative);
-    auto at = [](int *p, int s) { return p + static_cast<size_t>(s) * 16; };
-
-    __m512i vDiag = shiftUp16(_mm512_loadu_si512(at(H, segLen - 1)), diag0);
-    __m512i vF = shiftUp16(_mm512_set1_epi32(kNegative), std::max(f0 - gExt, h0 - gOpen - gExt));
-    __m512i vMax = _mm512_set1_epi32(kNegative);
-    for (int s = 0; s < segLen; ++s) {
-        __m512i vOld = _mm512_loadu_si512(at(H, s));
-        __m512i vE = max16(_mm512_sub_epi32(_mm512_loadu_si512(at(E, s)), vExt),
-                                      _mm512_sub_epi32(vOld, vOpenExt));
-        _mm512_storeu_si512(at(E, s), vE);
-        __m512i vH = _mm512_add_epi32(vDiag, _mm512_loadu_si512(prof + static_cast<size_t>(s) * 16));
-        vH = max16(max16(vH, vE), max16(vF, vFloor));
-        _mm512_storeu_si512(at(F, s), vF);
-        _mm512_storeu_si512(at(H, s), vH);
-        vMax = max16(vMax, vH);
-        vF = max16(_mm512_sub_epi32(vF, vExt), _mm512_sub_epi32(vH, vOpenExt));
-        vDiag = vOld;
-    }
-    for (int pass = 0; pass < 16; ++pass) {
-        vF = shiftUp16(vF, kNegative);
-        for (int s = 0; s < segLen; ++s) {
-            __m512i vFs = _mm512_loadu_si512(at(F, s));
-            if (_mm512_cmpgt_epi32_mask(vF, vFs) == 0)
-                return horizontalMax16(vMax);
-            vFs = max16(vFs, vF);
-            _mm512_storeu_si512(at(F, s), vFs);
-            __m512i vH = max16(_mm512_loadu_si512(at(H, s)), vFs);
-            _mm512_storeu_si512(at(H, s), vH);
-            vMax = max16(vMax, vH);
-            vF = max16(_mm512_sub_epi32(vFs, vExt), _mm512_sub_epi32(vH, vOpenExt));
-        }
-    }
-    return horizontalMax16(vMax);
 }
 
 } // namespace
@@ -235,9 +174,6 @@ __attribute__((target("avx512f"))) int stripedRowAvx512(const int *prof, int *H,
 
 int StripedRows::row(int code, int diag0, int h0, int f0, int gOpen, int gExt, bool floor0) {
 #if defined(__x86_64__)
-    if (lanes_ == 16)
-        return stripedRowAvx512(profileFor(code), H_.data(), E_.data(), F_.data(), segLen_, diag0, h0, f0, gOpen,
-                                gExt, floor0);
     return stripedRowAvx2(profileFor(code), H_.data(), E_.data(), F_.data(), segLen_, diag0, h0, f0, gOpen, gExt,
                           floor0);
 #else

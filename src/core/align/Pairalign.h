@@ -77,8 +77,8 @@ private:
     std::unique_ptr<StripedRows> striped_;
 };
 
-/// The widest vector (in columns) the pairwise stage may use: 16 (the default, as far as the processor
-/// allows), 8, or 0 for none. The results are the same whatever the width.
+/// The vector width (in columns) the pairwise stage may use: 8 (the default, where the processor has
+/// the instructions) or 0 for none. The results are the same either way.
 void setPairwiseVectorWidth(int lanes);
 
 /// Number of threads the pairwise stage uses (the hardware's, at least 1); 0 restores that default.

@@ -202,8 +202,8 @@ TEST(PairAligner, VectorisedRegionAndOptimalLinearSpacePath) {
     for (size_t i = 0; i < seqs.size(); ++i)
         for (size_t j = i + 1; j < seqs.size(); ++j) {
             auto run = alignLetters(b, seqs[i], seqs[j]);
-            // Every vector width finds the same region and the same path.
-            for (int width : {0, 8}) {
+            // Without vectors: the same region and the same path.
+            for (int width : {0}) {
                 setPairwiseVectorWidth(width);
                 auto other = alignLetters(b, seqs[i], seqs[j]);
                 EXPECT_EQ(std::tuple(run.result.best, run.result.start1, run.result.start2, run.result.end1,
@@ -212,7 +212,7 @@ TEST(PairAligner, VectorisedRegionAndOptimalLinearSpacePath) {
                                      other.result.end2));
                 EXPECT_EQ(run.path, other.path);
             }
-            setPairwiseVectorWidth(16);
+            setPairwiseVectorWidth(8);
             auto g = pairGapPenalties(e, s, static_cast<int>(seqs[i].size()), static_cast<int>(seqs[j].size()));
             EXPECT_EQ(pathScore(s.pairTable, g, seqs[i], seqs[j], run),
                       fullGlobalScore(s.pairTable, g, seqs[i], seqs[j], run.result))
@@ -236,15 +236,15 @@ StageRun runStage(const std::vector<std::string> &seqs, int threads, int vectorW
     b.messages.log.clear();
     EXPECT_EQ(b.engine.pairwiseDistances(0, n, 0, n), 1);
     setPairwiseThreads(0);
-    setPairwiseVectorWidth(16);
+    setPairwiseVectorWidth(8);
     return {b.engine.distMatrix, b.messages.of("status")};
 }
 
-TEST(PairwiseStage, SameResultsWhateverThreadsAndVectorWidth) {
+TEST(PairwiseStage, SameResultsWhateverThreadsAndVectors) {
     auto seqs = relatedProteins(9, 80, 3);
     seqs.push_back("XXXX"); // shares no residue with the others
     StageRun plain = runStage(seqs, 1, 0);
-    for (auto [threads, width] : {std::pair{4, 16}, {2, 8}}) {
+    for (auto [threads, width] : {std::pair{4, 8}, {2, 8}, {3, 0}}) {
         StageRun fast = runStage(seqs, threads, width);
         EXPECT_EQ(plain.matrix, fast.matrix);
         EXPECT_EQ(plain.statuses, fast.statuses);
@@ -276,8 +276,8 @@ TEST(PairwiseStage, SameResultsWhateverThreadsAndVectorWidth) {
     dna.push_back(std::string(30, 'A') + std::string(30, 'C'));
     dna.push_back(std::string(60, 'A'));
     StageRun dnaPlain = runStage(dna, 1, 0);
-    for (int width : {8, 16}) {
-        StageRun dnaFast = runStage(dna, 3, width);
+    for (int threads : {2, 3}) {
+        StageRun dnaFast = runStage(dna, threads, 8);
         EXPECT_EQ(dnaPlain.matrix, dnaFast.matrix);
         EXPECT_EQ(dnaPlain.statuses, dnaFast.statuses);
     }
