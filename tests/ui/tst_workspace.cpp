@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,6 +16,7 @@
 #include <filesystem>
 
 #include "app/TMForm.h"
+#include "common/Printing.h"
 #include "common/UserDialogs.h"
 #include "documents/TDNAForm.h"
 #include "workspace/AlignmentViews.h"
@@ -29,13 +31,15 @@ class FakeDialogs : public UserDialogs {
 public:
     QStringList messages;
     QString openPath;
+    QString savePath;
+    bool printAnswer = false;
     Answer message(QWidget *, const QString &caption, const QString &text, Buttons, Icon) override {
         messages << caption + QLatin1Char(':') + text;
         return Answer::Yes;
     }
     QString openFile(QWidget *, const QString &, const QString &) override { return openPath; }
-    QString saveFile(QWidget *, const QString &, const QString &) override { return {}; }
-    bool printerSetup(QWidget *) override { return false; }
+    QString saveFile(QWidget *, const QString &, const QString &) override { return savePath; }
+    bool printerSetup(QWidget *) override { return printAnswer; }
 };
 
 QString fixture(const char *name) { return QStringLiteral(BASEPAD_FIXTURES "/workspace/") + QLatin1String(name); }
@@ -92,6 +96,8 @@ private slots:
     void init() {
         fake_.messages.clear();
         fake_.openPath.clear();
+        fake_.printAnswer = false;
+        fake_.savePath.clear();
     }
 
     void inputChooserLists() {
@@ -284,6 +290,30 @@ private slots:
         sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(4, 1));
         form.DeleteSeq1Click();
         QCOMPARE(form.model().nameList, (std::vector<std::string>{"alpha", "gamma"}));
+
+        // Save as writes the rows as they stand; a file that cannot be made says so.
+        QTemporaryDir out;
+        fake_.savePath = out.filePath(QStringLiteral("saved.aln"));
+        form.SaveAs1Click();
+        QFile saved(fake_.savePath);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("\r\n> alpha\r\nMK--VLA\r\n> gamma\r\nMVLA"));
+        fake_.savePath = out.filePath(QStringLiteral("no/such/dir/x.aln"));
+        form.SaveAs1Click();
+        QCOMPARE(fake_.messages.last(), QStringLiteral("Error:Cannot open the file"));
+
+        // Both print styles reach the printer only when its dialog is confirmed.
+        const QString pdf = out.filePath(QStringLiteral("aln.pdf"));
+        sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+        sharedPrinter().setOutputFileName(pdf);
+        form.Print1Click();
+        QVERIFY(!QFile::exists(pdf));
+        fake_.printAnswer = true;
+        for (const char *handler : {"Print1", "PrintStyle1"}) {
+            form.action(QLatin1String(handler))->trigger();
+            QVERIFY(QFileInfo(pdf).size() > 0);
+            QFile::remove(pdf);
+        }
 
         // Insert a sequence, cancelled, still strips every gap and blank.
         form.InsertSeq1Click();
