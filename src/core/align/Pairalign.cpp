@@ -58,16 +58,19 @@ public:
     /// Prepares columns b[1..N] (read as b[step * (k - 1) + base] for column k).
     void setColumns(const ScoreTable &table, const signed char *b, int base, int step, int N) {
         N_ = N;
-        lanes_ = 8;
-        segLen_ = (N + lanes_ - 1) / lanes_;
-        size_t cells = static_cast<size_t>(segLen_) * lanes_;
+        segLen_ = (N + 7) / 8;
+        size_t cells = static_cast<size_t>(segLen_) * 8;
         H_.resize(cells);
         E_.resize(cells);
         F_.resize(cells);
         profile_.resize(32 * cells);
-        b_ = b;
-        base_ = base;
-        step_ = step;
+        columnCodes_.resize(cells);
+        for (int lane = 0; lane < 8; ++lane)
+            for (int s = 0; s < segLen_; ++s) {
+                int q = lane * segLen_ + s;
+                columnCodes_[static_cast<size_t>(s) * 8 + lane] =
+                    q < N ? static_cast<unsigned char>(b[step * q + base] & 31) : 32;
+            }
         table_ = &table;
         built_ = 0;
     }
@@ -90,24 +93,25 @@ public:
 private:
     const int *profileFor(int code) {
         code &= 31;
+        int *p = profile_.data() + static_cast<size_t>(code) * segLen_ * 8;
         if (!(built_ & (1u << code))) {
-            int *p = profile_.data() + static_cast<size_t>(code) * segLen_ * lanes_;
-            const auto &row = (*table_)[code];
-            for (int lane = 0; lane < lanes_; ++lane)
-                for (int s = 0; s < segLen_; ++s) {
-                    int q = lane * segLen_ + s;
-                    p[s * lanes_ + lane] = q < N_ ? row[b_[step_ * q + base_] & 31] : kNegative;
-                }
+            // One score row with a 33rd entry for the padding columns.
+            std::array<int, 33> row;
+            std::copy((*table_)[code].begin(), (*table_)[code].end(), row.begin());
+            row[32] = kNegative;
+            const unsigned char *cols = columnCodes_.data();
+            for (size_t k = 0, n = columnCodes_.size(); k < n; ++k)
+                p[k] = row[cols[k]];
             built_ |= 1u << code;
         }
-        return profile_.data() + static_cast<size_t>(code) * segLen_ * lanes_;
+        return p;
     }
 
-    int N_ = 0, segLen_ = 0, lanes_ = 8, base_ = 0, step_ = 1;
-    const signed char *b_ = nullptr;
+    int N_ = 0, segLen_ = 0;
     const ScoreTable *table_ = nullptr;
     unsigned built_ = 0;
     std::vector<int> H_, E_, F_, profile_;
+    std::vector<unsigned char> columnCodes_; ///< residue code of each striped column, 32 for padding
 };
 
 #if defined(__x86_64__)
@@ -169,6 +173,16 @@ __attribute__((target("avx2"))) int stripedRowAvx2(const int *prof, int *H, int 
     return horizontalMax(vMax);
 }
 
+/// Bit t set when lane t holds a value of at least `value` in some segment.
+__attribute__((target("avx2"))) unsigned lanesAtLeast(const int *H, int segLen, int value) {
+    const __m256i vLimit = _mm256_set1_epi32(value - 1);
+    __m256i hit = _mm256_setzero_si256();
+    for (int s = 0; s < segLen; ++s)
+        hit = _mm256_or_si256(hit, _mm256_cmpgt_epi32(
+                                       _mm256_loadu_si256(reinterpret_cast<const __m256i *>(H + s * 8)), vLimit));
+    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(hit)));
+}
+
 } // namespace
 #endif
 
@@ -183,33 +197,40 @@ int StripedRows::row(int code, int diag0, int h0, int f0, int gOpen, int gExt, b
 }
 
 int StripedRows::firstColumnAtLeast(int value) const {
-    int first = N_;
-    for (int s = 0; s < segLen_; ++s)
-        for (int lane = 0; lane < lanes_; ++lane)
-            if (H_[static_cast<size_t>(s) * lanes_ + lane] >= value) {
-                first = std::min(first, lane * segLen_ + s);
-                break; // later lanes of this segment lie further right
+    // Lanes hold consecutive runs of columns, so the first hit lies in the lowest lane that has one.
+    unsigned lanesHit = 0;
+#if defined(__x86_64__)
+    lanesHit = lanesAtLeast(H_.data(), segLen_, value);
+#endif
+    for (int lane = 0; lane < 8; ++lane) {
+        if (!(lanesHit & (1u << lane)))
+            continue;
+        for (int s = 0; s < segLen_; ++s)
+            if (H_[static_cast<size_t>(s) * 8 + lane] >= value) {
+                int q = lane * segLen_ + s;
+                return q < N_ ? q + 1 : 0;
             }
-    return first < N_ ? first + 1 : 0;
+    }
+    return 0;
 }
 
 void StripedRows::setLinearRow(int startGap, int gOpen, int gExt) {
-    for (int lane = 0; lane < lanes_; ++lane)
+    for (int lane = 0; lane < 8; ++lane)
         for (int s = 0; s < segLen_; ++s) {
             int k = lane * segLen_ + s + 1;
-            size_t at = static_cast<size_t>(s) * lanes_ + lane;
+            size_t at = static_cast<size_t>(s) * 8 + lane;
             H_[at] = -startGap - k * gExt;
             E_[at] = H_[at] - gOpen;
         }
 }
 
 void StripedRows::exportRow(int *h, int *e, bool reversed) const {
-    for (int lane = 0; lane < lanes_; ++lane)
+    for (int lane = 0; lane < 8; ++lane)
         for (int s = 0; s < segLen_; ++s) {
             int q = lane * segLen_ + s;
             if (q >= N_)
                 return;
-            size_t at = static_cast<size_t>(s) * lanes_ + lane;
+            size_t at = static_cast<size_t>(s) * 8 + lane;
             int k = reversed ? N_ - 1 - q : q + 1;
             h[k] = H_[at];
             e[k] = E_[at];
