@@ -108,9 +108,21 @@ QMdiSubWindow *TMForm::addChildWindow(QWidget *w, QSize clientSize, bool centred
     // The frame around the child is known only once it is shown.
     const QSize extra = sub->size() - w->size();
     sub->resize(clientSize + extra.expandedTo(QSize(0, 0)));
+    const QRect area = mdiArea_->viewport()->rect();
     if (centred) {
-        const QRect area = mdiArea_->viewport()->rect();
         sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
+    } else {
+        // Cascade new windows from the top-left corner, as the desktop's default placement does,
+        // keeping each one inside the frame where it fits.
+        const int step = 24;
+        const int n = static_cast<int>(mdiArea_->subWindowList().size()) - 1;
+        int offset = (n * step) % std::max(step, std::min(area.width(), area.height()) / 2);
+        int x = offset, y = offset;
+        if (x + sub->width() > area.width())
+            x = std::max(0, area.width() - sub->width());
+        if (y + sub->height() > area.height())
+            y = std::max(0, area.height() - sub->height());
+        sub->move(x, y);
     }
     mdiArea_->setActiveSubWindow(sub);
     w->setFocus();
