@@ -140,7 +140,11 @@ TPCRList::TPCRList(TDNAForm *owner, QWidget *parent) : QWidget(parent), owner_(o
     layout->addLayout(buttons);
 
     if (owner)
-        connect(owner, &QObject::destroyed, this, [this] { closeWindow(); });
+        connect(owner, &QObject::destroyed, this, [this] {
+            // The owner is half destroyed here: forget it before closing so nothing reaches into it.
+            owner_.clear();
+            closeWindow();
+        });
 }
 
 void TPCRList::addRows(const std::vector<PrimerRow> &forward, const std::vector<PrimerRow> &reverse) {
