@@ -66,12 +66,12 @@ bool endsWithTwoDots(std::string_view line) {
     return line.ends_with("..");
 }
 
-// Reads a whole file; false when it cannot be opened or is not something a file can be read from.
+// Reads a whole file; false when it cannot be opened or is not a regular file. Opening a named pipe
+// would wait for a writer forever, and devices never end.
 bool readWholeFile(const std::string &path, std::string &content) {
     std::error_code ec;
     auto st = std::filesystem::status(path, ec);
-    if (ec || std::filesystem::is_directory(st) || std::filesystem::is_character_file(st) ||
-        std::filesystem::is_block_file(st))
+    if (ec || !std::filesystem::is_regular_file(st))
         return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)

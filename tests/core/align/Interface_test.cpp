@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "EngineTestSupport.h"
 
 using namespace basepad::align;
@@ -129,7 +131,10 @@ TEST(Loader, FileProblems) {
     EXPECT_EQ(b.engine.loadSequences(false), -1);
     EXPECT_TRUE(b.messages.log.empty());
 
-    for (std::string path : {std::string("/nonexistent/basepad/x.fa"), b.files.filePath("dir")}) {
+    // A named pipe would block the open until someone writes to it.
+    ASSERT_EQ(mkfifo(b.files.filePath("pipe").c_str(), 0600), 0);
+    for (std::string path :
+         {std::string("/nonexistent/basepad/x.fa"), b.files.filePath("dir"), b.files.filePath("pipe")}) {
         std::filesystem::create_directory(b.files.filePath("dir"));
         b.messages.log.clear();
         b.engine.seqFileName = path;
