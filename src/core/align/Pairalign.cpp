@@ -260,7 +260,7 @@ PairScoring setUpPairScoring(Engine &engine) {
         }
         expandMatrix(builtinMatrix(name).values, engine.dnaMatrixIndex, s.pairTable, true, s.pwScale,
                      engine.matAverage);
-        // Transitions (A/G and C/T, and their ambiguity neighbours) score a fraction of a match.
+        // Six fixed cells, by residue code (A/E, C/M, C/N), score a fraction of a match.
         int transition = static_cast<int>(s.pairTable[0][0] * static_cast<double>(p.transweight));
         for (auto [x, y] : {std::pair{0, 4}, {2, 11}, {2, 12}}) {
             s.pairTable[x][y] = transition;

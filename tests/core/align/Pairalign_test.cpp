@@ -135,7 +135,7 @@ TEST(PairwiseGapPenalties, DefaultsPerSequenceType) {
     PairGapPenalties g = pairGapPenalties(dna.engine, s, 8, 6);
     EXPECT_EQ(g.gOpen, 3000);
     EXPECT_EQ(g.gExt, 665); // 6.66f x 100 is just below 666
-    EXPECT_EQ(s.pairTable[0][4], 500);   // A/G transition: half a match
+    EXPECT_EQ(s.pairTable[0][4], 500);   // A/E by residue code: half a match
     EXPECT_EQ(s.pairTable[2][12], 500);  // C/N
     EXPECT_EQ(s.pairTable[0][2], -900);  // A/C
 
