@@ -167,7 +167,9 @@ void TInputForm::fillFolders() {
 void TInputForm::fillFiles() {
     FileListBox1->clear();
     QDir dir(directory_);
-    const QStringList names = dir.entryList({mask_}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // "*.*" means every file, also those whose names hold no dot.
+    const QString mask = mask_ == QStringLiteral("*.*") ? QStringLiteral("*") : mask_;
+    const QStringList names = dir.entryList({mask}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     FileListBox1->addItems(names);
 }
 
