@@ -102,7 +102,7 @@ private slots:
 
     void inputChooserLists() {
         QTemporaryDir dir;
-        for (const char *name : {"a.pro", "b.pro", "c.pro", "d.pro", "x.dna"}) {
+        for (const char *name : {"a.pro", "b.pro", "c.pro", "d.pro", "x.dna", "notes"}) {
             QFile f(dir.filePath(QLatin1String(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
@@ -154,7 +154,7 @@ private slots:
         };
         const QList<Case> cases = {
             {1, true, false, {"x.dna"}},
-            {2, false, false, {"a.pro", "b.pro", "c.pro", "d.pro", "x.dna"}},
+            {2, false, false, {"a.pro", "b.pro", "c.pro", "d.pro", "notes", "x.dna"}},
             {0, false, true, {"a.pro", "b.pro", "c.pro", "d.pro"}},
         };
         for (const Case &c : cases) {
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(cellColour(form, 5, 2), QColor(255, 0, 0)); // dragged cells shown in red
         form.action(QStringLiteral("DeleteSelectedSpaces1"))->trigger();
         QCOMPARE(form.model().seqTexts, (std::vector<std::string>{"MK-VLA", "MKAVL-", "MVLA"}));
-        QCOMPARE(cellColour(form, 5, 2), form.alignmentList()->palette().color(QPalette::Highlight)); // no red after the refresh
+        QCOMPARE(cellColour(form, 5, 2), QColor(Qt::white)); // neither red nor a selected line after the refresh
 
         // A selection holding a residue deletes nothing; Ins puts a gap after it.
         dragRow(form, 0, 2, 3);
@@ -290,6 +290,8 @@ private slots:
         sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(4, 1));
         form.DeleteSeq1Click();
         QCOMPARE(form.model().nameList, (std::vector<std::string>{"alpha", "gamma"}));
+        form.DeleteSeq1Click(); // the refresh dropped the list's selection: nothing more goes
+        QCOMPARE(form.model().count(), 2);
 
         // Save as writes the rows as they stand; a file that cannot be made says so.
         QTemporaryDir out;

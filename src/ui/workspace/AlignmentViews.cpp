@@ -40,8 +40,8 @@ void AlignmentListView::refresh() {
     highlight_ = false;
     longest_ = basepad::longestTextLength(model_.seqTexts);
     consensus_ = kind_ == Kind::Alignment ? model_.consensus() : std::string();
-    if (selectedLine_ >= lineCount())
-        selectedLine_ = -1;
+    // The lists are filled anew, so no line stays selected: a second Shift+Del needs a new pick.
+    selectedLine_ = -1;
     updateScrollBars();
     viewport()->update();
 }
