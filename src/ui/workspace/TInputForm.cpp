@@ -5,7 +5,6 @@
 #include <QDragEnterEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -116,9 +115,8 @@ TInputForm::TInputForm(std::vector<std::string> &fileList, QWidget *parent) : QD
     buttons->addStretch();
     buttons->addWidget(Button1);
     buttons->addWidget(Button6);
-    grid->addWidget(new QLabel(QStringLiteral("选中的文件"), this), 3, 0);
-    grid->addWidget(ListBox1, 4, 0);
-    grid->addLayout(buttons, 4, 1);
+    grid->addWidget(ListBox1, 3, 0);
+    grid->addLayout(buttons, 3, 1);
 
     connect(Button4, &QPushButton::clicked, this, &TInputForm::Button4Click);
     connect(Button2, &QPushButton::clicked, this, &TInputForm::Button2Click);
