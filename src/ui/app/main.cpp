@@ -1,13 +1,15 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <exception>
 
 #include "app/TMForm.h"
 #include "documents/TDNAForm.h"
 #include "documents/TProForm.h"
 #include "workspace/TAlignForm.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv) try {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Basepad"));
     QApplication::setApplicationDisplayName(QStringLiteral("Basepad"));
@@ -41,4 +43,9 @@ int main(int argc, char **argv) {
         first = false;
     }
     return app.exec();
+} catch (const std::exception &e) {
+    // A failure while starting is shown as the platform shows an unhandled error; the program then ends.
+    QApplication app(argc, argv);
+    QMessageBox::critical(nullptr, QStringLiteral("Basepad"), QString::fromLocal8Bit(e.what()));
+    return 0;
 }
