@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -160,6 +161,7 @@ private slots:
         QCOMPARE(fake.messages, QStringList{"Confimation: Search entire sequence instead?"});
         QCOMPARE(listWindows().size(), 1);
         QPointer<TPCRList> list = listWindows().first();
+        QCOMPARE(qobject_cast<QMdiSubWindow *>(list->parentWidget())->size(), QSize(636, 509));
         // the same rows as the command line's golden output
         QCOMPARE(list->ListView1->topLevelItemCount(), 9);
         QCOMPARE(list->ListView2->topLevelItemCount(), 7);

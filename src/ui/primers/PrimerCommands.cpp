@@ -1,6 +1,7 @@
 #include "primers/PrimerCommands.h"
 
 #include <QAction>
+#include <QMdiSubWindow>
 
 #include "app/TMForm.h"
 #include "common/UserDialogs.h"
@@ -29,8 +30,9 @@ void startSearch(TDNAForm &w) {
         return;
     }
     auto *list = new TPCRList(&w);
+    // 636 by 509 is the window's outer size, frame included.
     if (TMForm *frame = TMForm::instance())
-        frame->addChildWindow(list, QSize(636, 509), false);
+        frame->addChildWindow(list, QSize(636, 509), false)->resize(636, 509);
     else
         list->show();
     const PrimerSearchResult result =
