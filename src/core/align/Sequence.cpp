@@ -1,13 +1,14 @@
 #include "align/Sequence.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <new>
 #include <unordered_map>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "align/Interface.h"
@@ -66,20 +67,31 @@ bool endsWithTwoDots(std::string_view line) {
     return line.ends_with("..");
 }
 
-// Reads a whole file; false when it cannot be opened or is not a regular file. Opening a named pipe
-// would wait for a writer forever, and devices never end.
+// Reads a whole file; false when it cannot be opened or is a directory or a device (a device may never
+// end). A pipe is read to its end, but the open does not wait: a named pipe that nobody writes to reads
+// as empty instead of blocking the load for ever.
 bool readWholeFile(const std::string &path, std::string &content) {
-    std::error_code ec;
-    auto st = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::is_regular_file(st))
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode) && !S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode);
+    if (ok) {
+        int flags = ::fcntl(fd, F_GETFL);
+        ok = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    }
     char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        content.append(buffer, static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
+    while (ok) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0)
+            content.append(buffer, static_cast<std::size_t>(got));
+        else if (got == 0)
+            break;
+        else if (errno != EINTR)
+            ok = false;
+    }
+    ::close(fd);
+    return ok;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "EngineTestSupport.h"
 
@@ -131,16 +132,34 @@ TEST(Loader, FileProblems) {
     EXPECT_EQ(b.engine.loadSequences(false), -1);
     EXPECT_TRUE(b.messages.log.empty());
 
-    // A named pipe would block the open until someone writes to it.
-    ASSERT_EQ(mkfifo(b.files.filePath("pipe").c_str(), 0600), 0);
-    for (std::string path :
-         {std::string("/nonexistent/basepad/x.fa"), b.files.filePath("dir"), b.files.filePath("pipe")}) {
+    for (std::string path : {std::string("/nonexistent/basepad/x.fa"), b.files.filePath("dir")}) {
         std::filesystem::create_directory(b.files.filePath("dir"));
         b.messages.log.clear();
         b.engine.seqFileName = path;
         EXPECT_EQ(b.engine.loadSequences(false), -1);
         EXPECT_EQ(b.messages.of("error"), std::vector<std::string>{"Could not open sequence file " + path});
     }
+}
+
+TEST(Loader, Pipes) {
+    // A named pipe that nobody writes to reads as empty rather than blocking the load.
+    Bench b;
+    const auto fifo = b.files.filePath("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    b.engine.seqFileName = fifo;
+    EXPECT_EQ(b.engine.loadSequences(false), 0);
+    EXPECT_EQ(b.messages.of("error"), std::vector<std::string>{"No sequences in file!  Bad format?"});
+
+    // A pipe with content, as a shell hands it over (/dev/stdin, process substitution), is read whole.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string content = ">a\nACGT\n>b\nACGA\n";
+    ASSERT_EQ(write(fds[1], content.data(), content.size()), static_cast<ssize_t>(content.size()));
+    close(fds[1]);
+    b.engine.seqFileName = "/proc/self/fd/" + std::to_string(fds[0]);
+    EXPECT_EQ(b.engine.loadSequences(false), 2);
+    close(fds[0]);
+    EXPECT_EQ(b.text(2), "ACGA");
 }
 
 TEST(Loader, TwoEnginesAreIndependent) {
