@@ -56,6 +56,14 @@ TEST(CliAlign, OutAndTreeFiles) {
     EXPECT_EQ(slurp(out), slurp(fx("globins.aln")));
     EXPECT_EQ(slurp(tree), slurp(fx("globins.tree")));
 
+    // One sequence has no guide tree: the tree file is emptied, not left holding the last tree.
+    const std::string single = folder.filePath("single.fa");
+    {
+        std::ofstream(single) << ">only\nMKVL\n";
+    }
+    EXPECT_EQ(align({"--out", folder.filePath("single.aln"), "--tree", tree, single}).status, 0);
+    EXPECT_EQ(slurp(tree), "");
+
     // The saved file is itself an input: aligning it again gives the same rows.
     const AlignRun again = align({out});
     EXPECT_EQ(again.status, 0);

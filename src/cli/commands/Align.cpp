@@ -90,12 +90,13 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     const std::string bytes = alignedFileText(rowsInOutputOrder(engine));
 
     if (auto treeOut = args.value("--tree")) {
+        // A run without a tree (one sequence) leaves the file empty rather than keeping an older tree.
         std::string tree;
         const std::string treePath = engine.workFilePath(kTreeFile);
         std::ifstream in(treePath, std::ios::binary);
         if (in)
             tree.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in && !writeFileAtomically(*treeOut, tree)) {
+        if (!writeFileAtomically(*treeOut, tree)) {
             err << kCannotWriteFile << ": " << *treeOut << "\n";
             return kExitFailure;
         }
