@@ -36,6 +36,7 @@ TEST(AlignedFile, SequenceTextOfImportedFiles) {
     };
     const std::vector<Case> cases = {
         {"LOCUS x\nFEATURES 1..12 gene\nORIGIN\n    1 acgt nnuu\n//\n", "ACGTNN"}, // ORIGIN wins over ".."
+        {"ORIGINAMKV", "MKV"}, // the character right after "ORIGIN" is skipped too
         {"header^^mkvl", "MKVL"},
         {"Protein sequence..\r\nMKVL WEH\r\n", "MKVLWEH"},
         {">seq1 title\nmkvl\n", "SEQTITLEMKVL"}, // FASTA: the title's letters join in
