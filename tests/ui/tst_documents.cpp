@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <deque>
 
 #include "app/TMForm.h"
@@ -35,7 +36,7 @@ public:
     std::deque<Answer> answers;
     std::deque<QString> openPaths, savePaths;
     QList<Shown> shown;
-    QStringList openFilters, saveFilters;
+    QStringList openFilters, saveFilters, openExtensions, saveExtensions;
 
     Answer message(QWidget *, const QString &caption, const QString &text, Buttons buttons, Icon icon) override {
         shown.append({caption, text, buttons, icon});
@@ -45,12 +46,14 @@ public:
         answers.pop_front();
         return a;
     }
-    QString openFile(QWidget *, const QString &filter, const QString &) override {
+    QString openFile(QWidget *, const QString &filter, const QString &extension) override {
         openFilters.append(filter);
+        openExtensions.append(extension);
         return take(openPaths);
     }
-    QString saveFile(QWidget *, const QString &filter, const QString &) override {
+    QString saveFile(QWidget *, const QString &filter, const QString &extension) override {
         saveFilters.append(filter);
+        saveExtensions.append(extension);
         return take(savePaths);
     }
     bool printerSetup(QWidget *) override { return false; }
@@ -155,6 +158,43 @@ private slots:
         QVERIFY(p->action("Find1Click")->isEnabled());
         QVERIFY(!p->action("Clear1Click"));
         QCOMPARE(menuBarTexts(*frame), QStringList({"文件", "编辑", "序列比对", "窗口", "帮助"}));
+    }
+
+    void eachKindHasItsDialogsHintsAndCaptions() {
+        struct Expect {
+            SequenceWindow *w;
+            QString openFilter, openExt, saveFilter, saveExt, openHint;
+            QStringList captions;
+        };
+        TDNAForm *dna = frame->currentDnaWindow();
+        TProForm *pro = frame->NewProteinWindow();
+        const Expect cases[] = {
+            {dna, "Seqlore|*.dna|All Files|*.*", "dna", "Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna",
+             "打开", {"DNA长度", "bp", "选择从", "到", "长度"}},
+            {pro, "Seqlore|*.pro|All Files|*.*", ".pro", "Seqlore Files|*.pro|Text Files|*.TXT", "pro", "Open",
+             {"蛋白质长度", "AA", "选择 从", "到", "长度"}},
+        };
+        for (const Expect &e : cases) {
+            e.w->action("FileOpen")->trigger(); // both dialogs cancelled: nothing happens
+            e.w->action("FileSaveAs")->trigger();
+            QCOMPARE(fake->openFilters.last(), e.openFilter);
+            QCOMPARE(fake->openExtensions.last(), e.openExt);
+            QCOMPARE(fake->saveFilters.last(), e.saveFilter);
+            QCOMPARE(fake->saveExtensions.last(), e.saveExt);
+            QCOMPARE(e.w->fileName(), QStringLiteral("Untitled"));
+            QStringList hints, captions;
+            for (QToolButton *b : e.w->findChildren<QToolButton *>())
+                hints << b->toolTip();
+            QCOMPARE(hints, QStringList({"新建", e.openHint, "保存为", "打印", "退出", "撤销", "剪切", "复制",
+                                         "粘贴", "关于"}));
+            for (QLabel *l : e.w->findChildren<QLabel *>())
+                if (l->objectName().isEmpty())
+                    captions << l->text();
+            QCOMPARE(captions, e.captions);
+        }
+        QCOMPARE(frame->mdiArea()->subWindowList().size(), 2);
+        frame->OpenProteinfile1Click();
+        QCOMPARE(fake->openExtensions.last(), QStringLiteral("dna")); // the frame's one dialog for both kinds
     }
 
     void closeQuestion_data() {
