@@ -68,6 +68,8 @@ TEST(ProgressiveAlign, WholeRunsKeepEverySequence) {
         {{"p1", "p2", "p3"}, {"MKVLAAGIVGLWEHKR", "MKVLGIVGLWEHKR", "MRVLAAGLVGLWDHKR"}},
         // Two sequences.
         {{"x", "y"}, {"MKVLAAGIVG", "MKVLGIVG"}},
+        // An empty sequence (the pairwise stage puts it at distance 2): it joins as a row of gaps.
+        {{"e", "m"}, {"", "MKVLAAGIVG"}},
     };
     for (const auto &in : inputs) {
         Bench b;
