@@ -162,6 +162,7 @@ private slots:
         QCOMPARE(listWindows().size(), 1);
         QPointer<TPCRList> list = listWindows().first();
         QCOMPARE(qobject_cast<QMdiSubWindow *>(list->parentWidget())->size(), QSize(636, 509));
+        QVERIFY(list->Button1->geometry().bottom() < list->height()); // nothing pushed out of sight
         // the same rows as the command line's golden output
         QCOMPARE(list->ListView1->topLevelItemCount(), 9);
         QCOMPARE(list->ListView2->topLevelItemCount(), 7);

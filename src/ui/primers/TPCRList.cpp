@@ -118,8 +118,6 @@ TPCRList::TPCRList(TDNAForm *owner, QWidget *parent) : QWidget(parent), owner_(o
 
     ListView1 = primerListView(QStringLiteral("正向引物列表"), this);
     ListView2 = primerListView(QStringLiteral("反向引物列表"), this);
-    ListView1->setMinimumHeight(225);
-    ListView2->setMinimumHeight(208);
     Button3 = new QPushButton(QStringLiteral("选择最佳碱基对"), this);
     Button2 = new QPushButton(QStringLiteral("检查所所有的碱基对"), this);
     Button1 = new QPushButton(QStringLiteral("取消"), this);
@@ -133,7 +131,11 @@ TPCRList::TPCRList(TDNAForm *owner, QWidget *parent) : QWidget(parent), owner_(o
     buttons->addWidget(Button3);
     buttons->addWidget(Button2);
     buttons->addWidget(Button1);
+    // The two lists share the height 225 to 208; fixed minimums would push the buttons out of
+    // a window opened at its own size.
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 0, 2, 2);
+    layout->setSpacing(2);
     layout->setMenuBar(MainMenu1);
     layout->addWidget(ListView1, 225);
     layout->addWidget(ListView2, 208);
