@@ -1,6 +1,7 @@
 #include "primers/PrimerSearch.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "primers/Thermodynamics.h"
 #include "tools/SequenceTools.h"
@@ -44,11 +45,15 @@ bool selfDimerPasses(std::string_view w, int d) {
     return true;
 }
 
-int repeatScore(std::string_view p) {
+namespace {
+
+// The score never falls as the word length grows, so a caller that only needs to know whether
+// it reaches stopAt may stop there: a very long primer would otherwise take cubic time.
+int repeatScoreUpTo(std::string_view p, int stopAt) {
     const int m = static_cast<int>(p.size());
     int score = 0;
-    for (int w = 2; w < m / 2; ++w)
-        for (int u = 1; u <= m - w - 1; ++u)
+    for (int w = 2; w < m / 2 && score < stopAt; ++w)
+        for (int u = 1; u <= m - w - 1 && score < stopAt; ++u)
             for (int v = 1; v <= m - w - 1; ++v) {
                 if (p.compare(static_cast<std::size_t>(u - 1), static_cast<std::size_t>(w),
                               p.substr(static_cast<std::size_t>(v - 1), static_cast<std::size_t>(w))) != 0)
@@ -61,6 +66,10 @@ int repeatScore(std::string_view p) {
             }
     return score;
 }
+
+} // namespace
+
+int repeatScore(std::string_view p) { return repeatScoreUpTo(p, std::numeric_limits<int>::max()); }
 
 std::optional<std::string> candidateAt(std::string_view strand, std::size_t start, const PrimerParameters &params) {
     const std::size_t P = static_cast<std::size_t>(params.primerLength);
@@ -97,7 +106,7 @@ std::optional<std::string> candidateAt(std::string_view strand, std::size_t star
     if (params.stability == EndStability::High && !(threePrimeStability(p) < kHighStabilityLimit))
         return std::nullopt;
 
-    if (repeatScore(p) >= 4)
+    if (repeatScoreUpTo(p, 4) >= 4)
         return std::nullopt;
     return std::string(p);
 }

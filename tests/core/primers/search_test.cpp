@@ -83,6 +83,22 @@ TEST(PrimerTests, WindowChainOnHandCheckedPrimer) {
     }
 }
 
+TEST(PrimerTests, VeryLongPrimerIsJudgedWithoutCubicWork) {
+    // Every test but the repeat score let this 3000-base window through; four letters cannot
+    // fill it without a recurring word, so it is rejected (and quickly).
+    std::mt19937 gen(3);
+    std::string w;
+    for (int i = 0; i < 3000; ++i)
+        w += "ACGT"[gen() % 4];
+    PrimerParameters p = medium();
+    p.primerLength = 3000;
+    p.tmTolerance = 100000;
+    p.dimerLimit = 100000;
+    p.gcContent = 100;
+    p.specificity = 0;
+    EXPECT_EQ(candidateAt(w, 0, p), std::nullopt);
+}
+
 TEST(PrimerSearch, ForwardRowOfLengthWalkedPrimer) {
     PrimerSearchState state;
     auto r = runPrimerSearch(kK + "A", {}, medium(), state, nullptr);
