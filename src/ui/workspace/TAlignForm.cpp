@@ -408,10 +408,14 @@ void TAlignForm::finishRun(basepad::AlignedRows rows) {
 TAlignForm *SeqAlignment1Click(QWidget &owner) {
     auto *form = new TAlignForm;
     QWidget *frameChild = form;
-    if (TMForm *frame = TMForm::instance())
-        frameChild = frame->addChildWindow(form, QSize(718, 425), false);
-    else
+    if (TMForm *frame = TMForm::instance()) {
+        // 718 x 425 is the window's outer size, frame included.
+        QMdiSubWindow *sub = frame->addChildWindow(form, QSize(718, 425), false);
+        sub->resize(718, 425);
+        frameChild = sub;
+    } else {
         form->show();
+    }
     // The window that opened it owns it: when that window goes, so does the alignment window.
     QObject::connect(&owner, &QObject::destroyed, frameChild, [frameChild] { frameChild->close(); });
     return form;
