@@ -141,6 +141,10 @@ private slots:
         TForm3 *d = lastFindDialog();
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("查找 DNA 序列"));
+        QCOMPARE(d->pos(), QPoint(418, 43));
+        QCOMPARE(d->size(), QSize(382, 175));
+        QVERIFY(!d->isModal());
+        QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(d->Edit1->text().isEmpty());
         const auto olderSelection = older->selection();
         TDNAForm *newer = dnaWindow("CATGAAATAGGgaa");

@@ -1,8 +1,10 @@
 #include "tools/TForm2.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 TForm2::TForm2(QWidget *parent) : QDialog(parent) {
     setModal(true);
@@ -27,4 +29,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent) {
     ok->setGeometry(136, 150, 85, 28);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // Centred on the screen, not over the window that asked.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
 }
