@@ -331,7 +331,7 @@ private slots:
         owner->action(QStringLiteral("SeqAlignment1Click"))->trigger();
         QPointer<TAlignForm> form = frame.findChild<TAlignForm *>();
         QVERIFY(form);
-        QCOMPARE(form->size(), QSize(718, 425));
+        QCOMPARE(form->parentWidget()->size(), QSize(718, 425)); // outer size, frame included
 
         // Start a run and close the window under it: the run is left to end alone.
         form->chooseFiles = [](std::vector<std::string> &files) {
