@@ -109,14 +109,11 @@ std::string formatGeneral(double v) {
     // The exponent is written without "+" and without leading zeros: 1E-5, 1E20.
     if (auto e = s.find('E'); e != std::string::npos) {
         std::string mant = s.substr(0, e), exp = s.substr(e + 1);
-        std::string sign;
-        if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) {
-            if (exp[0] == '-')
-                sign = "-";
+        const bool negative = !exp.empty() && exp[0] == '-';
+        if (!exp.empty() && (exp[0] == '+' || exp[0] == '-'))
             exp.erase(0, 1);
-        }
         exp.erase(0, exp.find_first_not_of('0'));
-        s = mant + "E" + sign + exp;
+        s = mant + (negative ? "E-" : "E") + exp;
     }
     if (s == "-0")
         return "0";
