@@ -33,6 +33,29 @@ void putText(std::string &line, std::size_t first, std::string_view text) {
     line.replace(first, text.size(), text);
 }
 
+// Writes one letter over the character standing at column (0-based) of a line the user may
+// have typed multi-byte UTF-8 text into: columns count characters, not bytes.
+void putLetterAtColumn(std::string &line, std::size_t column, char letter) {
+    std::size_t at = 0;
+    for (std::size_t col = 0; col < column && at < line.size(); ++col) {
+        ++at;
+        while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80)
+            ++at;
+    }
+    if (at >= line.size()) {
+        std::size_t chars = 0;
+        for (unsigned char ch : line)
+            chars += (ch & 0xC0) != 0x80;
+        line.append(column - std::min(column, chars), ' ');
+        line += letter;
+        return;
+    }
+    std::size_t width = 1;
+    while (at + width < line.size() && (static_cast<unsigned char>(line[at + width]) & 0xC0) == 0x80)
+        ++width;
+    line.replace(at, width, 1, letter);
+}
+
 char upperByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 } // namespace
@@ -101,7 +124,7 @@ void addTranslation(std::vector<std::string> &lines, std::string_view s, int n, 
         const long long line = b * blockLines;
         if (line >= static_cast<long long>(lines.size()))
             continue;
-        putText(lines[static_cast<std::size_t>(line)], static_cast<std::size_t>(c - 1), std::string_view(&letter, 1));
+        putLetterAtColumn(lines[static_cast<std::size_t>(line)], static_cast<std::size_t>(c - 1), letter);
     }
 }
 

@@ -170,6 +170,12 @@ TEST(Translation, WritesLettersUnderMiddleBasesOfWholeCodons) {
         EXPECT_EQ(lines[4].size(), 110u);
     }
 
+    // Columns count characters where the user typed multi-byte text into the line.
+    auto typed = bareMap(s, 2);
+    typed[4] = "\xE5\x9B\xBE\xE5\x9B\xBE"; // two characters, then a short line
+    addTranslation(typed, s, 2, 1, 9);
+    EXPECT_EQ(typed[4], "\xE5\x9B\xBEM  A  Z");
+
     // Across a block boundary the letter goes to the next block's first spacer line.
     std::string longer(99, 'C');
     longer += "ATGNCA";
