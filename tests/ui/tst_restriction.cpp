@@ -114,6 +114,7 @@ private slots:
         QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
         QCOMPARE(QFontInfo(form.RichEdit1->font()).pixelSize(), 11);
         QCOMPARE(form.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(form.RichEdit1->palette().color(QPalette::Text), QColor(Qt::black));
         QCOMPARE(form.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
 
         // The list keeps a quarter of the height on every resize.

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextDocumentLayout>
@@ -102,6 +103,11 @@ TRForm2::TRForm2(QWidget *parent) : QWidget(parent) {
     RichEdit1 = new QPlainTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setFont(mapFont());
+    // Black on white whatever the desktop theme, as the map is meant to be read and printed.
+    QPalette mapColours = RichEdit1->palette();
+    mapColours.setColor(QPalette::Text, Qt::black);
+    mapColours.setColor(QPalette::Base, Qt::white);
+    RichEdit1->setPalette(mapColours);
     RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
     RichEdit1->setWordWrapMode(QTextOption::NoWrap);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
