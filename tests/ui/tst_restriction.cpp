@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(eco(maps[0]), QStringLiteral("5,"));
         QCOMPARE(eco(maps[1]), QStringLiteral("15,"));
         QCOMPARE(maps[0]->model().sequence(), std::string("AAAAGAATTCAAAAAAAAAA"));
-        QCOMPARE(maps[0]->size(), QSize(780, 540));
+        QCOMPARE(maps[0]->parentWidget()->size(), QSize(780, 540)); // outer size, frame included
 
         maps[1]->action(QStringLiteral("Close1Click"))->trigger();
         QTRY_COMPARE(frame->findChildren<TRForm2 *>().size(), 1);

@@ -1,6 +1,7 @@
 #include "restriction/RestrictionCommands.h"
 
 #include <QAction>
+#include <QMdiSubWindow>
 #include <QSize>
 
 #include "app/TMForm.h"
@@ -22,10 +23,15 @@ TRForm2 *RestrictionMap1Click(TDNAForm &w) {
     if (text.empty())
         text = w.text();
     auto *form = new TRForm2;
-    if (TMForm *frame = TMForm::instance())
-        frame->addChildWindow(form, QSize(780, 540), true);
-    else
+    if (TMForm *frame = TMForm::instance()) {
+        // 780 x 540 is the window's outer size, frame included; keep it centred at that size.
+        QMdiSubWindow *sub = frame->addChildWindow(form, QSize(780, 540), true);
+        const QSize extra = sub->size() - QSize(780, 540);
+        sub->resize(780, 540);
+        sub->move(sub->pos() + QPoint(extra.width() / 2, extra.height() / 2));
+    } else {
         form->show();
+    }
     form->siteSearch(text);
     return form;
 }
