@@ -267,18 +267,18 @@ int SequenceFileReader::detectFormat(Engine &engine, int &count) {
 }
 
 int SequenceFileReader::countPir(Engine &engine, std::size_t i) {
-    auto holdsStar = [](std::string_view l) { return l.find('*') != std::string_view::npos; };
-    bool ended = false;
-    while (i < lines_.size()) {
-        auto l = lines_[i++];
-        if (beginsWith(l, '>'))
-            break;
-        if (holdsStar(l)) {
-            ended = true;
-            break;
+    // Walks from line i to the sequence's "*" (true) or to the next ">" line or the end (false).
+    auto reachesEndMarker = [this, &i] {
+        while (i < lines_.size()) {
+            auto l = lines_[i++];
+            if (beginsWith(l, '>'))
+                return false;
+            if (l.find('*') != std::string_view::npos)
+                return true;
         }
-    }
-    if (!ended) {
+        return false;
+    };
+    if (!reachesEndMarker()) {
         engine.showError("PIR format sequence end marker '*'\nmissing for one or more sequences.");
         return 0;
     }
@@ -286,18 +286,8 @@ int SequenceFileReader::countPir(Engine &engine, std::size_t i) {
     while (i < lines_.size()) {
         if (!beginsWith(lines_[i++], '>'))
             continue;
-        ended = false;
-        while (i < lines_.size()) {
-            auto l = lines_[i++];
-            if (beginsWith(l, '>'))
-                break;
-            if (holdsStar(l)) {
-                ended = true;
-                break;
-            }
-        }
         // A last sequence that the file ends in without "*" is as incomplete as one cut by a header.
-        if (!ended) {
+        if (!reachesEndMarker()) {
             engine.showError("PIR format sequence end marker '*' missing for one or more sequences.");
             return 0;
         }
