@@ -5,29 +5,21 @@
 #include <sstream>
 
 #include "Cli.h"
+#include "CliRun.h"
 #include "align/Util.h"
 
 namespace {
 
-struct AlignRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using AlignRun = clitest::CliResult;
 
 AlignRun align(std::vector<std::string> args) {
     args.insert(args.begin(), "align");
-    std::ostringstream out, err;
-    const int status = basepad::cli::run(args, out, err);
-    return {status, out.str(), err.str()};
+    return clitest::runCli(args);
 }
 
 std::string fx(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/align2/" + name; }
 
-std::string slurp(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string slurp(const std::string &path) { return clitest::fileBytes(path); }
 
 } // namespace
 

@@ -5,27 +5,17 @@
 #include <sstream>
 
 #include "Cli.h"
+#include "CliRun.h"
 
 namespace {
 
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
+using clitest::CliResult;
 
-CliResult cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = basepad::cli::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+CliResult cli(std::vector<std::string> args) { return clitest::runCli(args); }
 
 std::string fixture(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/documents/" + name; }
 
-std::string readBytes(const std::filesystem::path &p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
+std::string readBytes(const std::filesystem::path &p) { return clitest::fileBytes(p.string()); }
 
 } // namespace
 

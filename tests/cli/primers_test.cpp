@@ -4,27 +4,17 @@
 #include <sstream>
 
 #include "Cli.h"
+#include "CliRun.h"
 
 namespace {
 
-struct PrimersRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using PrimersRun = clitest::CliResult;
 
-PrimersRun primersCli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = basepad::cli::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+PrimersRun primersCli(std::vector<std::string> args) { return clitest::runCli(args); }
 
 std::string primersFixture(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/primers/" + name; }
 
-std::string readText(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
+std::string readText(const std::string &path) { return clitest::fileBytes(path); }
 
 TEST(CliPrimers, GoldenOutputs) {
     const std::string file = primersFixture("template.dna");

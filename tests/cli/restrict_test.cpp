@@ -4,28 +4,20 @@
 #include <sstream>
 
 #include "Cli.h"
+#include "CliRun.h"
 
 namespace {
 
-struct RestrictRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using RestrictRun = clitest::CliResult;
 
 RestrictRun restrict(std::vector<std::string> options) {
     options.insert(options.begin(), "restrict");
-    std::ostringstream out, err;
-    const int status = basepad::cli::run(options, out, err);
-    return {status, out.str(), err.str()};
+    return clitest::runCli(options);
 }
 
 std::string path(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/restriction/" + name; }
 
-std::string golden(const std::string &name) {
-    std::ifstream f(path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
+std::string golden(const std::string &name) { return clitest::fileBytes(path(name)); }
 
 } // namespace
 

@@ -3,20 +3,13 @@
 #include <sstream>
 
 #include "Cli.h"
+#include "CliRun.h"
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using ToolRun = clitest::CliResult;
 
-ToolRun tool(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = basepad::cli::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+ToolRun tool(std::vector<std::string> args) { return clitest::runCli(args); }
 
 std::string fx(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/tools/" + name; }
 
