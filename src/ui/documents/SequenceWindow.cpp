@@ -5,13 +5,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/ChildWindows.h"
 #include "app/TMForm.h"
 #include "common/UserDialogs.h"
 #include "documents/SequenceEditor.h"
@@ -389,10 +389,7 @@ void SequenceWindow::closeEvent(QCloseEvent *e) {
 }
 
 void SequenceWindow::Close1Click() {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    basepad::ui::closeChildWindow(this);
 }
 
 void SequenceWindow::FileExit() {

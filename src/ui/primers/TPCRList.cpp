@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPolygon>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/TMForm.h"
+#include "common/ChildWindows.h"
 #include "common/Printing.h"
 #include "common/UserDialogs.h"
 #include "documents/SequenceFile.h"
@@ -47,14 +47,6 @@ void addListRows(QTreeWidget *view, const std::vector<PrimerRow> &rows) {
             item->setText(i, QString::fromStdString(fields[static_cast<std::size_t>(i)]));
         item->setTextAlignment(3, Qt::AlignCenter);
     }
-}
-
-// Closes w's MDI frame when it has one, else w itself.
-void closeChild(QWidget *w) {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        sub->close();
-    else
-        w->close();
 }
 
 // The searched region as a bar and the two primer markers, drawn here rather than loaded.
@@ -180,7 +172,7 @@ TPairList *TPCRList::openPairList(std::vector<PrimerPair> pairs) {
     }
     auto *list = new TPairList(forward_, reverse_, std::move(pairs), a, R);
     // The pair list belongs to this window: it closes with it.
-    connect(this, &QObject::destroyed, list, [list] { closeChild(list); });
+    connect(this, &QObject::destroyed, list, [list] { basepad::ui::closeChildWindow(list); });
     if (TMForm *frame = TMForm::instance())
         frame->addChildWindow(list, QSize(794, 364), false);
     else
@@ -188,7 +180,7 @@ TPairList *TPCRList::openPairList(std::vector<PrimerPair> pairs) {
     return list;
 }
 
-void TPCRList::closeWindow() { closeChild(this); }
+void TPCRList::closeWindow() { basepad::ui::closeChildWindow(this); }
 
 void TPCRList::closeEvent(QCloseEvent *e) {
     // The next search of the owner numbers its rows from 1 again.
@@ -231,7 +223,7 @@ TPairList::TPairList(std::vector<PrimerRow> forward, std::vector<PrimerRow> reve
         ListBox1->addItem(QString());
 
     Button1 = new QPushButton(QStringLiteral("关闭"), this);
-    connect(Button1, &QPushButton::clicked, this, [this] { closeChild(this); });
+    connect(Button1, &QPushButton::clicked, this, [this] { basepad::ui::closeChildWindow(this); });
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(Button1);

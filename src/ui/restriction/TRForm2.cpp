@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPalette>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/ChildWindows.h"
 #include "common/Printing.h"
 #include "common/UserDialogs.h"
 #include "documents/SequenceFile.h"
@@ -214,10 +214,7 @@ void TRForm2::Print1Click() {
 }
 
 void TRForm2::Close1Click() {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    basepad::ui::closeChildWindow(this);
 }
 
 void TRForm2::SortEnzymeLists1Click() {

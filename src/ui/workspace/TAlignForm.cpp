@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <atomic>
 
+#include "common/ChildWindows.h"
 #include "align/Interface.h"
 #include "app/TMForm.h"
 #include "common/Printing.h"
@@ -328,10 +329,7 @@ void TAlignForm::PrintStyle1Click() { print(true); }
 void TAlignForm::Print1Click() { print(false); }
 
 void TAlignForm::Close1Click() {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    basepad::ui::closeChildWindow(this);
 }
 
 void TAlignForm::InsertSeq1Click() {

@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace basepad::ui {
+
+/// Closes a window shown inside the frame: through its MDI sub-window when it has one (so the frame's
+/// window list and close handling see it), else the widget itself (tests, no frame).
+void closeChildWindow(QWidget *w);
+
+} // namespace basepad::ui
