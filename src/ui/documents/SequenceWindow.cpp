@@ -212,6 +212,17 @@ void SequenceWindow::finishSetup() {
     lengthLabel_->setText(QStringLiteral("0"));
 }
 
+void SequenceWindow::connectCommonToolButtons() {
+    connect(toolButton(0), &QToolButton::clicked, this, [this] { newWindowOfSameKind(); });
+    connect(toolButton(1), &QToolButton::clicked, this, [this] { FileOpen(); });
+    connect(toolButton(2), &QToolButton::clicked, this, [this] { FileSaveAs(); });
+    connect(toolButton(4), &QToolButton::clicked, this, [this] { FileExit(); });
+    connect(toolButton(5), &QToolButton::clicked, this, [this] { EditUndo(); });
+    connect(toolButton(6), &QToolButton::clicked, this, [this] { EditCut(); });
+    connect(toolButton(7), &QToolButton::clicked, this, [this] { EditCopy(); });
+    connect(toolButton(8), &QToolButton::clicked, this, [this] { EditPaste(); });
+}
+
 QMenu *SequenceWindow::addMenu(const QString &title) {
     auto *menu = new QMenu(title, this);
     menuBarActions_.append(menu->menuAction());

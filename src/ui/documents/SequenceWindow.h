@@ -84,6 +84,8 @@ protected:
     /// Builds the common parts; the subclass then adds its menus and calls finishSetup().
     void buildLayout(const QStringList &toolHints);
     void finishSetup();
+    /// The tool-bar buttons both window kinds share: New, Open, Save as, Exit, Undo, Cut, Copy, Paste.
+    void connectCommonToolButtons();
 
     QMenu *addMenu(const QString &title);
     QAction *addItem(QMenu *menu, const QString &caption, const QString &handler, bool enabled = true,

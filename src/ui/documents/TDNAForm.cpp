@@ -84,14 +84,7 @@ TDNAForm::TDNAForm(QWidget *parent) : SequenceWindow(SeqKind::Dna, parent) {
     addBarCommand(QStringLiteral("序列比对"), QStringLiteral("SeqAlignment1Click"), false);
 
     // Tool bar: the menu commands of the same name; "打印" has no action, "关于" shows the About box.
-    connect(toolButton(0), &QToolButton::clicked, this, [this] { FileNew(); });
-    connect(toolButton(1), &QToolButton::clicked, this, [this] { FileOpen(); });
-    connect(toolButton(2), &QToolButton::clicked, this, [this] { FileSaveAs(); });
-    connect(toolButton(4), &QToolButton::clicked, this, [this] { FileExit(); });
-    connect(toolButton(5), &QToolButton::clicked, this, [this] { EditUndo(); });
-    connect(toolButton(6), &QToolButton::clicked, this, [this] { EditCut(); });
-    connect(toolButton(7), &QToolButton::clicked, this, [this] { EditCopy(); });
-    connect(toolButton(8), &QToolButton::clicked, this, [this] { EditPaste(); });
+    connectCommonToolButtons();
     connect(toolButton(9), &QToolButton::clicked, this, [] {
         if (TMForm *frame = TMForm::instance())
             frame->About1Click();

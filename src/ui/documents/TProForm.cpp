@@ -43,14 +43,7 @@ TProForm::TProForm(QWidget *parent) : SequenceWindow(SeqKind::Protein, parent) {
     addBarCommand(QStringLiteral("序列比对"), QStringLiteral("SeqAlignment1Click"), false);
 
     // "打印" and "关于" have no action in the protein window.
-    connect(toolButton(0), &QToolButton::clicked, this, [this] { FileNew(); });
-    connect(toolButton(1), &QToolButton::clicked, this, [this] { FileOpen(); });
-    connect(toolButton(2), &QToolButton::clicked, this, [this] { FileSaveAs(); });
-    connect(toolButton(4), &QToolButton::clicked, this, [this] { FileExit(); });
-    connect(toolButton(5), &QToolButton::clicked, this, [this] { EditUndo(); });
-    connect(toolButton(6), &QToolButton::clicked, this, [this] { EditCut(); });
-    connect(toolButton(7), &QToolButton::clicked, this, [this] { EditCopy(); });
-    connect(toolButton(8), &QToolButton::clicked, this, [this] { EditPaste(); });
+    connectCommonToolButtons();
 
     finishSetup();
     installProteinCommands(*this);
