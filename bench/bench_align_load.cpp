@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "align/Interface.h"
-#include "align/Util.h"
+#include "core/align/Engine.h"
+#include "core/align/TextLines.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "documents/EditorLayout.h"
-#include "documents/SequenceFile.h"
+#include "core/documents/EditorLayout.h"
+#include "core/documents/SequenceFile.h"
 
 namespace {
 

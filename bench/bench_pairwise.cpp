@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "align/Interface.h"
-#include "align/Pairalign.h"
-#include "align/Trees.h"
+#include "core/align/Engine.h"
+#include "core/align/PairwiseDistances.h"
+#include "core/align/NeighbourJoining.h"
 
 using namespace basepad::align;
 

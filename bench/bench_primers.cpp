@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "primers/PrimerSearch.h"
+#include "core/primers/PrimerSearch.h"
 
 namespace {
 

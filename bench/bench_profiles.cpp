@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "align/Interface.h"
-#include "align/Prfalign.h"
+#include "core/align/Engine.h"
+#include "core/align/ProfileAlignment.h"
 
 using namespace basepad::align;
 

@@ -3,8 +3,8 @@
 #include <random>
 #include <string>
 
-#include "tools/SequenceSearch.h"
-#include "tools/SequenceTools.h"
+#include "core/tools/SequenceSearch.h"
+#include "core/tools/SequenceTools.h"
 
 using namespace basepad;
 

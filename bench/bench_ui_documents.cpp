@@ -8,8 +8,10 @@
 #include <fstream>
 #include <random>
 
-#include "app/TMForm.h"
-#include "documents/TDNAForm.h"
+#include "ui/app/MainWindow.h"
+#include "ui/documents/DnaWindow.h"
+
+using namespace basepad::ui;
 
 namespace {
 
@@ -34,7 +36,7 @@ std::string genbankReport(const std::string &bases) {
 
 void BM_SetTextIntoDnaWindow(benchmark::State &state) {
     const std::string bases = randomBases(static_cast<std::size_t>(state.range(0)));
-    TDNAForm *w = TMForm::instance()->NewDNAWindow();
+    DnaWindow *w = MainWindow::instance()->NewDNAWindow();
     for (auto _ : state) {
         w->SetSequenceText(bases);
         QApplication::processEvents();
@@ -48,7 +50,7 @@ void BM_OpenGenBankInDnaWindow(benchmark::State &state) {
     const auto path = (std::filesystem::temp_directory_path() / "basepad-bench-ui-5mb.gb").string();
     std::ofstream(path, std::ios::binary) << genbankReport(randomBases(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) {
-        TDNAForm *w = TMForm::instance()->NewDNAWindow();
+        DnaWindow *w = MainWindow::instance()->NewDNAWindow();
         w->ReadSequenceFile(QString::fromStdString(path));
         w->repaint();
         QApplication::processEvents();
@@ -68,7 +70,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TMForm frame;
+    MainWindow frame;
     frame.show();
     QApplication::processEvents();
     benchmark::Initialize(&argc, argv);

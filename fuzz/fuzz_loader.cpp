@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <fstream>
 
-#include "align/Interface.h"
-#include "align/Util.h"
+#include "core/align/Engine.h"
+#include "core/align/TextLines.h"
 
 namespace {
 

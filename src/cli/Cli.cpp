@@ -1,9 +1,9 @@
-#include "Cli.h"
+#include "cli/Cli.h"
 
 #include <ostream>
 
-#include "documents/SequenceFile.h"
-#include "util/PlatformInt.h"
+#include "core/documents/SequenceFile.h"
+#include "core/util/PlatformInt.h"
 
 #ifndef BASEPAD_VERSION
 #define BASEPAD_VERSION "0"

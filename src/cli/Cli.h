@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "documents/Alphabet.h"
-#include "documents/EditorLayout.h"
+#include "core/documents/Alphabet.h"
+#include "core/documents/EditorLayout.h"
 
 namespace basepad::cli {
 

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "Cli.h"
+#include "cli/Cli.h"
 #include "CliRun.h"
-#include "align/Util.h"
+#include "core/align/TextLines.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ AlignRun align(std::vector<std::string> args) {
     return clitest::runCli(args);
 }
 
-std::string fx(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/align2/" + name; }
+std::string fx(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/align-runs/" + name; }
 
 std::string slurp(const std::string &path) { return clitest::fileBytes(path); }
 

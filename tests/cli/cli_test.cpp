@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Cli.h"
+#include "cli/Cli.h"
 #include "CliRun.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Cli.h"
+#include "cli/Cli.h"
 #include "CliRun.h"
 
 namespace {

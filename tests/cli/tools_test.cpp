@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "Cli.h"
+#include "cli/Cli.h"
 #include "CliRun.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <QToolButton>
 #include <deque>
 
-#include "app/TMForm.h"
-#include "common/UserDialogs.h"
-#include "documents/SequenceEditor.h"
-#include "documents/TDNAForm.h"
-#include "documents/TProForm.h"
-#include "documents/Tfindproform.h"
+#include "ui/app/MainWindow.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/documents/SequenceEditor.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/documents/ProteinWindow.h"
+#include "ui/documents/ProteinFindDialog.h"
 
 using namespace basepad::ui;
 
@@ -74,7 +74,7 @@ QStringList labels(QWidget *w) {
     return {label(w, "FromLabel"), label(w, "ToLabel"), label(w, "SelLengthLabel")};
 }
 
-QStringList menuBarTexts(TMForm &frame) {
+QStringList menuBarTexts(MainWindow &frame) {
     QStringList texts;
     for (QAction *a : frame.menuBar()->actions())
         texts << a->text();
@@ -94,14 +94,14 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 class TestDocuments : public QObject {
     Q_OBJECT
     FakeDialogs *fake = nullptr;
-    TMForm *frame = nullptr;
+    MainWindow *frame = nullptr;
     QTemporaryDir dir;
 
 private slots:
     void init() {
         fake = new FakeDialogs;
         setDialogs(fake);
-        frame = new TMForm;
+        frame = new MainWindow;
         frame->show();
     }
     void cleanup() {
@@ -117,7 +117,7 @@ private slots:
     void startsWithOneEmptyUntitledWindowThatClosesWithoutAQuestion() {
         QCOMPARE(frame->windowTitle(), QStringLiteral("Basepad"));
         QCOMPARE(frame->mdiArea()->subWindowList().size(), 1);
-        TDNAForm *w = frame->currentDnaWindow();
+        DnaWindow *w = frame->currentDnaWindow();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("DNA->Untitled"));
         QVERIFY(w->text().empty());
@@ -136,7 +136,7 @@ private slots:
     }
 
     void menusCarryTheirCaptionsShortCutsAndLaterItemsDisabled() {
-        TDNAForm *w = frame->currentDnaWindow();
+        DnaWindow *w = frame->currentDnaWindow();
         QCOMPARE(w->action("EditPaste")->text(), QStringLiteral("粘贴"));
         QCOMPARE(w->action("EditPaste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
         QCOMPARE(w->action("EditCopy")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -153,7 +153,7 @@ private slots:
                                 "EditCut", "Clear1Click", "Selectfromto1Click", "SelectAll1Click",
                                 "TOUPPERCASE1Click", "tolowercase1Click"})
             QVERIFY2(w->action(now) && w->action(now)->isEnabled(), now);
-        TProForm *p = frame->NewProteinWindow();
+        ProteinWindow *p = frame->NewProteinWindow();
         QCOMPARE(p->windowTitle(), QStringLiteral("Protein->Untitled"));
         QVERIFY(p->action("Find1Click")->isEnabled());
         QVERIFY(!p->action("Clear1Click"));
@@ -166,8 +166,8 @@ private slots:
             QString openFilter, openExt, saveFilter, saveExt, openHint;
             QStringList captions;
         };
-        TDNAForm *dna = frame->currentDnaWindow();
-        TProForm *pro = frame->NewProteinWindow();
+        DnaWindow *dna = frame->currentDnaWindow();
+        ProteinWindow *pro = frame->NewProteinWindow();
         const Expect cases[] = {
             {dna, "Seqlore|*.dna|All Files|*.*", "dna", "Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna",
              "打开", {"DNA长度", "bp", "选择从", "到", "长度"}},
@@ -210,7 +210,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, savePath);
         QFETCH(bool, closes);
-        TDNAForm *w = frame->currentDnaWindow();
+        DnaWindow *w = frame->currentDnaWindow();
         w->setText("acgt");
         QVERIFY(w->isModified());
         fake->answers.push_back(Answer(answer));
@@ -250,9 +250,9 @@ private slots:
     }
 
     void currentWindowIsTheNewestNotTheActive() {
-        TDNAForm *a = frame->currentDnaWindow();
+        DnaWindow *a = frame->currentDnaWindow();
         a->setText("acgt");
-        TDNAForm *b = frame->NewDNAWindow();
+        DnaWindow *b = frame->NewDNAWindow();
         frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList().first());
         QCOMPARE(frame->currentDnaWindow(), b);
 
@@ -270,7 +270,7 @@ private slots:
         // ...and into a new one once it holds text; after the current closed, also a new one.
         fake->openPaths = {path};
         frame->OpenDNAfile1Click();
-        TDNAForm *c = frame->currentDnaWindow();
+        DnaWindow *c = frame->currentDnaWindow();
         QVERIFY(c != a && c != b);
         QCOMPARE(c->text(), std::string("acgg"));
         frame->mdiArea()->subWindowList().last()->close();
@@ -283,7 +283,7 @@ private slots:
     }
 
     void resultWindowStartsModifiedWithTextUnfiltered() {
-        TDNAForm *w = frame->ShowDNAResult("ACGU", "Reverse Sequence");
+        DnaWindow *w = frame->ShowDNAResult("ACGU", "Reverse Sequence");
         QCOMPARE(frame->currentDnaWindow(), w);
         QCOMPARE(w->text(), std::string("ACGU"));
         QCOMPARE(w->header(), QStringLiteral("Reverse Sequence"));
@@ -292,7 +292,7 @@ private slots:
     }
 
     void typedKeysPassTheWindowsFilter() {
-        TDNAForm *w = frame->currentDnaWindow();
+        DnaWindow *w = frame->currentDnaWindow();
         QTest::keyClicks(w->editor(), "aNn U\rcgtX.");
         QTest::keyClick(w->editor(), Qt::Key_Return);
         QCOMPARE(w->text(), std::string("acgt"));
@@ -301,13 +301,13 @@ private slots:
         QCOMPARE(label(w, "LengthLabel"), QStringLiteral("3"));
         QVERIFY(w->isModified());
 
-        TProForm *p = frame->NewProteinWindow();
+        ProteinWindow *p = frame->NewProteinWindow();
         QTest::keyClicks(p->editor(), "xXKmL");
         QCOMPARE(p->text(), std::string("KL"));
     }
 
     void everyWayOfPastingIsFiltered() {
-        TDNAForm *w = frame->currentDnaWindow();
+        DnaWindow *w = frame->currentDnaWindow();
         const auto reset = [&] {
             w->setText("");
             QApplication::clipboard()->setText(QStringLiteral("acg tn\n12"));
@@ -339,14 +339,14 @@ private slots:
         w->editor()->undo();
         QCOMPARE(w->text(), std::string("GGGG"));
 
-        TProForm *p = frame->NewProteinWindow();
+        ProteinWindow *p = frame->NewProteinWindow();
         QApplication::clipboard()->setText(QStringLiteral("mkVL"));
         p->action("EditPaste")->trigger();
         QCOMPARE(p->text(), std::string("VL"));
     }
 
     void selectionLabelsFollowSelectionAndMouseDrag() {
-        TDNAForm *w = frame->currentDnaWindow();
+        DnaWindow *w = frame->currentDnaWindow();
         w->setText(std::string(120, 'a'));
         w->setSelection({0, 0});
         w->UpdateSelectionStatus();
@@ -373,7 +373,7 @@ private slots:
     }
 
     void selectFromToRejectsNonNumbersAndClamps() {
-        TDNAForm *w = frame->currentDnaWindow();
+        DnaWindow *w = frame->currentDnaWindow();
         w->setText("acgtacgtac");
         w->setSelection({1, 2});
         QVERIFY(!w->applySelectFromTo("x", "5"));
@@ -392,7 +392,7 @@ private slots:
     }
 
     void caseConversionAndClear() {
-        TDNAForm *w = frame->currentDnaWindow();
+        DnaWindow *w = frame->currentDnaWindow();
         w->setText("acgt");
         w->setSelection({2, 2});
         w->action("TOUPPERCASE1Click")->trigger();
@@ -406,7 +406,7 @@ private slots:
     }
 
     void failedSaveKeepsModifiedFlagNameAndTitle() {
-        TDNAForm *w = frame->currentDnaWindow();
+        DnaWindow *w = frame->currentDnaWindow();
         const QString good = dir.filePath("kept.dna");
         fake->savePaths = {good};
         w->setText("acgt");
@@ -434,7 +434,7 @@ private slots:
     }
 
     void unreadableFileKeepsThePreviousText() {
-        TDNAForm *w = frame->currentDnaWindow();
+        DnaWindow *w = frame->currentDnaWindow();
         w->setText("acgt");
         w->setModified(false);
         QVERIFY(!w->ReadSequenceFile(dir.filePath("missing.dna")));
@@ -445,11 +445,11 @@ private slots:
     }
 
     void proteinFindSearchesTheCurrentProteinWindow() {
-        TProForm *older = frame->NewProteinWindow();
+        ProteinWindow *older = frame->NewProteinWindow();
         older->setText("KLKL");
-        TProForm *newer = frame->NewProteinWindow();
+        ProteinWindow *newer = frame->NewProteinWindow();
         newer->setText("MKLKL");
-        auto *find = new Tfindproform(frame);
+        auto *find = new ProteinFindDialog(frame);
         find->Edit1->setText(QStringLiteral("kl"));
         find->Button1Click();
         QCOMPARE(newer->selection().start, 1u);

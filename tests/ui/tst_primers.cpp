@@ -13,14 +13,14 @@
 #include <QtTest>
 #include <functional>
 
-#include "app/TMForm.h"
-#include "common/UserDialogs.h"
-#include "documents/SequenceFile.h"
-#include "documents/TDNAForm.h"
-#include "primers/PrimerCommands.h"
-#include "primers/TPCRList.h"
-#include "primers/TPCRform.h"
-#include "primers/TPrimerForm.h"
+#include "ui/app/MainWindow.h"
+#include "ui/common/UserDialogs.h"
+#include "core/documents/SequenceFile.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/primers/PrimerCommands.h"
+#include "ui/primers/PrimerListWindow.h"
+#include "ui/primers/PrimerParametersDialog.h"
+#include "ui/primers/PrimerEvaluationWindow.h"
 
 using namespace basepad::ui;
 
@@ -40,12 +40,12 @@ public:
 };
 
 // Runs a menu command that shows the parameter dialog; `act` looks at the dialog and closes it.
-void runWithDialog(TDNAForm *w, const char *handler, std::function<void(TPCRform &)> act) {
+void runWithDialog(DnaWindow *w, const char *handler, std::function<void(PrimerParametersDialog &)> act) {
     QAction *a = w->action(QString::fromLatin1(handler));
     QVERIFY2(a && a->isEnabled(), handler);
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<TPCRform *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<PrimerParametersDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         seen = true;
@@ -57,21 +57,21 @@ void runWithDialog(TDNAForm *w, const char *handler, std::function<void(TPCRform
     QVERIFY2(seen, handler);
 }
 
-QStringList fieldsOf(const TPCRform &d) {
+QStringList fieldsOf(const PrimerParametersDialog &d) {
     return {d.Edit4->text(), d.Edit6->text(), d.Edit5->text(), d.Edit9->text(), d.Edit3->text(), d.Edit10->text()};
 }
 
-QList<TPCRList *> listWindows() { return TMForm::instance()->findChildren<TPCRList *>(); }
+QList<PrimerListWindow *> listWindows() { return MainWindow::instance()->findChildren<PrimerListWindow *>(); }
 
 } // namespace
 
 class TestPrimers : public QObject {
     Q_OBJECT
     FakeDialogs fake;
-    TMForm *frame = nullptr;
+    MainWindow *frame = nullptr;
 
-    TDNAForm *dnaWindow(const std::string &text) {
-        TDNAForm *w = frame->NewDNAWindow();
+    DnaWindow *dnaWindow(const std::string &text) {
+        DnaWindow *w = frame->NewDNAWindow();
         w->setText(text);
         w->setModified(false);
         return w;
@@ -85,7 +85,7 @@ class TestPrimers : public QObject {
 private slots:
     void initTestCase() {
         setDialogs(&fake);
-        frame = new TMForm;
+        frame = new MainWindow;
         frame->show();
     }
     void cleanupTestCase() {
@@ -99,16 +99,16 @@ private slots:
     }
 
     void presetsFillTheFieldsAndCancelKeepsThem() {
-        TDNAForm *w = dnaWindow("ACGT");
-        runWithDialog(w, "HighString1Click", [](TPCRform &d) {
+        DnaWindow *w = dnaWindow("ACGT");
+        runWithDialog(w, "HighString1Click", [](PrimerParametersDialog &d) {
             QCOMPARE(fieldsOf(d), (QStringList{"60", "5", "4", "7", "500", "20"}));
             QVERIFY(d.RadioButton3->isChecked());
             d.Button2->click(); // cancel keeps the shown values
         });
-        runWithDialog(w, "StandardParameters1Click", [](TPCRform &d) {
+        runWithDialog(w, "StandardParameters1Click", [](PrimerParametersDialog &d) {
             QCOMPARE(fieldsOf(d), (QStringList{"60", "5", "4", "7", "500", "20"}));
         });
-        runWithDialog(w, "LowerStringency1Click", [](TPCRform &d) {
+        runWithDialog(w, "LowerStringency1Click", [](PrimerParametersDialog &d) {
             QCOMPARE(fieldsOf(d), (QStringList{"60", "10", "4", "4", "500", "20"}));
             d.Button3->click(); // standard conditions
             QCOMPARE(fieldsOf(d), (QStringList{"55", "7", "5", "5", "500", "20"}));
@@ -117,22 +117,22 @@ private slots:
         QCOMPARE(PrimerDesign::of(*w).params.targetTm, 55);
         QVERIFY(listWindows().isEmpty());
         // another window keeps its own parameters
-        runWithDialog(dnaWindow("ACGT"), "N13Click", [](TPCRform &d) { QCOMPARE(d.Edit4->text(), QString("55")); });
+        runWithDialog(dnaWindow("ACGT"), "N13Click", [](PrimerParametersDialog &d) { QCOMPARE(d.Edit4->text(), QString("55")); });
     }
 
     void regionChoiceFollowsTheSelection() {
-        TDNAForm *w = dnaWindow("ACGTACGTAC");
-        runWithDialog(w, "N13Click", [](TPCRform &d) { QVERIFY(d.RadioButton2->isChecked()); });
+        DnaWindow *w = dnaWindow("ACGTACGTAC");
+        runWithDialog(w, "N13Click", [](PrimerParametersDialog &d) { QVERIFY(d.RadioButton2->isChecked()); });
         w->setSelection({2, 4});
-        runWithDialog(w, "N13Click", [](TPCRform &d) {
+        runWithDialog(w, "N13Click", [](PrimerParametersDialog &d) {
             QVERIFY(d.RadioButton1->isChecked());
             QVERIFY(!d.RadioButton2->isChecked());
         });
     }
 
     void badIntegerStartsNothing() {
-        TDNAForm *w = dnaWindow(templateText());
-        runWithDialog(w, "StartSelection1Click", [](TPCRform &d) {
+        DnaWindow *w = dnaWindow(templateText());
+        runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) {
             d.Edit4->setText("6o");
             d.Edit6->setText("3");
             d.Button1->click();
@@ -143,8 +143,8 @@ private slots:
     }
 
     void undefinedMeltingTemperatureIsRefused() {
-        TDNAForm *w = dnaWindow(templateText());
-        runWithDialog(w, "StartSelection1Click", [](TPCRform &d) {
+        DnaWindow *w = dnaWindow(templateText());
+        runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) {
             d.Edit12->setText("0");
             d.Button1->click();
         });
@@ -154,13 +154,13 @@ private slots:
     }
 
     void searchListsPairsAndOwnership() {
-        TDNAForm *w = dnaWindow(templateText());
+        DnaWindow *w = dnaWindow(templateText());
         w->setSelection({0, 100}); // too short for a 500 nt product: asked
         fake.answer = Answer::Yes;
-        runWithDialog(w, "StartSelection1Click", [](TPCRform &d) { d.Button1->click(); });
+        runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) { d.Button1->click(); });
         QCOMPARE(fake.messages, QStringList{"Confimation: Search entire sequence instead?"});
         QCOMPARE(listWindows().size(), 1);
-        QPointer<TPCRList> list = listWindows().first();
+        QPointer<PrimerListWindow> list = listWindows().first();
         QCOMPARE(qobject_cast<QMdiSubWindow *>(list->parentWidget())->size(), QSize(636, 509));
         QVERIFY(list->Button1->geometry().bottom() < list->height()); // nothing pushed out of sight
         // the same rows as the command line's golden output
@@ -172,19 +172,19 @@ private slots:
         QCOMPARE(first->text(6), QString("-28.17"));
         QCOMPARE(PrimerDesign::of(*w).search.regionLength, 1500LL);
 
-        QPointer<TPairList> best = list->Button3Click();
+        QPointer<PrimerPairListWindow> best = list->Button3Click();
         QCOMPARE(best->ListBox1->count(), 1);
         const auto items = best->rowItems(0, 0, 0);
         QCOMPARE(QString::fromStdString(items[9].text), QString("2"));   // Tm difference
         QCOMPARE(QString::fromStdString(items[10].text), QString("546")); // product
-        QPointer<TPairList> all = list->Button2Click();
+        QPointer<PrimerPairListWindow> all = list->Button2Click();
         QCOMPARE(all->ListBox1->count(), 18);
         QCOMPARE(best->ListBox1->count(), 1); // each pair list keeps its own pairs
         best->grab();                         // draws the rows without trouble
 
         // closing the list resets the owner's counters; closing the owner closes its lists
         QCOMPARE(PrimerDesign::of(*w).search.forwardCounter, 9);
-        runWithDialog(w, "StartSelection1Click", [](TPCRform &d) { d.Button1->click(); });
+        runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) { d.Button1->click(); });
         QCOMPARE(listWindows().size(), 2);
         QCOMPARE(listWindows().last()->ListView1->topLevelItem(0)->text(0), QString("10"));
         listWindows().last()->Button1->click();
@@ -199,11 +199,11 @@ private slots:
     }
 
     void evaluationWindow() {
-        TDNAForm *w = dnaWindow("ACGT");
+        DnaWindow *w = dnaWindow("ACGT");
         w->action("EvaluateaPrimer1Click")->trigger();
-        auto forms = w->findChildren<TPrimerForm *>();
+        auto forms = w->findChildren<PrimerEvaluationWindow *>();
         QCOMPARE(forms.size(), 1);
-        TPrimerForm *f = forms.first();
+        PrimerEvaluationWindow *f = forms.first();
         f->Edit1->setText("ACGT");
         f->Button2->click();
         QCOMPARE(fake.messages, QStringList{"Error: This is not a oligo primer!"});

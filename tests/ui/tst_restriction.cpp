@@ -18,12 +18,12 @@
 
 #include <random>
 
-#include "app/TMForm.h"
-#include "common/Printing.h"
-#include "documents/TDNAForm.h"
-#include "common/UserDialogs.h"
-#include "restriction/TRForm2.h"
-#include "restriction/TTrnForm.h"
+#include "ui/app/MainWindow.h"
+#include "ui/common/Printing.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/restriction/RestrictionMapWindow.h"
+#include "ui/restriction/AddTranslationDialog.h"
 
 using namespace basepad::ui;
 
@@ -48,16 +48,16 @@ public:
     bool printerSetup(QWidget *) override { return printAnswer; }
 };
 
-QStringList names(const TRForm2 &form) {
+QStringList names(const RestrictionMapWindow &form) {
     QStringList v;
     for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
         v << form.ListView1->topLevelItem(i)->text(0);
     return v;
 }
 
-QStringList editorLines(const TRForm2 &form) { return form.RichEdit1->toPlainText().split(QLatin1Char('\n')); }
+QStringList editorLines(const RestrictionMapWindow &form) { return form.RichEdit1->toPlainText().split(QLatin1Char('\n')); }
 
-void selectRows(TRForm2 &form, const QStringList &wanted) {
+void selectRows(RestrictionMapWindow &form, const QStringList &wanted) {
     form.ListView1->clearSelection();
     for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
         if (wanted.contains(form.ListView1->topLevelItem(i)->text(0)))
@@ -67,7 +67,7 @@ void selectRows(TRForm2 &form, const QStringList &wanted) {
 // Answers the next add-translation dialog with the given entries (or cancels it).
 void answerTranslationDialog(QString start, QString end, bool ok, QStringList *defaults) {
     QTimer::singleShot(0, [=] {
-        auto *dialog = qobject_cast<TTrnForm *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<AddTranslationDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         if (defaults)
             *defaults = {dialog->Edit1->text(), dialog->Edit2->text()};
@@ -94,7 +94,7 @@ private slots:
     void cleanup() { setDialogs(nullptr); }
 
     void listAndBareMapAfterSearch() {
-        TRForm2 form;
+        RestrictionMapWindow form;
         form.resize(780, 540);
         form.show();
         form.siteSearch("gatcGATC");
@@ -124,7 +124,7 @@ private slots:
     }
 
     void columnClicksAndMenusSort() {
-        TRForm2 form;
+        RestrictionMapWindow form;
         form.siteSearch("GATCGATCGAATTC");
         const QStringList table = names(form);
         selectRows(form, {QStringLiteral("Aat II")});
@@ -146,7 +146,7 @@ private slots:
     }
 
     void mapCommandsFollowTheListOrderAndSelection() {
-        TRForm2 form;
+        RestrictionMapWindow form;
         form.siteSearch("GATC");
         form.action(QStringLiteral("MapSelectedSites1Click"))->trigger(); // nothing selected
         QCOMPARE(editorLines(form).size(), 5);
@@ -167,7 +167,7 @@ private slots:
     }
 
     void translationDialogAndUserTyping() {
-        TRForm2 form;
+        RestrictionMapWindow form;
         form.siteSearch("ATGGCCTAA");
         QStringList defaults;
         answerTranslationDialog(QStringLiteral("1"), QStringLiteral("6"), true, &defaults);
@@ -194,7 +194,7 @@ private slots:
 
     void saveAsWritesCrLfAndPrintMakesPages() {
         QTemporaryDir dir;
-        TRForm2 form;
+        RestrictionMapWindow form;
         form.siteSearch("GAATTC");
         QTextCursor c(form.RichEdit1->document());
         c.insertText(QStringLiteral("图"));
@@ -227,9 +227,9 @@ private slots:
     }
 
     void dnaWindowCommandOpensAMapOnTheSelection() {
-        auto *frame = new TMForm;
+        auto *frame = new MainWindow;
         frame->show();
-        TDNAForm *dna = frame->NewDNAWindow();
+        DnaWindow *dna = frame->NewDNAWindow();
         dna->setText("AAAAAAAAAAAAAAgaattcAAAAAAAAAA"); // EcoR I at 15
         QAction *command = dna->action(QStringLiteral("RestrictionMap1Click"));
         QVERIFY(command && command->isEnabled());
@@ -238,9 +238,9 @@ private slots:
         command->trigger();
         dna->setSelection({0, 0});
         command->trigger();
-        const auto maps = frame->findChildren<TRForm2 *>();
+        const auto maps = frame->findChildren<RestrictionMapWindow *>();
         QCOMPARE(maps.size(), 2);
-        auto eco = [](TRForm2 *m) {
+        auto eco = [](RestrictionMapWindow *m) {
             return m->ListView1->findItems(QStringLiteral("EcoR I"), Qt::MatchExactly).first()->text(3);
         };
         QCOMPARE(eco(maps[0]), QStringLiteral("5,"));
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(maps[0]->parentWidget()->size(), QSize(780, 540)); // outer size, frame included
 
         maps[1]->action(QStringLiteral("Close1Click"))->trigger();
-        QTRY_COMPARE(frame->findChildren<TRForm2 *>().size(), 1);
+        QTRY_COMPARE(frame->findChildren<RestrictionMapWindow *>().size(), 1);
         frame->mdiArea()->closeAllSubWindows();
         delete frame;
     }
@@ -260,7 +260,7 @@ private slots:
         std::string s(1'000'000, 'A');
         for (char &ch : s)
             ch = "ACGT"[rng() % 4];
-        TRForm2 form;
+        RestrictionMapWindow form;
         form.resize(780, 540);
         form.show();
         QElapsedTimer t;

@@ -12,13 +12,13 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/TMForm.h"
-#include "common/Printing.h"
-#include "common/UserDialogs.h"
-#include "documents/TDNAForm.h"
-#include "documents/TProForm.h"
-#include "tools/TForm2.h"
-#include "tools/TForm3.h"
+#include "ui/app/MainWindow.h"
+#include "ui/common/Printing.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/documents/ProteinWindow.h"
+#include "ui/tools/VectorRemovalDialog.h"
+#include "ui/documents/FindDialog.h"
 
 using namespace basepad::ui;
 
@@ -42,12 +42,12 @@ void trigger(basepad::ui::SequenceWindow *w, const char *handler) {
     a->trigger();
 }
 
-TForm3 *lastFindDialog() {
-    const auto dialogs = TMForm::instance()->findChildren<TForm3 *>();
+FindDialog *lastFindDialog() {
+    const auto dialogs = MainWindow::instance()->findChildren<FindDialog *>();
     return dialogs.isEmpty() ? nullptr : dialogs.last();
 }
 
-QString selectionOf(const TDNAForm *w) {
+QString selectionOf(const DnaWindow *w) {
     const auto s = w->selection();
     return QStringLiteral("%1-%2").arg(s.start + 1).arg(s.start + s.length);
 }
@@ -55,7 +55,7 @@ QString selectionOf(const TDNAForm *w) {
 // Answers the next vector removal dialog: fills the entries and presses OK, or closes it.
 void answerVectorDialog(QString left, QString right, bool ok, QStringList *offered) {
     QTimer::singleShot(0, [=] {
-        auto *dialog = qobject_cast<TForm2 *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<VectorRemovalDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         *offered = {dialog->Edit1->text(), dialog->Edit2->text()};
         dialog->Edit1->setText(left);
@@ -72,10 +72,10 @@ void answerVectorDialog(QString left, QString right, bool ok, QStringList *offer
 class TestTools : public QObject {
     Q_OBJECT
     FakeDialogs fake;
-    TMForm *frame = nullptr;
+    MainWindow *frame = nullptr;
 
-    TDNAForm *dnaWindow(const std::string &text) {
-        TDNAForm *w = frame->NewDNAWindow();
+    DnaWindow *dnaWindow(const std::string &text) {
+        DnaWindow *w = frame->NewDNAWindow();
         w->setText(text);
         return w;
     }
@@ -83,7 +83,7 @@ class TestTools : public QObject {
 private slots:
     void initTestCase() {
         setDialogs(&fake);
-        frame = new TMForm;
+        frame = new MainWindow;
         frame->show();
     }
     void cleanupTestCase() {
@@ -94,9 +94,9 @@ private slots:
     void init() { fake.messages.clear(); }
 
     void reverseCommandsOpenModifiedResultWindows() {
-        TDNAForm *src = dnaWindow("AACGTn");
+        DnaWindow *src = dnaWindow("AACGTn");
         trigger(src, "Reverse1Click");
-        TDNAForm *r = frame->currentDnaWindow();
+        DnaWindow *r = frame->currentDnaWindow();
         QVERIFY(r != src);
         QCOMPARE(r->text(), std::string("nTGCAA"));
         QCOMPARE(r->header(), QStringLiteral("Reverse Sequence"));
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(frame->currentDnaWindow()->header(), QStringLiteral("Reverse Complement Sequence"));
         QCOMPARE(src->text(), std::string("AACGTn")); // the source is not changed
 
-        TDNAForm *empty = dnaWindow("");
+        DnaWindow *empty = dnaWindow("");
         trigger(empty, "ReverseComplementry1Click");
         QVERIFY(frame->currentDnaWindow() != empty);
         QCOMPARE(frame->currentDnaWindow()->text(), std::string());
@@ -117,13 +117,13 @@ private slots:
     }
 
     void translationsOpenProteinWindowsInFrameOrder() {
-        TDNAForm *src = dnaWindow("CCCATGAAAGGG");
-        const int before = frame->findChildren<TProForm *>().size();
+        DnaWindow *src = dnaWindow("CCCATGAAAGGG");
+        const int before = frame->findChildren<ProteinWindow *>().size();
         src->setSelection({3, 6}); // bases 4 to 9
         trigger(src, "Translatethreeframe1Click");
-        const auto proteins = frame->findChildren<TProForm *>();
+        const auto proteins = frame->findChildren<ProteinWindow *>();
         QCOMPARE(proteins.size(), before + 3);
-        TProForm *last = frame->currentProteinWindow();
+        ProteinWindow *last = frame->currentProteinWindow();
         QCOMPARE(last->text(), std::string("ER"));
         QCOMPARE(last->header(), QStringLiteral("Translation of Untitled 4->9 Frame3"));
         QCOMPARE(last->windowTitle(), QStringLiteral("Protein->Untitled"));
@@ -136,9 +136,9 @@ private slots:
     }
 
     void findDialogActsOnTheCurrentDnaWindow() {
-        TDNAForm *older = dnaWindow("ttgaattgaa");
+        DnaWindow *older = dnaWindow("ttgaattgaa");
         trigger(older, "Find1Click");
-        TForm3 *d = lastFindDialog();
+        FindDialog *d = lastFindDialog();
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("查找 DNA 序列"));
         QCOMPARE(d->pos(), QPoint(418, 43));
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(d->Edit1->text().isEmpty());
         const auto olderSelection = older->selection();
-        TDNAForm *newer = dnaWindow("CATGAAATAGGgaa");
+        DnaWindow *newer = dnaWindow("CATGAAATAGGgaa");
         d->Edit1->setText(QStringLiteral("gaa"));
         d->Button1Click();
         QCOMPARE(selectionOf(newer), QStringLiteral("4-6"));
@@ -168,7 +168,7 @@ private slots:
 
         // Each dialog has its own fields; the ORF command opens one with the ORF entry.
         trigger(newer, "FindORF1Click");
-        TForm3 *orf = lastFindDialog();
+        FindDialog *orf = lastFindDialog();
         QVERIFY(orf != d);
         QCOMPARE(orf->Edit1->text(), QStringLiteral("To find ORF???"));
         orf->Button1Click();
@@ -195,7 +195,7 @@ private slots:
     void vectorRemovalRemembersConfirmedSites() {
         frame->LeftVectorSite.clear();
         frame->RightVectorSite.clear();
-        TDNAForm *w = dnaWindow("ttGAATTCatgcccAAGCTTgg");
+        DnaWindow *w = dnaWindow("ttGAATTCatgcccAAGCTTgg");
         w->setModified(false);
         QStringList offered;
         answerVectorDialog("GAATTC", "", false, &offered); // closed with the close box
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(w->text(), std::string("atgccc"));
         QVERIFY(w->isModified());
 
-        TDNAForm *other = dnaWindow("xxGAATTCinsertAAGCTT");
+        DnaWindow *other = dnaWindow("xxGAATTCinsertAAGCTT");
         answerVectorDialog("x", "y", false, &offered);
         trigger(other, "RemoveVectorSeq1Click");
         QCOMPARE(offered, (QStringList{"gaattc", "AAGCTT"})); // remembered across windows
@@ -229,7 +229,7 @@ private slots:
         std::string text;
         for (int i = 0; i < 2701; ++i)
             text += "ACGT"[i % 4];
-        TDNAForm *w = dnaWindow(text);
+        DnaWindow *w = dnaWindow(text);
         trigger(w, "FilePrintItemClick");
         QProcess p;
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(pages[1], QStringLiteral("A 2701"));
 
         // The protein window prints its own title, without "Date: ".
-        TProForm *pw = frame->NewProteinWindow();
+        ProteinWindow *pw = frame->NewProteinWindow();
         pw->setText("MKV");
         trigger(pw, "FilePrintItemClick");
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

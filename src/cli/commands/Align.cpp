@@ -3,10 +3,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "Cli.h"
-#include "align/Interface.h"
-#include "documents/SequenceFile.h"
-#include "workspace/AlignedFile.h"
+#include "cli/Cli.h"
+#include "core/align/Engine.h"
+#include "core/documents/SequenceFile.h"
+#include "core/alignment/AlignedFile.h"
 
 namespace basepad::cli {
 

@@ -1,10 +1,10 @@
 #include <ostream>
 #include <string>
 
-#include "Cli.h"
-#include "primers/PrimerEvaluation.h"
-#include "primers/PrimerPairs.h"
-#include "primers/PrimerSearch.h"
+#include "cli/Cli.h"
+#include "core/primers/PrimerEvaluation.h"
+#include "core/primers/PrimerPairs.h"
+#include "core/primers/PrimerSearch.h"
 
 namespace basepad::cli {
 namespace {

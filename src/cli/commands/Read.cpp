@@ -1,7 +1,7 @@
 #include <ostream>
 
-#include "Cli.h"
-#include "documents/SequenceFile.h"
+#include "cli/Cli.h"
+#include "core/documents/SequenceFile.h"
 
 namespace basepad::cli {
 

@@ -1,8 +1,8 @@
 #include <ostream>
 
-#include "Cli.h"
-#include "restriction/RestrictionMap.h"
-#include "util/PlatformInt.h"
+#include "cli/Cli.h"
+#include "core/restriction/RestrictionMap.h"
+#include "core/util/PlatformInt.h"
 
 namespace basepad::cli {
 namespace {

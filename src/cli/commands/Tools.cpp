@@ -1,9 +1,9 @@
 #include <ostream>
 
-#include "Cli.h"
-#include "tools/SequenceSearch.h"
-#include "tools/SequenceTools.h"
-#include "tools/VectorRemoval.h"
+#include "cli/Cli.h"
+#include "core/tools/SequenceSearch.h"
+#include "core/tools/SequenceTools.h"
+#include "core/tools/VectorRemoval.h"
 
 namespace basepad::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "documents/Alphabet.h"
+#include "core/documents/Alphabet.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "documents/EditorLayout.h"
+#include "core/documents/EditorLayout.h"
 
 #include <algorithm>
 

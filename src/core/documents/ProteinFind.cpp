@@ -1,4 +1,4 @@
-#include "documents/ProteinFind.h"
+#include "core/documents/ProteinFind.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "documents/EditorLayout.h"
+#include "core/documents/EditorLayout.h"
 
 namespace basepad {
 

@@ -1,4 +1,4 @@
-#include "documents/SequenceDocument.h"
+#include "core/documents/SequenceDocument.h"
 
 namespace basepad {
 

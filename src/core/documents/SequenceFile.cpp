@@ -1,4 +1,4 @@
-#include "documents/SequenceFile.h"
+#include "core/documents/SequenceFile.h"
 
 #include <cstdio>
 #include <cstdlib>

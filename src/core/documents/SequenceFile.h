@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "documents/Alphabet.h"
+#include "core/documents/Alphabet.h"
 
 namespace basepad {
 

@@ -1,4 +1,4 @@
-#include "documents/SequencePrint.h"
+#include "core/documents/SequencePrint.h"
 
 namespace basepad {
 namespace {

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "documents/Alphabet.h"
-#include "print/PrintLayout.h"
+#include "core/documents/Alphabet.h"
+#include "core/print/PrintLayout.h"
 
 namespace basepad {
 

@@ -1,9 +1,9 @@
-#include "primers/PrimerEvaluation.h"
+#include "core/primers/PrimerEvaluation.h"
 
 #include <algorithm>
 #include <string>
 
-#include "primers/Thermodynamics.h"
+#include "core/primers/Thermodynamics.h"
 
 namespace basepad::primers {
 namespace {

@@ -1,4 +1,4 @@
-#include "primers/PrimerPairs.h"
+#include "core/primers/PrimerPairs.h"
 
 #include <climits>
 #include <cstdlib>

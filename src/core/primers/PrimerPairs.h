@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "primers/PrimerSearch.h"
-#include "print/PrintLayout.h"
+#include "core/primers/PrimerSearch.h"
+#include "core/print/PrintLayout.h"
 
 namespace basepad::primers {
 

@@ -1,6 +1,6 @@
-#include "primers/PrimerParameters.h"
+#include "core/primers/PrimerParameters.h"
 
-#include "primers/Thermodynamics.h"
+#include "core/primers/Thermodynamics.h"
 
 namespace basepad::primers {
 

@@ -1,10 +1,10 @@
-#include "primers/PrimerSearch.h"
+#include "core/primers/PrimerSearch.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "primers/Thermodynamics.h"
-#include "tools/SequenceTools.h"
+#include "core/primers/Thermodynamics.h"
+#include "core/tools/SequenceTools.h"
 
 namespace basepad::primers {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "documents/EditorLayout.h"
-#include "primers/PrimerParameters.h"
+#include "core/documents/EditorLayout.h"
+#include "core/primers/PrimerParameters.h"
 
 namespace basepad::primers {
 

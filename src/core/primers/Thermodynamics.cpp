@@ -1,4 +1,4 @@
-#include "primers/Thermodynamics.h"
+#include "core/primers/Thermodynamics.h"
 
 #include <cmath>
 #include <cstdio>

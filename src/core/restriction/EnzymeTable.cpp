@@ -1,4 +1,4 @@
-#include "restriction/EnzymeTable.h"
+#include "core/restriction/EnzymeTable.h"
 
 namespace basepad {
 

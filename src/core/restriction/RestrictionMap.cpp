@@ -1,11 +1,11 @@
-#include "restriction/RestrictionMap.h"
+#include "core/restriction/RestrictionMap.h"
 
 #include <algorithm>
 #include <array>
 
-#include "restriction/EnzymeTable.h"
-#include "restriction/SiteSearch.h"
-#include "tools/SequenceTools.h"
+#include "core/restriction/EnzymeTable.h"
+#include "core/restriction/SiteSearch.h"
+#include "core/tools/SequenceTools.h"
 
 namespace basepad {
 namespace {

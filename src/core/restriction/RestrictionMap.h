@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "print/PrintLayout.h"
+#include "core/print/PrintLayout.h"
 
 namespace basepad {
 

@@ -1,4 +1,4 @@
-#include "restriction/SiteSearch.h"
+#include "core/restriction/SiteSearch.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "tools/SequenceSearch.h"
+#include "core/tools/SequenceSearch.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/SequenceTools.h"
+#include "core/tools/SequenceTools.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "documents/EditorLayout.h"
+#include "core/documents/EditorLayout.h"
 
 namespace basepad {
 

@@ -1,6 +1,6 @@
-#include "tools/VectorRemoval.h"
+#include "core/tools/VectorRemoval.h"
 
-#include "tools/SequenceSearch.h"
+#include "core/tools/SequenceSearch.h"
 
 namespace basepad {
 

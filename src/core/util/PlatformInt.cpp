@@ -1,4 +1,4 @@
-#include "util/PlatformInt.h"
+#include "core/util/PlatformInt.h"
 
 #include <cstdint>
 

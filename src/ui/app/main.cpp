@@ -4,17 +4,19 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "app/TMForm.h"
-#include "documents/TDNAForm.h"
-#include "documents/TProForm.h"
-#include "workspace/TAlignForm.h"
+#include "ui/app/MainWindow.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/documents/ProteinWindow.h"
+#include "ui/alignment/AlignmentWindow.h"
+
+using namespace basepad::ui;
 
 int main(int argc, char **argv) try {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Basepad"));
     QApplication::setApplicationDisplayName(QStringLiteral("Basepad"));
 
-    TMForm frame;
+    MainWindow frame;
     frame.showMaximized();
 
     QStringList files = QApplication::arguments().mid(1);
@@ -23,7 +25,7 @@ int main(int argc, char **argv) try {
         const QString alignFile = files.value(at + 1);
         files.remove(at, at + 1 < files.size() ? 2 : 1);
         frame.FormActivate();
-        if (TDNAForm *owner = frame.currentDnaWindow())
+        if (DnaWindow *owner = frame.currentDnaWindow())
             SeqAlignment1Click(*owner)->openAlignedFile(alignFile);
     }
 
@@ -35,7 +37,7 @@ int main(int argc, char **argv) try {
         if (protein) {
             frame.NewProteinWindow()->ReadSequenceFile(path);
         } else {
-            TDNAForm *w = frame.currentDnaWindow();
+            DnaWindow *w = frame.currentDnaWindow();
             if (!first || !w || !w->text().empty())
                 w = frame.NewDNAWindow();
             w->ReadSequenceFile(path);

@@ -1,4 +1,4 @@
-#include "common/ChildWindows.h"
+#include "ui/common/ChildWindows.h"
 
 #include <QMdiSubWindow>
 

@@ -1,4 +1,4 @@
-#include "common/FindDialogLayout.h"
+#include "ui/common/FindDialogLayout.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #pragma once
-#include "print/PrintLayout.h"
+#include "core/print/PrintLayout.h"
 
 class QPrinter;
 class QWidget;

@@ -1,11 +1,11 @@
-#include "common/UserDialogs.h"
+#include "ui/common/UserDialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "common/Printing.h"
+#include "ui/common/Printing.h"
 
 namespace basepad::ui {
 namespace {

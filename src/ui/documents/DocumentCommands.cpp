@@ -1,13 +1,15 @@
-#include "documents/DocumentCommands.h"
+#include "ui/documents/DocumentCommands.h"
 
-#include "documents/TDNAForm.h"
-#include "documents/TProForm.h"
-#include "primers/PrimerCommands.h"
-#include "restriction/RestrictionCommands.h"
-#include "tools/ToolCommands.h"
-#include "workspace/AlignCommands.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/documents/ProteinWindow.h"
+#include "ui/primers/PrimerCommands.h"
+#include "ui/restriction/RestrictionCommands.h"
+#include "ui/tools/ToolCommands.h"
+#include "ui/alignment/AlignCommands.h"
 
-void installDnaCommands(TDNAForm &w) {
+namespace basepad::ui {
+
+void installDnaCommands(DnaWindow &w) {
     // Each tool adds one call here, e.g. installReverseCommands(w);
     installToolCommands(w);
     installPrimerCommands(w);
@@ -16,9 +18,11 @@ void installDnaCommands(TDNAForm &w) {
     (void)w;
 }
 
-void installProteinCommands(TProForm &w) {
+void installProteinCommands(ProteinWindow &w) {
     // Each tool adds one call here.
     installToolCommands(w);
     installAlignCommands(w);
     (void)w;
 }
+
+} // namespace basepad::ui

@@ -1,10 +1,14 @@
 #pragma once
 
-class TDNAForm;
-class TProForm;
+namespace basepad::ui {
+
+class DnaWindow;
+class ProteinWindow;
 
 /// The one place where the tools connect and enable their menu items in a new window
-/// (through TDNAForm::action("Reverse1Click") and the like). Called at the end of each
+/// (through DnaWindow::action("Reverse1Click") and the like). Called at the end of each
 /// window's constructor.
-void installDnaCommands(TDNAForm &w);
-void installProteinCommands(TProForm &w);
+void installDnaCommands(DnaWindow &w);
+void installProteinCommands(ProteinWindow &w);
+
+} // namespace basepad::ui

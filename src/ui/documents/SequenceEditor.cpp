@@ -1,4 +1,4 @@
-#include "documents/SequenceEditor.h"
+#include "ui/documents/SequenceEditor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,7 +12,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "documents/EditorLayout.h"
+#include "core/documents/EditorLayout.h"
 
 namespace basepad::ui {
 

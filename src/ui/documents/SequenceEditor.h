@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "documents/SequenceBuffer.h"
+#include "core/documents/SequenceBuffer.h"
 
 class QMenu;
 class QPainter;

@@ -1,4 +1,4 @@
-#include "documents/SequenceWindow.h"
+#include "ui/documents/SequenceWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -11,13 +11,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/ChildWindows.h"
-#include "app/TMForm.h"
-#include "common/UserDialogs.h"
-#include "documents/SequenceEditor.h"
-#include "documents/SequenceDocument.h"
-#include "documents/SequenceFile.h"
-#include "documents/ToolIcons.h"
+#include "ui/common/ChildWindows.h"
+#include "ui/app/MainWindow.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/documents/SequenceEditor.h"
+#include "core/documents/SequenceDocument.h"
+#include "core/documents/SequenceFile.h"
+#include "ui/documents/ToolIcons.h"
 
 namespace basepad::ui {
 
@@ -404,7 +404,7 @@ void SequenceWindow::Close1Click() {
 }
 
 void SequenceWindow::FileExit() {
-    if (TMForm *frame = TMForm::instance())
+    if (MainWindow *frame = MainWindow::instance())
         frame->Exit1Click();
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "documents/Alphabet.h"
-#include "documents/EditorLayout.h"
+#include "core/documents/Alphabet.h"
+#include "core/documents/EditorLayout.h"
 
 class QAction;
 class QLabel;

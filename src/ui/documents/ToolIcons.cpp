@@ -1,4 +1,4 @@
-#include "documents/ToolIcons.h"
+#include "ui/documents/ToolIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,37 +1,37 @@
-#include "primers/PrimerCommands.h"
+#include "ui/primers/PrimerCommands.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
 
-#include "app/TMForm.h"
-#include "common/UserDialogs.h"
-#include "documents/TDNAForm.h"
-#include "primers/TPCRList.h"
-#include "primers/TPCRform.h"
-#include "primers/TPrimerForm.h"
-#include "util/PlatformInt.h"
+#include "ui/app/MainWindow.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/primers/PrimerListWindow.h"
+#include "ui/primers/PrimerParametersDialog.h"
+#include "ui/primers/PrimerEvaluationWindow.h"
+#include "core/util/PlatformInt.h"
 
 using namespace basepad::primers;
 
 namespace basepad::ui {
 
-PrimerDesign &PrimerDesign::of(TDNAForm &w) {
+PrimerDesign &PrimerDesign::of(DnaWindow &w) {
     auto *design = w.findChild<PrimerDesign *>(QStringLiteral("primerDesign"), Qt::FindDirectChildrenOnly);
     return design ? *design : *new PrimerDesign(&w);
 }
 
 namespace {
 
-void startSearch(TDNAForm &w) {
+void startSearch(DnaWindow &w) {
     PrimerDesign &design = PrimerDesign::of(w);
     // Refused before any window opens: a list must never show an undefined temperature.
     if (const std::string problem = searchParameterProblem(design.params); !problem.empty()) {
         showMessage(&w, QStringLiteral("Error"), QString::fromStdString(problem), Buttons::Ok, Icon::Warning);
         return;
     }
-    auto *list = new TPCRList(&w);
+    auto *list = new PrimerListWindow(&w);
     // 636 by 509 is the window's outer size, frame included.
-    if (TMForm *frame = TMForm::instance())
+    if (MainWindow *frame = MainWindow::instance())
         frame->addChildWindow(list, QSize(636, 509), false)->resize(636, 509);
     else
         list->show();
@@ -46,13 +46,13 @@ void startSearch(TDNAForm &w) {
 
 } // namespace
 
-void runPrimerCommand(TDNAForm &w, PrimerPreset preset) {
+void runPrimerCommand(DnaWindow &w, PrimerPreset preset) {
     PrimerDesign &design = PrimerDesign::of(w);
-    TPCRform dialog(&w);
+    PrimerParametersDialog dialog(&w);
     dialog.fillFields(design.params);
     dialog.applyPreset(preset);
     dialog.setRegionChoice(w.selectedText().empty());
-    QPointer<TDNAForm> owner(&w);
+    QPointer<DnaWindow> owner(&w);
     dialog.ownerHasSelection = [owner] { return owner && !owner->selectedText().empty(); };
     const bool start = dialog.exec() == QDialog::Accepted;
     // Cancel keeps the edited values too; a field that does not read changes nothing.
@@ -65,9 +65,8 @@ void runPrimerCommand(TDNAForm &w, PrimerPreset preset) {
         startSearch(w);
 }
 
-} // namespace basepad::ui
 
-void installPrimerCommands(TDNAForm &w) {
+void installPrimerCommands(DnaWindow &w) {
     using basepad::ui::runPrimerCommand;
     basepad::ui::PrimerDesign::of(w);
     const std::pair<const char *, PrimerPreset> commands[] = {
@@ -85,9 +84,11 @@ void installPrimerCommands(TDNAForm &w) {
     }
     if (QAction *a = w.action(QStringLiteral("EvaluateaPrimer1Click"))) {
         QObject::connect(a, &QAction::triggered, &w, [&w] {
-            auto *form = new TPrimerForm(&w);
+            auto *form = new PrimerEvaluationWindow(&w);
             form->show();
         });
         a->setEnabled(true);
     }
 }
+
+} // namespace basepad::ui

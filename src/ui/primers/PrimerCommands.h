@@ -1,12 +1,12 @@
 #pragma once
 #include <QObject>
 
-#include "primers/PrimerParameters.h"
-#include "primers/PrimerSearch.h"
-
-class TDNAForm;
+#include "core/primers/PrimerParameters.h"
+#include "core/primers/PrimerSearch.h"
 
 namespace basepad::ui {
+
+class DnaWindow;
 
 /// What a DNA window keeps for primer design: its parameters, its last search region and
 /// its row counters. A child of the window, so it goes when the window goes.
@@ -18,14 +18,14 @@ public:
     basepad::primers::PrimerSearchState search;
 
     /// The window's own set, created with the initial values when missing.
-    static PrimerDesign &of(TDNAForm &w);
+    static PrimerDesign &of(DnaWindow &w);
 };
 
 /// Shows the parameter dialog for w with the preset applied and, on "开始选择", opens a primer
 /// list window and runs the search.
-void runPrimerCommand(TDNAForm &w, basepad::primers::PrimerPreset preset);
-
-} // namespace basepad::ui
+void runPrimerCommand(DnaWindow &w, basepad::primers::PrimerPreset preset);
 
 /// Connects and enables the primer design items of a DNA window's "PCR 引物设计" menu.
-void installPrimerCommands(TDNAForm &w);
+void installPrimerCommands(DnaWindow &w);
+
+} // namespace basepad::ui

@@ -1,14 +1,16 @@
-#include "restriction/RestrictionCommands.h"
+#include "ui/restriction/RestrictionCommands.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QSize>
 
-#include "app/TMForm.h"
-#include "documents/TDNAForm.h"
-#include "restriction/TRForm2.h"
+#include "ui/app/MainWindow.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/restriction/RestrictionMapWindow.h"
 
-void installRestrictionCommands(TDNAForm &w) {
+namespace basepad::ui {
+
+void installRestrictionCommands(DnaWindow &w) {
     QAction *a = w.action(QStringLiteral("RestrictionMap1Click"));
     if (!a)
         return;
@@ -18,12 +20,12 @@ void installRestrictionCommands(TDNAForm &w) {
     QObject::connect(a, &QAction::triggered, &w, [&w] { RestrictionMap1Click(w); });
 }
 
-TRForm2 *RestrictionMap1Click(TDNAForm &w) {
+RestrictionMapWindow *RestrictionMap1Click(DnaWindow &w) {
     std::string text = w.selectedText();
     if (text.empty())
         text = w.text();
-    auto *form = new TRForm2;
-    if (TMForm *frame = TMForm::instance()) {
+    auto *form = new RestrictionMapWindow;
+    if (MainWindow *frame = MainWindow::instance()) {
         // 780 x 540 is the window's outer size, frame included; keep it centred at that size.
         QMdiSubWindow *sub = frame->addChildWindow(form, QSize(780, 540), true);
         const QSize extra = sub->size() - QSize(780, 540);
@@ -35,3 +37,5 @@ TRForm2 *RestrictionMap1Click(TDNAForm &w) {
     form->siteSearch(text);
     return form;
 }
+
+} // namespace basepad::ui

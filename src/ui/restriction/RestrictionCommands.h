@@ -1,11 +1,15 @@
 #pragma once
 
-class TDNAForm;
-class TRForm2;
+namespace basepad::ui {
+
+class DnaWindow;
+class RestrictionMapWindow;
 
 /// Connects and enables the DNA window's "限制性酶切图谱".
-void installRestrictionCommands(TDNAForm &w);
+void installRestrictionCommands(DnaWindow &w);
 
 /// RestrictionMap1Click: a new map window on the selected text, or the whole text when
 /// nothing is selected.
-TRForm2 *RestrictionMap1Click(TDNAForm &w);
+RestrictionMapWindow *RestrictionMap1Click(DnaWindow &w);
+
+} // namespace basepad::ui

@@ -1,22 +1,22 @@
-#include "tools/ToolCommands.h"
+#include "ui/tools/ToolCommands.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include "app/TMForm.h"
-#include "common/Printing.h"
-#include "common/UserDialogs.h"
-#include "documents/SequenceFile.h"
-#include "documents/SequencePrint.h"
-#include "documents/TDNAForm.h"
-#include "documents/TProForm.h"
-#include "tools/SequenceTools.h"
-#include "tools/TForm2.h"
-#include "tools/TForm3.h"
-#include "tools/VectorRemoval.h"
+#include "ui/app/MainWindow.h"
+#include "ui/common/Printing.h"
+#include "ui/common/UserDialogs.h"
+#include "core/documents/SequenceFile.h"
+#include "core/documents/SequencePrint.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/documents/ProteinWindow.h"
+#include "core/tools/SequenceTools.h"
+#include "ui/tools/VectorRemovalDialog.h"
+#include "ui/documents/FindDialog.h"
+#include "core/tools/VectorRemoval.h"
 
-using namespace basepad::ui;
+namespace basepad::ui {
 
 namespace {
 
@@ -28,23 +28,23 @@ template <typename F> void hook(SequenceWindow &w, const char *handler, F slot) 
 }
 
 // The tools work on the selected text, or on the whole text when nothing is selected.
-std::string toolInput(const TDNAForm &w) {
+std::string toolInput(const DnaWindow &w) {
     std::string selected = w.selectedText();
     return selected.empty() ? w.text() : selected;
 }
 
-void Reverse1Click(TDNAForm &w) {
-    if (TMForm *frame = TMForm::instance())
+void Reverse1Click(DnaWindow &w) {
+    if (MainWindow *frame = MainWindow::instance())
         frame->ShowDNAResult(basepad::ReverseText(toolInput(w)), "Reverse Sequence");
 }
 
-void ReverseComplementry1Click(TDNAForm &w) {
-    if (TMForm *frame = TMForm::instance())
+void ReverseComplementry1Click(DnaWindow &w) {
+    if (MainWindow *frame = MainWindow::instance())
         frame->ShowDNAResult(basepad::ReverseComplement(toolInput(w)), "Reverse Complement Sequence");
 }
 
-void translate(TDNAForm &w, bool threeFrames) {
-    TMForm *frame = TMForm::instance();
+void translate(DnaWindow &w, bool threeFrames) {
+    MainWindow *frame = MainWindow::instance();
     if (!frame)
         return;
     // Computed before any window opens: the new windows must not change what is translated.
@@ -54,19 +54,19 @@ void translate(TDNAForm &w, bool threeFrames) {
         frame->ShowProteinResult(r.protein, r.header);
 }
 
-void openFindDialog(TDNAForm &w, const QString &entry) {
-    QWidget *owner = TMForm::instance() ? static_cast<QWidget *>(TMForm::instance()) : &w;
-    auto *dialog = new TForm3(owner);
+void openFindDialog(DnaWindow &w, const QString &entry) {
+    QWidget *owner = MainWindow::instance() ? static_cast<QWidget *>(MainWindow::instance()) : &w;
+    auto *dialog = new FindDialog(owner);
     dialog->Edit1->setText(entry);
     dialog->show();
     w.UpdateSelectionStatus();
 }
 
-void RemoveVectorSeq1Click(TDNAForm &w) {
-    TMForm *frame = TMForm::instance();
+void RemoveVectorSeq1Click(DnaWindow &w) {
+    MainWindow *frame = MainWindow::instance();
     if (!frame)
         return;
-    TForm2 dialog(&w);
+    VectorRemovalDialog dialog(&w);
     dialog.Edit1->setText(QString::fromStdString(frame->LeftVectorSite));
     dialog.Edit2->setText(QString::fromStdString(frame->RightVectorSite));
     const bool ok = dialog.exec() == QDialog::Accepted;
@@ -75,10 +75,8 @@ void RemoveVectorSeq1Click(TDNAForm &w) {
 
 } // namespace
 
-namespace basepad::ui {
-
-void applyVectorRemoval(TDNAForm &w, bool ok, const std::string &left, const std::string &right) {
-    TMForm *frame = TMForm::instance();
+void applyVectorRemoval(DnaWindow &w, bool ok, const std::string &left, const std::string &right) {
+    MainWindow *frame = MainWindow::instance();
     if (!frame)
         return;
     basepad::VectorSites sites{frame->LeftVectorSite, frame->RightVectorSite};
@@ -100,10 +98,9 @@ bool printSequenceWindow(SequenceWindow &w, QPrinter *printer) {
     return false;
 }
 
-} // namespace basepad::ui
 
-void installToolCommands(TDNAForm &w) {
-    TDNAForm *self = &w;
+void installToolCommands(DnaWindow &w) {
+    DnaWindow *self = &w;
     hook(w, "Reverse1Click", [self] { Reverse1Click(*self); });
     hook(w, "ReverseComplementry1Click", [self] { ReverseComplementry1Click(*self); });
     hook(w, "T1Click", [self] { translate(*self, false); });
@@ -116,7 +113,9 @@ void installToolCommands(TDNAForm &w) {
     hook(w, "FilePrintItemClick", [self] { printSequenceWindow(*self); });
 }
 
-void installToolCommands(TProForm &w) {
-    TProForm *self = &w;
+void installToolCommands(ProteinWindow &w) {
+    ProteinWindow *self = &w;
     hook(w, "FilePrintItemClick", [self] { printSequenceWindow(*self); });
 }
+
+} // namespace basepad::ui

@@ -2,24 +2,22 @@
 #include <string>
 
 class QPrinter;
-class TDNAForm;
-class TProForm;
 
 namespace basepad::ui {
+
+class DnaWindow;
+class ProteinWindow;
 class SequenceWindow;
-}
 
 /// Connects and enables the sequence tools of a new DNA window: "转换" (reverse, reverse
 /// complement, translations), "查找..." and "查找 ORF...", "移除载体序列" and "打印".
-void installToolCommands(TDNAForm &w);
+void installToolCommands(DnaWindow &w);
 /// The protein window's "打印".
-void installToolCommands(TProForm &w);
-
-namespace basepad::ui {
+void installToolCommands(ProteinWindow &w);
 
 /// The cut of the vector removal dialog after it closed: OK stores the entries as the frame's
 /// remembered sites; the cut then runs with the remembered sites in both cases.
-void applyVectorRemoval(TDNAForm &w, bool ok, const std::string &left, const std::string &right);
+void applyVectorRemoval(DnaWindow &w, bool ok, const std::string &left, const std::string &right);
 
 /// "打印" of a sequence window on the shared printer (or on `printer`). False, after saying
 /// so, when the printer could not start the job.

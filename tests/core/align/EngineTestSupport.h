@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "align/Interface.h"
-#include "align/Util.h"
+#include "core/align/Engine.h"
+#include "core/align/TextLines.h"
 
 namespace basepad::align::testing {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "documents/EditorLayout.h"
+#include "core/documents/EditorLayout.h"
 
 using namespace basepad;
 

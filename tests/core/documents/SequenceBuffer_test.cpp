@@ -1,4 +1,4 @@
-#include "documents/SequenceBuffer.h"
+#include "core/documents/SequenceBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "documents/SequenceDocument.h"
-#include "documents/SequenceFile.h"
+#include "core/documents/SequenceDocument.h"
+#include "core/documents/SequenceFile.h"
 
 using namespace basepad;
 

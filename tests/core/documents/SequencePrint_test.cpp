@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "documents/SequencePrint.h"
+#include "core/documents/SequencePrint.h"
 
 using namespace basepad;
 

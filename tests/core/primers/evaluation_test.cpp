@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "primers/PrimerEvaluation.h"
+#include "core/primers/PrimerEvaluation.h"
 
 using namespace basepad::primers;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "primers/PrimerPairs.h"
+#include "core/primers/PrimerPairs.h"
 
 using namespace basepad::primers;
 

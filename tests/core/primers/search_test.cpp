@@ -3,8 +3,8 @@
 #include <random>
 #include <string>
 
-#include "primers/PrimerSearch.h"
-#include "tools/SequenceTools.h"
+#include "core/primers/PrimerSearch.h"
+#include "core/tools/SequenceTools.h"
 
 using namespace basepad::primers;
 using basepad::Selection;

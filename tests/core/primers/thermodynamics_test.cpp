@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "primers/PrimerParameters.h"
-#include "primers/Thermodynamics.h"
+#include "core/primers/PrimerParameters.h"
+#include "core/primers/Thermodynamics.h"
 
 using namespace basepad::primers;
 

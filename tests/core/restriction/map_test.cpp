@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "restriction/EnzymeTable.h"
-#include "restriction/RestrictionMap.h"
+#include "core/restriction/EnzymeTable.h"
+#include "core/restriction/RestrictionMap.h"
 
 using namespace basepad;
 

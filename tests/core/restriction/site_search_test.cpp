@@ -3,9 +3,9 @@
 #include <random>
 #include <set>
 
-#include "restriction/EnzymeTable.h"
-#include "restriction/RestrictionMap.h"
-#include "restriction/SiteSearch.h"
+#include "core/restriction/EnzymeTable.h"
+#include "core/restriction/RestrictionMap.h"
+#include "core/restriction/SiteSearch.h"
 
 using namespace basepad;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/SequenceSearch.h"
+#include "core/tools/SequenceSearch.h"
 
 using namespace basepad;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/SequenceTools.h"
+#include "core/tools/SequenceTools.h"
 
 using namespace basepad;
 

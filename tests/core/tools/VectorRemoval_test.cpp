@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/VectorRemoval.h"
+#include "core/tools/VectorRemoval.h"
 
 using namespace basepad;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "util/PlatformInt.h"
+#include "core/util/PlatformInt.h"
 
 using basepad::parsePlatformInt;
 

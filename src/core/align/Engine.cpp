@@ -1,0 +1,182 @@
+#include "core/align/Engine.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+namespace basepad::align {
+
+namespace {
+
+std::string formatText(const char *format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    char small[256];
+    int needed = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (needed < 0)
+        return format;
+    if (static_cast<std::size_t>(needed) < sizeof small)
+        return std::string(small, static_cast<std::size_t>(needed));
+    std::string text(static_cast<std::size_t>(needed) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<std::size_t>(needed));
+    return text;
+}
+
+} // namespace
+
+Engine::Engine(EngineMessages &messages) : messages_(messages) {}
+
+void Engine::init() {
+    maxResidueCode = kMaxResidueCode;
+    gapCode1 = kGapCode1;
+    gapCode2 = kGapCode2;
+
+    const std::string_view alphabet(residueAlphabet);
+    residueFilter.fill(0);
+    for (char c : alphabet) {
+        residueFilter[static_cast<unsigned char>(c)] = c;
+        residueFilter[static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)))] = c;
+    }
+
+    auto buildIndex = [&](std::string_view order, IndexTable &index, const char *message) {
+        index.fill(-1);
+        for (std::size_t k = 0; k < order.size() && k < index.size(); ++k) {
+            auto pos = alphabet.find(order[k]);
+            if (pos != std::string_view::npos)
+                index[k] = static_cast<int>(pos);
+            else if (order[k] != '*')
+                showError(message, order[k]);
+        }
+    };
+    buildIndex(protMatrixOrder, protMatrixIndex, "residue %c in matrices is not recognised");
+    buildIndex(dnaMatrixOrder, dnaMatrixIndex, "nucleic acid %c in matrices is not recognised");
+}
+
+char Engine::showPrompt(const std::string &text) {
+    return messages_.prompt(text) == 'y' ? 'y' : 'n';
+}
+
+#define BASEPAD_FORWARD_MESSAGE(method, sink)                                                                          \
+    void Engine::method(const char *format, ...) {                                                                     \
+        std::string text;                                                                                              \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        try {                                                                                                          \
+            text = formatText(format, args);                                                                           \
+        } catch (const std::bad_alloc &) {                                                                             \
+            text = "Out of memory\n";                                                                                  \
+        }                                                                                                              \
+        va_end(args);                                                                                                  \
+        messages_.sink(text);                                                                                          \
+    }
+
+BASEPAD_FORWARD_MESSAGE(showFatal, fatal)
+BASEPAD_FORWARD_MESSAGE(showError, error)
+BASEPAD_FORWARD_MESSAGE(showWarning, warning)
+BASEPAD_FORWARD_MESSAGE(showStatus, status)
+#undef BASEPAD_FORWARD_MESSAGE
+
+bool Engine::allocResidues(int i, int length) {
+    if (i < 1 || i > seqCount || length < 0)
+        return false;
+    try {
+        seqResidues[i].assign(static_cast<std::size_t>(length) + 2, 0);
+        return true;
+    } catch (const std::bad_alloc &) {
+        showFatal("Out of memory\n");
+        return false;
+    }
+}
+
+bool Engine::reallocResidues(int i, int length) {
+    if (i < 1 || i > seqCount || length < 0)
+        return false;
+    try {
+        seqResidues[i].resize(static_cast<std::size_t>(length) + 2, 0);
+        return true;
+    } catch (const std::bad_alloc &) {
+        showFatal("Out of memory\n");
+        return false;
+    }
+}
+
+void Engine::freeSeqArrays() {
+    seqCount = 0;
+    seqResidues.clear();
+    seqLengths.clear();
+    seqNames.clear();
+    seqTitles.clear();
+    outputOrder.clear();
+    distMatrix.clear();
+    seqWeights.clear();
+}
+
+void Engine::stripGaps() {
+    const bool dropNew = stripNewGaps || stripAllGaps;
+    for (int i = 1; i <= seqCount; ++i) {
+        auto &res = seqResidues[i];
+        int kept = 0;
+        for (int j = 1; j <= seqLengths[i]; ++j) {
+            int code = res[j];
+            if ((code == gapCode1 && dropNew) || (code == gapCode2 && stripAllGaps))
+                continue;
+            res[++kept] = res[j];
+        }
+        seqLengths[i] = kept;
+        // Keep the end marker right after the last residue, as the readers of the rows expect.
+        res[kept + 1] = kEndMarker;
+    }
+}
+
+std::unique_ptr<std::ofstream> Engine::openOutputFile(const std::string &name) {
+    if (!isPlainFileName(name)) {
+        showError("Bad output file [%s]", name.c_str());
+        return nullptr;
+    }
+    auto path = workFilePath(name);
+    std::unique_ptr<std::ofstream> file;
+    if (!path.empty()) {
+        file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+        if (!*file)
+            file.reset();
+    }
+    if (!file)
+        showError("Cannot open output file [%s]", name.c_str());
+    return file;
+}
+
+int Engine::runAlignment(const std::string &treeFileName) {
+    std::unique_ptr<std::ofstream> treeFile;
+    if (seqCount >= 2 && !treeFileName.empty()) {
+        treeFile = openOutputFile(treeFileName);
+        if (!treeFile)
+            return 0;
+    }
+    if (stripNewGaps || stripAllGaps)
+        stripGaps();
+    showStatus("Start of Pairwise alignments");
+    showStatus("Aligning...");
+
+    curGapOpen = params.gapopen.forType(isDna);
+    curGapExt = params.gapext.forType(isDna);
+    curPwGapOpen = params.pwgapopen.forType(isDna);
+    curPwGapExt = params.pwgapext.forType(isDna);
+    curKtuple = params.ktuple.forType(isDna);
+    curWindow = params.window.forType(isDna);
+    curPairgap = params.pairgap.forType(isDna);
+    curTopdiags = params.topdiags.forType(isDna);
+
+    // The fast k-tuple method is never selected (quicktree stays false), so it is not built.
+    pairwiseDistances(0, seqCount, 0, seqCount);
+
+    if (seqCount >= 2 && treeFile) {
+        buildGuideTree(*treeFile, 1, seqCount);
+        treeFile.reset();
+    }
+    return progressiveAlign(treeFileName);
+}
+
+} // namespace basepad::align

@@ -1,0 +1,87 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "core/align/ScoreMatrices.h"
+
+namespace basepad::align {
+
+class Engine;
+class StripedRows;
+
+/// The pairwise stage's score table with its scale factors.
+struct PairScoring {
+    ScoreTable pairTable{};
+    int pwScale = 100;
+    float pwGapOpenScale = 1.0f;
+    float pwGapExtScale = 1.0f;
+};
+
+/// Chooses and expands the pairwise matrix for the engine's sequence type (sets engine.matAverage).
+PairScoring setUpPairScoring(Engine &engine);
+
+struct PairGapPenalties {
+    int gOpen = 0;
+    int gExt = 0;
+};
+
+/// Gap penalties of one pair whose stored lengths are len1 and len2.
+PairGapPenalties pairGapPenalties(const Engine &engine, const PairScoring &scoring, int len1, int len2);
+
+/// What the full alignment of one pair gives.
+struct PairResult {
+    int best = 0;                 ///< best local score
+    int start1 = 1, start2 = 1;   ///< first cell of the local region
+    int end1 = 0, end2 = 0;       ///< last cell of the local region
+    int identities = 0;           ///< c after the floor at 1
+    float percentIdentity = 0;
+    double distance = 0;
+};
+
+/// Aligns pairs of sequences with one set of work rows (one aligner per thread). Sequences are
+/// 1-based code arrays as the engine holds them.
+class PairAligner {
+public:
+    PairAligner(const ScoreTable &table, int maxAlnLength);
+    ~PairAligner();
+
+    PairResult align(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1, int resCount2,
+                     PairGapPenalties gaps);
+
+    /// The path of the last global alignment: entries 1..pathCount (0 aligned pair, k > 0 residues of
+    /// the second sequence against gaps, -k residues of the first).
+    const std::vector<int> &path() const { return alnPath_; }
+    int pathCount() const { return pathCount_; }
+
+private:
+    bool vectorised() const;
+    void forwardPass(PairResult &r);
+    void reversePass(PairResult &r);
+    void forwardPassStriped(PairResult &r);
+    void reversePassStriped(PairResult &r);
+    int diff(int off1, int off2, int M, int N, int startGap, int endGap);
+    void halves(int off1, int off2, int M, int N, int midi, int startGap, int endGap);
+    void halvesStriped(int off1, int off2, int M, int N, int midi, int startGap, int endGap);
+    void recordReplace();
+    void recordInsert(int k);
+    void recordDelete(int k);
+    int score(int off1, int i, int off2, int j) const { return table_[a_[off1 + i]][b_[off2 + j]]; }
+
+    const ScoreTable &table_;
+    std::vector<int> fwdScore_, fwdGap_, revScore_, revGap_;
+    std::vector<int> alnPath_;
+    int pathCount_ = 0, lastEntry_ = 0;
+    const signed char *a_ = nullptr, *b_ = nullptr;
+    int lenA_ = 0, lenB_ = 0;
+    int gOpen_ = 0, gExt_ = 0;
+    std::unique_ptr<StripedRows> striped_;
+};
+
+/// The vector width (in columns) the pairwise stage may use: 8 (the default, where the processor has
+/// the instructions) or 0 for none. The results are the same either way.
+void setPairwiseVectorWidth(int lanes);
+
+/// Number of threads the pairwise stage uses (the hardware's, at least 1); 0 restores that default.
+void setPairwiseThreads(int threads);
+
+} // namespace basepad::align

@@ -1,0 +1,97 @@
+#pragma once
+#include <vector>
+
+#include "core/align/GapPenalties.h"
+#include "core/align/Engine.h"
+#include "core/align/ScoreMatrices.h"
+
+namespace basepad::align {
+
+/// The built-in matrix and the float scale of a protein step, chosen by the similarity of the two
+/// profiles (pcid, percent). Without branch lengths in the guide tree BLOSUM40 is used.
+struct MatrixChoice {
+    const char *name;
+    float scale;
+};
+MatrixChoice proteinMatrixFor(bool treeHasDistances, double pcid);
+
+/// Rounds the length-difference factor: a fractional part above 0.5 goes up, 0.5 and below goes down.
+double roundLogdiff(double logdiff);
+/// The length-difference factor of two residue extents: 1 + ln(larger / smaller), rounded; 1 when
+/// either is 0.
+double logdiffFor(int res1, int res2);
+
+/// Gap opening and extension penalties of both profiles of a step.
+struct StepPenalties {
+    int gapOpen1 = 0, gapExt1 = 0, gapOpen2 = 0, gapExt2 = 0;
+};
+StepPenalties stepGapPenalties(bool isDna, float curGapOpen, float curGapExt, int matAverage, float scale, int res1,
+                               int res2);
+
+/// Edit script of a profile alignment: 0 aligns one column of each profile, +k puts k columns of the
+/// second profile against gaps, -k k columns of the first. Entry 0 is never used.
+struct EditScript {
+    std::vector<int> ops{0};
+    int lastOp = 0;
+
+    void clear() {
+        ops.assign(1, 0);
+        lastOp = 0;
+    }
+    void editMatch();
+    void editInsert(int k);
+    void editDelete(int k);
+};
+
+/// Turns a script into the two column paths (2 = take the profile's next column, 1 = gap column);
+/// returns the alignment length.
+int scriptToPaths(const EditScript &script, std::vector<unsigned char> &path1, std::vector<unsigned char> &path2);
+/// Rebuilds rows first..last-1 along path (alignment length columns; inserted gaps are gapCode1),
+/// each ended by kRowEnd.
+void applyPaths(StepRows &rows, int first, int last, const std::vector<unsigned char> &path, int length);
+
+/// Linear-space alignment of two built profiles with position-dependent affine gaps and free end gaps.
+class ProfileAligner {
+public:
+    ProfileAligner(const Profile &profile1, int len1, const Profile &profile2, int len2);
+    /// Aligns the whole of both profiles; returns the best path score and leaves the edit script.
+    int alignAll();
+    const EditScript &script() const { return script_; }
+
+    int columnScore(int i, int j) const;
+    int alignRange(int A, int B, int M, int N, int go1, int go2);
+
+private:
+    int openPenalty1(int i, int j) const;
+    int extPenalty1(int i, int j) const;
+    int gapPenalty1(int i, int j, int k) const;
+    int openPenalty2(int i, int j) const;
+    int extPenalty2(int i, int j) const;
+    int gapPenalty2(int i, int j, int k) const;
+
+    const Profile &p1_;
+    const Profile &p2_;
+    int len1_, len2_;
+    std::vector<int> fwdScore_, fwdGap_, revScore_, revGap_, revOpen_;
+    std::vector<int> packed1_;  ///< the scored entries of each first-profile row, side by side
+    std::vector<int> columns2_; ///< the second profile by entry: columns2_[k * (len2 + 2) + j]
+    std::vector<int> nzStart_, nzEntry_, nzValue_; ///< non-zero entries of each second-profile column
+    std::vector<int> rowScore_; ///< columnScore of one first-profile row against a range of columns
+    /// Fills rowScore_[j] = columnScore(i, B + j) for j = 1..N.
+    void scoreRow(int i, int B, int N);
+    EditScript script_;
+};
+
+/// What a profile step needs beside the engine state.
+struct StepContext {
+    bool treeHasDistances = true;
+};
+
+/// Aligns the sequences marked 1 in groupVector (as one profile) with those marked 2, in place in the
+/// engine's rows. Sequences not yet aligned are cleared from groupVector first; the larger profile
+/// becomes the first one. Returns the best path score / 100, 0 when a side is empty, -1 when no
+/// score table can be set up.
+int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
+                  const StepContext &context);
+
+} // namespace basepad::align

@@ -1,0 +1,139 @@
+#include "core/align/ProgressiveAlignment.h"
+
+#include "core/align/AlignmentScore.h"
+#include "core/align/GuideTree.h"
+#include "core/align/ProfileAlignment.h"
+
+namespace basepad::align {
+
+int Engine::progressiveAlign(const std::string &treeFileName) {
+    showStatus("Start of Multiple Alignment");
+    const int n = seqCount;
+    if (static_cast<int>(outputOrder.size()) < n + 1)
+        outputOrder.resize(static_cast<std::size_t>(n) + 1, 0);
+    if (static_cast<int>(seqWeights.size()) < n + 1)
+        seqWeights.resize(static_cast<std::size_t>(n) + 1, 100);
+
+    GuideTree tree(*this);
+    if (n >= 2 && tree.readTree(treeFileName, n) == 0)
+        return 0;
+    if (n >= 1) {
+        tree.computeWeights(n);
+        if (tree.computeSimilarities(n) == 0)
+            return 0;
+    }
+
+    std::vector<int> maxSim(static_cast<std::size_t>(n) + 1, -1);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            if (j != i && static_cast<int>(distMatrix[i][j]) > maxSim[i])
+                maxSim[i] = static_cast<int>(distMatrix[i][j]);
+
+    if (n >= 1)
+        tree.buildGroups(n);
+    showStatus("There are %d groups", tree.groupCount);
+    if (n >= 2)
+        tree.releaseTree();
+    showStatus("Aligning...");
+
+    const StepContext context{tree.treeHasDistances};
+    std::vector<int> aligned(static_cast<std::size_t>(n) + 1, 0);
+    int outCount = 0;
+    auto record = [&](int i) { outputOrder[++outCount] = i; };
+
+    for (int g = 1; g <= tree.groupCount; ++g) {
+        std::vector<int> &group = tree.groupRows[g];
+        int entries = 0;
+        for (int i = 1; i <= n; ++i)
+            if (group[i] != 0 && maxSim[i] > params.maxdiv) {
+                ++entries;
+                if (aligned[i] == 0) {
+                    record(i);
+                    aligned[i] = 1;
+                }
+            }
+        if (entries >= 1) {
+            const int score = alignProfiles(*this, group, aligned, context);
+            if (score < 0)
+                return -1;
+            if (score >= 1)
+                showStatus("Group %d: Sequences:%4d      Score:%d", g, entries, score);
+            else
+                showStatus("Group %d:                     Delayed", g);
+        } else {
+            showStatus("Group %d:                     Delayed", g);
+        }
+    }
+
+    const std::vector<int> savedWeights = seqWeights;
+    std::vector<int> stepGroups(static_cast<std::size_t>(n) + 1, 0);
+
+    if (outCount == 0 && n >= 1) {
+        // Nothing was close enough for the tree steps: start from the most similar pair.
+        int best = -1, first = 1;
+        for (int i = 1; i <= n; ++i)
+            for (int j = i + 1; j <= n; ++j)
+                if (static_cast<int>(distMatrix[i][j]) > best) {
+                    best = static_cast<int>(distMatrix[i][j]);
+                    first = i;
+                }
+        aligned[first] = 1;
+        record(first);
+    }
+
+    while (outCount < n) {
+        for (int i = 1; i <= n; ++i) {
+            if (aligned[i] != 0)
+                continue;
+            maxSim[i] = -1;
+            for (int j = 1; j <= n; ++j)
+                if (aligned[j] != 0 && static_cast<int>(distMatrix[i][j]) > maxSim[i])
+                    maxSim[i] = static_cast<int>(distMatrix[i][j]);
+        }
+        int entry = 0, best = -1;
+        for (int i = 1; i <= n; ++i)
+            if (aligned[i] == 0 && maxSim[i] > best) {
+                best = maxSim[i];
+                entry = i;
+            }
+        if (entry == 0) // only with unusable similarities; take the next one in input order
+            for (int i = n; i >= 1; --i)
+                if (aligned[i] == 0)
+                    entry = i;
+
+        long long sum = 0;
+        for (int i = 1; i <= n; ++i)
+            if (aligned[i] != 0) {
+                seqWeights[i - 1] = static_cast<int>(savedWeights[i - 1] * distMatrix[i][entry]);
+                sum += seqWeights[i - 1];
+            }
+        if (sum == 0) {
+            for (int k = 0; k < n; ++k)
+                seqWeights[k] = 1;
+            sum = n;
+        }
+        for (int i = 1; i <= n; ++i)
+            if (aligned[i] != 0) {
+                const int w = static_cast<int>(seqWeights[i - 1] * 100LL / sum);
+                seqWeights[i - 1] = w < 1 ? 1 : w;
+            }
+
+        for (int i = 1; i <= n; ++i)
+            stepGroups[i] = aligned[i] != 0 ? 1 : 0;
+        stepGroups[entry] = 2;
+        aligned[entry] = 1;
+
+        const int score = alignProfiles(*this, stepGroups, aligned, context);
+        showStatus("Sequence:%d     Score:%d", entry, score);
+        record(entry);
+    }
+
+    if (params.outorder == OutputOrder::input)
+        for (int i = 1; i <= n; ++i)
+            outputOrder[i] = i;
+
+    alignmentScore(*this);
+    return seqCount;
+}
+
+} // namespace basepad::align

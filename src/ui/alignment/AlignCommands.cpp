@@ -1,0 +1,18 @@
+#include "ui/alignment/AlignCommands.h"
+
+#include <QAction>
+
+#include "ui/documents/SequenceWindow.h"
+#include "ui/alignment/AlignmentWindow.h"
+
+namespace basepad::ui {
+
+void installAlignCommands(basepad::ui::SequenceWindow &w) {
+    QAction *a = w.action(QStringLiteral("SeqAlignment1Click"));
+    if (!a)
+        return;
+    a->setEnabled(true);
+    QObject::connect(a, &QAction::triggered, &w, [&w] { SeqAlignment1Click(w); });
+}
+
+} // namespace basepad::ui

@@ -1,0 +1,424 @@
+#include "ui/alignment/AlignmentWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QThread>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <atomic>
+
+#include "ui/common/ChildWindows.h"
+#include "core/align/Engine.h"
+#include "ui/app/MainWindow.h"
+#include "ui/common/Printing.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/alignment/AlignmentListView.h"
+#include "ui/alignment/AlignmentInputDialog.h"
+
+namespace basepad::ui {
+
+using basepad::ui::AlignmentListView;
+using basepad::ui::Answer;
+using basepad::ui::Buttons;
+using basepad::ui::Icon;
+using basepad::ui::showMessage;
+
+namespace {
+
+bool onUiThread() { return QCoreApplication::instance() && QThread::currentThread() == qApp->thread(); }
+
+/// The engine's messages for one window. Called from the worker thread during a run: status texts
+/// are posted to the window, boxes and the question are shown on the user-interface thread while
+/// the run waits for them. Once the window has gone, nothing is shown and questions are answered No.
+/// The window as the engine's messages reach it; read only on the user-interface thread, while the
+/// worker merely passes the link along.
+struct FormLink {
+    QPointer<AlignmentWindow> form;
+};
+
+class WindowMessages : public basepad::align::EngineMessages {
+public:
+    const std::shared_ptr<FormLink> link = std::make_shared<FormLink>();
+    std::atomic<bool> abandoned{false};
+
+    char prompt(const std::string &text) override {
+        return ask<char>('n', [this, text]() -> char {
+            if (!link->form)
+                return 'n';
+            return showMessage(link->form, QStringLiteral("Prompt"), QString::fromStdString(text), Buttons::YesNo,
+                               Icon::Question) == Answer::Yes
+                       ? 'y'
+                       : 'n';
+        });
+    }
+    void fatal(const std::string &text) override { box(QStringLiteral("Fatal"), text, Icon::Error); }
+    void error(const std::string &text) override { box(QStringLiteral("Error"), text, Icon::Error); }
+    void warning(const std::string &text) override { box(QStringLiteral("Warning"), text, Icon::Warning); }
+    void status(const std::string &text) override {
+        if (abandoned)
+            return;
+        const QString t = QString::fromStdString(text);
+        if (onUiThread()) {
+            if (link->form)
+                link->form->setStatusText(t);
+        } else if (QCoreApplication *app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app, [target = link, t] {
+                    if (target->form)
+                        target->form->setStatusText(t);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+private:
+    template <class R, class F> R ask(R whenGone, F f) {
+        if (abandoned)
+            return whenGone;
+        if (onUiThread())
+            return f();
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return whenGone;
+        R result = whenGone;
+        QMetaObject::invokeMethod(app, f, Qt::BlockingQueuedConnection, &result);
+        return result;
+    }
+    void box(const QString &caption, const std::string &text, Icon icon) {
+        ask<int>(0, [this, caption, text, icon] {
+            if (link->form)
+                showMessage(link->form, caption, QString::fromStdString(text), Buttons::Ok, icon);
+            return 0;
+        });
+    }
+};
+
+} // namespace
+
+struct AlignmentWindow::EngineHost {
+    WindowMessages messages;
+    basepad::align::Engine engine{messages};
+};
+
+AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::make_shared<EngineHost>()) {
+    setWindowTitle(QStringLiteral("序列比对"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    host_->messages.link->form = this;
+    // Gaps of loaded files are stripped: a run always starts from the bare sequences.
+    host_->engine.stripAllGaps = true;
+    host_->engine.init();
+
+    chooseFiles = [this](std::vector<std::string> &fileList) {
+        AlignmentInputDialog dialog(fileList, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+
+    menuBar_ = new QMenuBar(this);
+    toolBar_ = new QToolBar(this);
+    toolBar_->setIconSize(QSize(18, 18));
+    auto addItem = [this](QMenu *menu, const QString &caption, const char *handler, auto slot,
+                          const QKeySequence &shortcut = {}) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(handler));
+        if (!shortcut.isEmpty()) {
+            a->setShortcut(shortcut);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        connect(a, &QAction::triggered, this, slot);
+        actions_.insert(QString::fromLatin1(handler), a);
+        return a;
+    };
+    auto addTool = [this](QAction *a, const QString &hint, QStyle::StandardPixmap icon) {
+        a->setIcon(style()->standardIcon(icon));
+        a->setToolTip(hint);
+        toolBar_->addAction(a);
+        toolActions_.insert(hint, a);
+    };
+
+    QMenu *file = menuBar_->addMenu(QStringLiteral("文件"));
+    QAction *import = addItem(file, QStringLiteral("输入序列"), "ImportSequence1", &AlignmentWindow::ImportSequence1Click);
+    QAction *open = addItem(file, QStringLiteral("打开队列文件..."), "OpenAlignedSeq1", &AlignmentWindow::OpenAlignedSeq1Click);
+    QAction *saveAs = addItem(file, QStringLiteral("保存为..."), "SaveAs1", &AlignmentWindow::SaveAs1Click);
+    addItem(file, QStringLiteral("打印设置..."), "PrintStyle1", &AlignmentWindow::PrintStyle1Click);
+    QAction *print = addItem(file, QStringLiteral("打印..."), "Print1", &AlignmentWindow::Print1Click);
+    QAction *close = addItem(file, QStringLiteral("关闭"), "Close1", &AlignmentWindow::Close1Click);
+    QMenu *edit = menuBar_->addMenu(QStringLiteral("编辑"));
+    addItem(edit, QStringLiteral("插入一序列"), "InsertSeq1", &AlignmentWindow::InsertSeq1Click,
+            QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    addItem(edit, QStringLiteral("删除一序列"), "DeleteSeq1", &AlignmentWindow::DeleteSeq1Click,
+            QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    QAction *mode = addItem(edit, QStringLiteral("改变模式..."), "ChangMode1", &AlignmentWindow::ChangMode1Click);
+    addItem(edit, QStringLiteral("插入一空格"), "InsertOneSpace1", &AlignmentWindow::InsertOneSpace1Click,
+            QKeySequence(Qt::Key_Insert));
+    addItem(edit, QStringLiteral("删除选中的空格"), "DeleteSelectedSpaces1", &AlignmentWindow::DeleteSelectedSpaces1Click,
+            QKeySequence(Qt::Key_Delete));
+    QMenu *align = menuBar_->addMenu(QStringLiteral("队列"));
+    QAction *run = addItem(align, QStringLiteral("执行排列..."), "DoAlign1", &AlignmentWindow::DoAlign1Click);
+    addItem(align, QStringLiteral("撤销排列"), "UndoAlignment1", &AlignmentWindow::UndoAlignment1Click);
+
+    addTool(import, QStringLiteral("导入序列"), QStyle::SP_FileDialogNewFolder);
+    addTool(open, QStringLiteral("打开队列"), QStyle::SP_DialogOpenButton);
+    addTool(saveAs, QStringLiteral("保存为..."), QStyle::SP_DialogSaveButton);
+    addTool(print, QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    toolBar_->addSeparator();
+    // Two buttons of the tool bar that do nothing when pressed.
+    addTool(new QAction(this), QStringLiteral("插入 (添加) 序列"), QStyle::SP_FileDialogStart);
+    addTool(new QAction(this), QStringLiteral("删除序列"), QStyle::SP_TrashIcon);
+    addTool(mode, QStringLiteral("改变格式"), QStyle::SP_BrowserReload);
+    addTool(run, QStringLiteral("执行排列..."), QStyle::SP_MediaPlay);
+    toolBar_->addSeparator();
+    addTool(close, QStringLiteral("关闭"), QStyle::SP_DialogCloseButton);
+
+    ListBox2 = new AlignmentListView(AlignmentListView::Kind::Names, model_, this);
+    ListBox2->setObjectName(QStringLiteral("ListBox2"));
+    ListBox1 = new AlignmentListView(AlignmentListView::Kind::Alignment, model_, this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->addWidget(ListBox2);
+    Splitter1->addWidget(ListBox1);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({basepad::kAlignNameListWidth, 600});
+    // The two lists always show the same top line.
+    connect(ListBox1, &AlignmentListView::topLineChanged, ListBox2, &AlignmentListView::setTopLine);
+    connect(ListBox2, &AlignmentListView::topLineChanged, ListBox1, &AlignmentListView::setTopLine);
+
+    auto *statusBar = new QStatusBar(this);
+    status_ = new QLabel(statusBar);
+    progress_ = new QProgressBar(statusBar);
+    progress_->setRange(0, 0); // a run reports no fraction done, only that it goes on
+    progress_->setMaximumWidth(160);
+    progress_->hide();
+    statusBar->addWidget(status_, 1);
+    statusBar->addPermanentWidget(progress_);
+    statusBar->setSizeGripEnabled(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(toolBar_);
+    layout->addWidget(Splitter1, 1);
+    layout->addWidget(statusBar);
+    updateActions();
+}
+
+AlignmentWindow::~AlignmentWindow() {
+    host_->messages.link->form = nullptr;
+    if (worker_.joinable()) {
+        // The run goes on alone: it owns the engine through its copy of the host, shows nothing more
+        // and its result is dropped.
+        host_->messages.abandoned = true;
+        worker_.detach();
+    }
+}
+
+QAction *AlignmentWindow::action(const QString &handlerName) const { return actions_.value(handlerName); }
+
+QAction *AlignmentWindow::toolButtonAction(const QString &hint) const { return toolActions_.value(hint); }
+
+QString AlignmentWindow::statusText() const { return status_->text(); }
+
+void AlignmentWindow::setStatusText(const QString &text) { status_->setText(text); }
+
+std::string AlignmentWindow::workFilePath(const std::string &name) const { return host_->engine.workFilePath(name); }
+
+void AlignmentWindow::refresh() {
+    ListBox1->refresh();
+    ListBox2->refresh();
+    ListBox2->setTopLine(ListBox1->topLine());
+}
+
+void AlignmentWindow::setAlignEnabled(bool enabled) {
+    alignEnabled_ = enabled;
+    updateActions();
+}
+
+void AlignmentWindow::updateActions() {
+    // While a run owns the engine nothing else may load into it or start another run.
+    for (const char *name : {"ImportSequence1", "OpenAlignedSeq1"})
+        actions_.value(QString::fromLatin1(name))->setEnabled(!running_);
+    actions_.value(QStringLiteral("DoAlign1"))->setEnabled(alignEnabled_ && !running_);
+}
+
+void AlignmentWindow::loadIntoEngine(const std::string &path) {
+    host_->engine.seqFileName = path;
+    if (host_->engine.loadSequences(false) < 1)
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("File not loaded"));
+}
+
+void AlignmentWindow::showEngineRows(bool indexOrder) {
+    model_.setRows(indexOrder ? basepad::rowsInIndexOrder(host_->engine) : basepad::rowsAfterRun(host_->engine));
+    refresh();
+}
+
+void AlignmentWindow::ImportSequence1Click() {
+    if (running_)
+        return;
+    model_.fileList.clear();
+    model_.nameList.clear();
+    model_.seqTexts.clear();
+    if (chooseFiles(model_.fileList)) {
+        if (model_.fileList.empty()) {
+            refresh();
+            showMessage(this, QStringLiteral("Sequence files"), QStringLiteral("Please enter sequence"), Buttons::Ok,
+                        Icon::Exclamation);
+            return;
+        }
+        for (const std::string &path : model_.fileList) {
+            std::string text;
+            if (!basepad::readSequenceText(path, text))
+                showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
+            model_.addImported(path, text);
+        }
+    }
+    refresh();
+    const std::string temp = workFilePath("_temp");
+    if (temp.empty() || !basepad::writeAlignedFile(temp, model_.rows()))
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
+    loadIntoEngine(temp);
+    setAlignEnabled(true);
+}
+
+void AlignmentWindow::openAlignedFile(const QString &path) {
+    if (running_)
+        return;
+    if (!path.isEmpty()) {
+        host_->engine.seqFileName = path.toStdString();
+        if (host_->engine.loadSequences(false) < 1) {
+            showMessage(this, QStringLiteral("Error"), QStringLiteral("File not loaded"));
+            return;
+        }
+    }
+    showEngineRows(true);
+    setAlignEnabled(true);
+}
+
+void AlignmentWindow::OpenAlignedSeq1Click() {
+    if (running_)
+        return;
+    openAlignedFile(basepad::ui::dialogs().openFile(this, QString(), QString()));
+}
+
+void AlignmentWindow::SaveAs1Click() {
+    const QString path = basepad::ui::dialogs().saveFile(this, QString(), QString());
+    if (path.isEmpty())
+        return;
+    if (!basepad::writeAlignedFile(path.toStdString(), model_.rows()))
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
+}
+
+void AlignmentWindow::print(bool shaded) {
+    if (!basepad::ui::dialogs().printerSetup(this))
+        return;
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    basepad::ui::printJob(basepad::alignmentPrintJob(model_.nameList, model_.seqTexts, shaded, date.toStdString()));
+}
+
+void AlignmentWindow::PrintStyle1Click() { print(true); }
+
+void AlignmentWindow::Print1Click() { print(false); }
+
+void AlignmentWindow::Close1Click() {
+    basepad::ui::closeChildWindow(this);
+}
+
+void AlignmentWindow::InsertSeq1Click() {
+    const QString path = basepad::ui::dialogs().openFile(this, QString(), QString());
+    if (!path.isEmpty()) {
+        std::string text;
+        if (!basepad::readSequenceText(path.toStdString(), text))
+            showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
+        model_.fileList.push_back(path.toStdString());
+        model_.addImported(path.toStdString(), text);
+    }
+    UndoAlignment1Click();
+}
+
+void AlignmentWindow::DeleteSeq1Click() {
+    model_.deleteSequence(ListBox1->selectedLine());
+    refresh();
+}
+
+void AlignmentWindow::ChangMode1Click() {
+    model_.blockMode = !model_.blockMode;
+    refresh();
+}
+
+void AlignmentWindow::InsertOneSpace1Click() {
+    model_.insertOneSpace();
+    refresh();
+}
+
+void AlignmentWindow::DeleteSelectedSpaces1Click() {
+    model_.deleteSelectedSpaces();
+    refresh();
+}
+
+void AlignmentWindow::UndoAlignment1Click() {
+    model_.undoAlignment();
+    refresh();
+    setAlignEnabled(true);
+}
+
+void AlignmentWindow::DoAlign1Click() {
+    if (running_ || !alignEnabled_)
+        return;
+    running_ = true;
+    updateActions();
+    progress_->show();
+    std::shared_ptr<EngineHost> host = host_;
+    worker_ = std::thread([host] {
+        host->engine.runAlignment("_tmp");
+        basepad::AlignedRows rows = basepad::rowsAfterRun(host->engine);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [host, rows = std::move(rows)]() mutable {
+                    if (AlignmentWindow *form = host->messages.link->form; form && !host->messages.abandoned)
+                        form->finishRun(std::move(rows));
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void AlignmentWindow::finishRun(basepad::AlignedRows rows) {
+    if (worker_.joinable())
+        worker_.join(); // it has posted its result as its last act
+    running_ = false;
+    progress_->hide();
+    model_.setRows(std::move(rows));
+    refresh();
+    alignEnabled_ = false;
+    updateActions();
+    emit runFinished();
+}
+
+AlignmentWindow *SeqAlignment1Click(QWidget &owner) {
+    auto *form = new AlignmentWindow;
+    QWidget *frameChild = form;
+    if (MainWindow *frame = MainWindow::instance()) {
+        // 718 x 425 is the window's outer size, frame included.
+        QMdiSubWindow *sub = frame->addChildWindow(form, QSize(718, 425), false);
+        sub->resize(718, 425);
+        frameChild = sub;
+    } else {
+        form->show();
+    }
+    // The window that opened it owns it: when that window goes, so does the alignment window.
+    QObject::connect(&owner, &QObject::destroyed, frameChild, [frameChild] { frameChild->close(); });
+    return form;
+}
+
+} // namespace basepad::ui

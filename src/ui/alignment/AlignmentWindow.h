@@ -1,0 +1,103 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/alignment/AlignmentWorkspace.h"
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QProgressBar;
+class QSplitter;
+class QToolBar;
+
+namespace basepad::ui {
+
+class AlignmentListView;
+
+/// The alignment window: gathers sequence files, runs its own alignment engine off the
+/// user-interface thread, and shows, edits, saves and prints the result.
+class AlignmentWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AlignmentWindow(QWidget *parent = nullptr);
+    ~AlignmentWindow() override;
+
+    basepad::AlignmentWorkspace &model() { return model_; }
+    QAction *action(const QString &handlerName) const;
+    QAction *toolButtonAction(const QString &hint) const;
+    basepad::ui::AlignmentListView *nameList() const { return ListBox2; }
+    basepad::ui::AlignmentListView *alignmentList() const { return ListBox1; }
+    QString statusText() const;
+    bool isRunning() const { return running_; }
+
+    /// Picks the files to import into the model's fileList; true when confirmed. By default the
+    /// input chooser dialog; tests put their own choice here.
+    std::function<bool(std::vector<std::string> &fileList)> chooseFiles;
+
+    /// Loads an aligned-sequence file (or any file the engine reads) and shows its sequences.
+    void openAlignedFile(const QString &path);
+    /// Path of a work file of this window's engine ("_temp", "_tmp").
+    std::string workFilePath(const std::string &name) const;
+
+    /// Shows a status text of the engine (called on the user-interface thread).
+    void setStatusText(const QString &text);
+
+public slots:
+    void ImportSequence1Click();
+    void OpenAlignedSeq1Click();
+    void SaveAs1Click();
+    void PrintStyle1Click();
+    void Print1Click();
+    void Close1Click();
+    void InsertSeq1Click();
+    void DeleteSeq1Click();
+    void ChangMode1Click();
+    void InsertOneSpace1Click();
+    void DeleteSelectedSpaces1Click();
+    void DoAlign1Click();
+    void UndoAlignment1Click();
+
+signals:
+    /// A run has ended and its result is shown.
+    void runFinished();
+
+private:
+    struct EngineHost;
+
+    void refresh();
+    void loadIntoEngine(const std::string &path);
+    void showEngineRows(bool indexOrder);
+    void setAlignEnabled(bool enabled);
+    void updateActions();
+    void finishRun(basepad::AlignedRows rows);
+    void print(bool shaded);
+
+    basepad::AlignmentWorkspace model_;
+    std::shared_ptr<EngineHost> host_;
+    std::thread worker_;
+    bool running_ = false;
+    bool alignEnabled_ = true;
+
+    QMenuBar *menuBar_ = nullptr;
+    QToolBar *toolBar_ = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    basepad::ui::AlignmentListView *ListBox2 = nullptr; ///< names
+    basepad::ui::AlignmentListView *ListBox1 = nullptr; ///< alignment
+    QLabel *status_ = nullptr;
+    QProgressBar *progress_ = nullptr;
+    QHash<QString, QAction *> actions_;
+    QHash<QString, QAction *> toolActions_;
+};
+
+/// "序列比对" of a DNA or protein window: a new alignment window owned by `owner` (closing the
+/// owner closes it).
+AlignmentWindow *SeqAlignment1Click(QWidget &owner);
+
+} // namespace basepad::ui

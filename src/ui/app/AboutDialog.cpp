@@ -1,0 +1,26 @@
+#include "ui/app/AboutDialog.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace basepad::ui {
+
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("关于"));
+    setFixedSize(495, 222);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(pal);
+    auto *label = new QLabel(QStringLiteral("Basepad 1.0"), this);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(32);
+    label->setFont(font);
+    label->adjustSize();
+    label->move((width() - label->width()) / 2, (height() - label->height()) / 2 - 10);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+} // namespace basepad::ui

@@ -1,0 +1,251 @@
+#include "ui/app/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "ui/app/AboutDialog.h"
+#include "ui/app/SplashScreen.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/documents/ProteinWindow.h"
+
+using namespace basepad::ui;
+
+namespace {
+
+MainWindow *theFrame = nullptr;
+
+const QSize kDocumentClientSize(625, 428);
+
+const char *kFrameOpenFilter = "Seqlore DNA Files|*.dna|Seqlore Protein Files|*.pro|Text Files|*.TXT|All Files|*.*";
+
+SequenceWindow *documentOf(QMdiSubWindow *sub) { return sub ? qobject_cast<SequenceWindow *>(sub->widget()) : nullptr; }
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
+    theFrame = this;
+    setWindowTitle(QStringLiteral("Basepad"));
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setBackground(palette().color(QPalette::Dark));
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea_);
+    statusBar()->setSizeGripEnabled(true);
+    // Without a window manager (virtual displays, some kiosks) "maximised" means nothing; start at the
+    // screen's available size so the frame fills it either way.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+
+    fileMenu_ = new QMenu(QStringLiteral("文件"), this);
+    QMenu *newMenu = fileMenu_->addMenu(QStringLiteral("新建"));
+    newMenu->addAction(QStringLiteral("新的 DNA 序列"), this, &MainWindow::NewDNASeq1Click)->setObjectName("NewDNASeq1Click");
+    newMenu->addAction(QStringLiteral("新的蛋白质序列"), this, &MainWindow::NewProteinSeq1Click)
+        ->setObjectName("NewProteinSeq1Click");
+    QMenu *openMenu = fileMenu_->addMenu(QStringLiteral("打开"));
+    openMenu->addAction(QStringLiteral("打开 DNA 文件"), this, &MainWindow::OpenDNAfile1Click)
+        ->setObjectName("OpenDNAfile1Click");
+    openMenu->addAction(QStringLiteral("打开蛋白质文件"), this, &MainWindow::OpenProteinfile1Click)
+        ->setObjectName("OpenProteinfile1Click");
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(QStringLiteral("退出"), this, &MainWindow::Exit1Click)->setObjectName("Exit1Click");
+
+    windowMenu_ = new QMenu(QStringLiteral("窗口"), this);
+    windowMenu_->addAction(QStringLiteral("平铺"), this, &MainWindow::Tile1Click)->setObjectName("Tile1Click");
+    windowMenu_->addAction(QStringLiteral("层叠"), this, &MainWindow::Cascade1Click)->setObjectName("Cascade1Click");
+    windowMenu_->addAction(QStringLiteral("排列图标"), this, &MainWindow::ArrangeIcons1Click)
+        ->setObjectName("ArrangeIcons1Click");
+    helpMenu_ = new QMenu(QStringLiteral("帮助"), this);
+    helpMenu_->addAction(QStringLiteral("关于..."), this, &MainWindow::About1Click)->setObjectName("About1Click");
+
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::updateMenus);
+    updateMenus();
+
+    // The splash shows at once and closes itself; nothing waits for it.
+    auto *splash = new SplashScreen(this);
+    splash->show();
+    splash->repaint();
+}
+
+MainWindow::~MainWindow() {
+    // Children hidden while the frame is torn down must not rebuild its menu bar.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    if (theFrame == this)
+        theFrame = nullptr;
+}
+
+MainWindow *MainWindow::instance() { return theFrame; }
+
+DnaWindow *MainWindow::currentDnaWindow() const { return currentDna_.data(); }
+
+ProteinWindow *MainWindow::currentProteinWindow() const { return currentProtein_.data(); }
+
+void MainWindow::updateMenus() {
+    // The active document window's menus take the place of the frame's "文件" menu;
+    // "窗口" and "帮助" stay at the right.
+    QMenuBar *bar = menuBar();
+    bar->clear();
+    if (SequenceWindow *w = documentOf(mdiArea_->currentSubWindow())) {
+        for (QAction *a : w->menuBarActions())
+            bar->addAction(a);
+    } else {
+        bar->addMenu(fileMenu_);
+    }
+    bar->addMenu(windowMenu_);
+    bar->addMenu(helpMenu_);
+}
+
+QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool centred) {
+    QMdiSubWindow *sub = mdiArea_->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    w->resize(clientSize);
+    sub->show();
+    // The frame around the child is known only once it is shown.
+    const QSize extra = sub->size() - w->size();
+    sub->resize(clientSize + extra.expandedTo(QSize(0, 0)));
+    const QRect area = mdiArea_->viewport()->rect();
+    if (centred) {
+        sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
+    } else {
+        // Cascade new windows from the top-left corner, as the desktop's default placement does,
+        // keeping each one inside the frame where it fits.
+        const int step = 24;
+        const int n = static_cast<int>(mdiArea_->subWindowList().size()) - 1;
+        int offset = (n * step) % std::max(step, std::min(area.width(), area.height()) / 2);
+        int x = offset, y = offset;
+        if (x + sub->width() > area.width())
+            x = std::max(0, area.width() - sub->width());
+        if (y + sub->height() > area.height())
+            y = std::max(0, area.height() - sub->height());
+        sub->move(x, y);
+    }
+    mdiArea_->setActiveSubWindow(sub);
+    w->setFocus();
+    updateMenus();
+    return sub;
+}
+
+DnaWindow *MainWindow::NewDNAWindow() {
+    auto *w = new DnaWindow;
+    addChildWindow(w, kDocumentClientSize, false);
+    currentDna_ = w;
+    w->SetFileName(QStringLiteral("Untitled"));
+    w->setModified(false);
+    return w;
+}
+
+ProteinWindow *MainWindow::NewProteinWindow() {
+    auto *w = new ProteinWindow;
+    addChildWindow(w, kDocumentClientSize, false);
+    currentProtein_ = w;
+    w->SetFileName(QStringLiteral("Untitled"));
+    w->setModified(false);
+    return w;
+}
+
+DnaWindow *MainWindow::ShowDNAResult(const std::string &text, const std::string &header) {
+    DnaWindow *w = NewDNAWindow();
+    w->setText(text);
+    w->setHeader(QString::fromStdString(header));
+    return w;
+}
+
+ProteinWindow *MainWindow::ShowProteinResult(const std::string &text, const std::string &header) {
+    ProteinWindow *w = NewProteinWindow();
+    w->setText(text);
+    w->setHeader(QString::fromStdString(header));
+    return w;
+}
+
+void MainWindow::FormActivate() {
+    if (activatedOnce_)
+        return;
+    activatedOnce_ = true;
+    NewDNAWindow();
+    LeftVectorSite.clear();
+    RightVectorSite.clear();
+}
+
+bool MainWindow::event(QEvent *e) {
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(e);
+}
+
+void MainWindow::showEvent(QShowEvent *e) {
+    QMainWindow::showEvent(e);
+    // Activation may not reach a frame that is shown without focus (offscreen, another
+    // window on top); showing is start-up enough.
+    FormActivate();
+}
+
+void MainWindow::NewDNASeq1Click() { NewDNAWindow(); }
+
+void MainWindow::NewProteinSeq1Click() { NewProteinWindow(); }
+
+QString MainWindow::askOpenPath() { return dialogs().openFile(this, QString::fromLatin1(kFrameOpenFilter), "dna"); }
+
+void MainWindow::OpenDNAfile1Click() {
+    const QString path = askOpenPath();
+    if (path.isEmpty())
+        return;
+    DnaWindow *w = currentDnaWindow();
+    if (!w || !w->text().empty())
+        w = NewDNAWindow();
+    w->ReadSequenceFile(path);
+}
+
+void MainWindow::OpenProteinfile1Click() {
+    const QString path = askOpenPath();
+    if (path.isEmpty())
+        return;
+    ProteinWindow *w = currentProteinWindow();
+    if (!w || !w->text().empty())
+        w = NewProteinWindow();
+    w->ReadSequenceFile(path);
+}
+
+void MainWindow::Exit1Click() { close(); }
+
+void MainWindow::Tile1Click() { mdiArea_->tileSubWindows(); }
+
+void MainWindow::Cascade1Click() { mdiArea_->cascadeSubWindows(); }
+
+void MainWindow::ArrangeIcons1Click() {
+    // Minimised children line up along the bottom edge of the frame's client area.
+    int x = 0;
+    const int bottom = mdiArea_->viewport()->height();
+    for (QMdiSubWindow *sub : mdiArea_->subWindowList()) {
+        if (!sub->isMinimized())
+            continue;
+        sub->move(x, bottom - sub->height());
+        x += sub->width();
+    }
+}
+
+void MainWindow::About1Click() {
+    AboutDialog about(this);
+    about.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent *e) {
+    // Every modified window is asked first; a Cancel anywhere keeps the program running.
+    const QList<QMdiSubWindow *> subs = mdiArea_->subWindowList();
+    for (QMdiSubWindow *sub : subs) {
+        if (SequenceWindow *w = documentOf(sub); w && !w->QuerySave()) {
+            e->ignore();
+            return;
+        }
+    }
+    for (QMdiSubWindow *sub : subs) {
+        if (SequenceWindow *w = documentOf(sub))
+            w->setCloseConfirmed();
+    }
+    mdiArea_->closeAllSubWindows();
+    e->accept();
+}

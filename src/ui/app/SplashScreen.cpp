@@ -1,0 +1,75 @@
+#include "ui/app/SplashScreen.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+namespace basepad::ui {
+
+namespace {
+
+// A double helix on a dark blue ground with the program's name.
+QPixmap drawSplashPicture() {
+    QPixmap pm(558, 268);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bg(0, 0, 558, 268);
+    bg.setColorAt(0, QColor(12, 36, 84));
+    bg.setColorAt(1, QColor(20, 90, 120));
+    p.fillRect(pm.rect(), bg);
+    const double mid = 190, amp = 40;
+    for (int x = 20; x <= 538; x += 14) {
+        const double phase = x / 40.0;
+        const double y1 = mid + amp * std::sin(phase), y2 = mid - amp * std::sin(phase);
+        p.setPen(QPen(QColor(180, 200, 230, 150), 2));
+        p.drawLine(QPointF(x, y1), QPointF(x, y2));
+    }
+    for (int strand = 0; strand < 2; ++strand) {
+        QPainterPath path;
+        for (int x = 0; x <= 558; x += 3) {
+            const double y = mid + (strand ? -1 : 1) * amp * std::sin(x / 40.0);
+            if (x == 0)
+                path.moveTo(x, y);
+            else
+                path.lineTo(x, y);
+        }
+        p.setPen(QPen(strand ? QColor(255, 200, 60) : QColor(90, 220, 140), 4));
+        p.drawPath(path);
+    }
+    QFont title(QStringLiteral("Sans Serif"));
+    title.setPixelSize(56);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 24, 558, 70), Qt::AlignCenter, QStringLiteral("Basepad"));
+    QFont sub = title;
+    sub.setPixelSize(18);
+    sub.setBold(false);
+    p.setFont(sub);
+    p.setPen(QColor(200, 220, 240));
+    p.drawText(QRect(0, 92, 558, 30), Qt::AlignCenter, QStringLiteral("DNA · Protein · PCR · Alignment"));
+    return pm;
+}
+
+} // namespace
+
+SplashScreen::SplashScreen(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      picture_(drawSplashPicture()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(558, 268);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    QTimer::singleShot(4000, this, &QWidget::close);
+}
+
+void SplashScreen::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.drawPixmap(rect(), picture_);
+}
+
+} // namespace basepad::ui

@@ -1,0 +1,40 @@
+#pragma once
+#include "ui/documents/SequenceWindow.h"
+
+namespace basepad::ui {
+
+/// The DNA window: one DNA sequence with its editing, selection and file commands
+/// and the menus from which the DNA tools start.
+class DnaWindow : public basepad::ui::SequenceWindow {
+    Q_OBJECT
+public:
+    explicit DnaWindow(QWidget *parent = nullptr);
+
+    /// "Select from ... to" with the two entry texts: a bad entry shows the platform's
+    /// invalid-integer message and changes nothing. False when nothing was changed.
+    bool applySelectFromTo(const QString &from, const QString &to);
+
+public slots:
+    void FileNew();
+    void CLose1Click() { Close1Click(); }
+    void Genebank1Click();
+    void FastaFormat1Click();
+    void DNAStar1Click();
+    void Clear1Click();
+    void Selectfromto1Click();
+    void SelectAll1Click();
+    void TOUPPERCASE1Click();
+    void tolowercase1Click();
+
+protected:
+    basepad::ui::SequenceWindow *newWindowOfSameKind() override;
+    QString openFilter() const override;
+    QString openExtension() const override;
+    QString saveFilter() const override;
+    QString saveExtension() const override;
+
+private:
+    void changeCase(bool upper);
+};
+
+} // namespace basepad::ui

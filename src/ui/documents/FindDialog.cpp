@@ -1,0 +1,48 @@
+#include "ui/documents/FindDialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/app/MainWindow.h"
+#include "ui/common/FindDialogLayout.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/documents/DnaWindow.h"
+
+using namespace basepad::ui;
+
+FindDialog::FindDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    const FindDialogControls c =
+        buildFindDialog(*this, QStringLiteral("查找 DNA 序列"), QStringLiteral("请输入要查找的序列:"));
+    Edit1 = c.edit;
+    connect(c.find, &QPushButton::clicked, this, &FindDialog::Button1Click);
+    connect(c.next, &QPushButton::clicked, this, &FindDialog::Button2Click);
+    connect(c.cancel, &QPushButton::clicked, this, &FindDialog::Button3Click);
+}
+
+void FindDialog::Button1Click() { search(false); }
+
+void FindDialog::Button2Click() { search(true); }
+
+void FindDialog::Button3Click() { close(); }
+
+void FindDialog::search(bool next) {
+    MainWindow *frame = MainWindow::instance();
+    DnaWindow *w = frame ? frame->currentDnaWindow() : nullptr;
+    if (!w) {
+        // The window it searched has closed: there is nothing to search.
+        showMessage(this, QString::fromUtf8(next ? basepad::kRepeatedSearchCaption : basepad::kSearchResultsCaption),
+                    QStringLiteral("No DNA window is open."), Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    const std::string entry = Edit1->text().toStdString();
+    const basepad::FindOutcome o = next ? state.findNext(w->text(), entry) : state.find(w->text(), entry);
+    if (!o.found) {
+        showMessage(this, QString::fromStdString(o.caption), QString::fromStdString(o.message), Buttons::Ok,
+                    Icon::Exclamation);
+        return;
+    }
+    w->setSelection({o.first - 1, o.length});
+    frame->activateWindow();
+    w->UpdateSelectionStatus();
+    w->scrollToCaret();
+}

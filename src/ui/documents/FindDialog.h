@@ -1,0 +1,29 @@
+#pragma once
+#include <QDialog>
+
+#include "core/tools/SequenceSearch.h"
+
+class QLineEdit;
+
+namespace basepad::ui {
+
+/// "查找 DNA 序列": text search or, with the entry "To find ORF???", ORF search in the
+/// current DNA window (whichever window opened it). Each dialog keeps its own resume points.
+class FindDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FindDialog(QWidget *parent = nullptr);
+
+    QLineEdit *Edit1 = nullptr;
+    basepad::FindDialogState state; ///< FindNextStart, LastORFFrame, LastORFStart
+
+public slots:
+    void Button1Click(); ///< Find
+    void Button2Click(); ///< Find next
+    void Button3Click(); ///< Cancel
+
+private:
+    void search(bool next);
+};
+
+} // namespace basepad::ui

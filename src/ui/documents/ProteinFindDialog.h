@@ -1,0 +1,27 @@
+#pragma once
+#include <QDialog>
+#include <cstddef>
+
+class QLineEdit;
+
+namespace basepad::ui {
+
+/// "查找蛋白质序列": finds a pattern in the current protein window (whichever window opened it).
+class ProteinFindDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ProteinFindDialog(QWidget *parent = nullptr);
+
+    QLineEdit *Edit1 = nullptr;
+    std::size_t FindNextStart = 1;
+
+public slots:
+    void Button1Click(); ///< Find from the first residue
+    void Button2Click(); ///< Find next, one past the start of the last match
+    void Button3Click(); ///< Cancel
+
+private:
+    void search(std::size_t start, const QString &caption, const QString &notFound);
+};
+
+} // namespace basepad::ui

@@ -1,0 +1,25 @@
+#pragma once
+#include "ui/documents/SequenceWindow.h"
+
+namespace basepad::ui {
+
+/// The protein window: built like the DNA window, with the protein alphabet and its own find dialog.
+class ProteinWindow : public basepad::ui::SequenceWindow {
+    Q_OBJECT
+public:
+    explicit ProteinWindow(QWidget *parent = nullptr);
+
+public slots:
+    void FileNew();
+    void Find1Click();
+
+protected:
+    basepad::ui::SequenceWindow *newWindowOfSameKind() override;
+    QString openFilter() const override;
+    QString openExtension() const override;
+    QString saveFilter() const override;
+    QString saveExtension() const override;
+    void mouseDown() override;
+};
+
+} // namespace basepad::ui

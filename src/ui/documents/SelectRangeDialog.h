@@ -1,0 +1,17 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+
+namespace basepad::ui {
+
+/// "区域选择": the two positions of Select from ... to.
+class SelectRangeDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit SelectRangeDialog(QWidget *parent = nullptr);
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+};
+
+} // namespace basepad::ui

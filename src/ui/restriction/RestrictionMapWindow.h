@@ -1,0 +1,67 @@
+#pragma once
+#include <QList>
+#include <functional>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "core/restriction/RestrictionMap.h"
+
+class QAction;
+class QMenuBar;
+class QPlainTextEdit;
+class QSplitter;
+class QTreeWidget;
+
+namespace basepad::ui {
+
+/// The restriction map window: the enzyme list over the map text of one searched DNA.
+class RestrictionMapWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit RestrictionMapWindow(QWidget *parent = nullptr);
+
+    /// Stores the upper-cased text, fills the list and lays out the bare map.
+    void siteSearch(const std::string &text);
+
+    const basepad::RestrictionMap &model() const { return model_; }
+    /// The map text as shown, including translations and the user's typing.
+    std::vector<std::string> mapLines() const;
+    /// Reads the two entries as integers and lays the translation under the map; a bad
+    /// entry shows the invalid-integer message and adds nothing. False when nothing was added.
+    bool addTranslation(const QString &start, const QString &end);
+
+    QTreeWidget *ListView1 = nullptr;
+    QPlainTextEdit *RichEdit1 = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QAction *action(const QString &handlerName) const;
+    /// The window's menus ("文件", "绘制图谱") for a frame that merges them.
+    const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
+
+public slots:
+    void SaveAs1Click();
+    void Print1Click();
+    void Close1Click();
+    void SortEnzymeLists1Click();
+    void UnsorttheLists1Click();
+    void MapAllSites1Click();
+    void MapSingleSites1Click();
+    void MapSelectedSites1Click();
+    void AddTranslation1Click();
+    void ListView1ColumnClick(int column);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillList();
+    void showMap();
+    void takeUserEdits();
+    void redraw(const std::function<void()> &draw);
+
+    basepad::RestrictionMap model_;
+    QMenuBar *menuBar_ = nullptr;
+    QList<QAction *> menuBarActions_;
+};
+
+} // namespace basepad::ui

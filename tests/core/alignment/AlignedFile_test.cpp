@@ -1,0 +1,77 @@
+#include "core/alignment/AlignedFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/align/Engine.h"
+#include "core/align/TextLines.h"
+
+using namespace basepad;
+
+namespace {
+
+struct Quiet : align::EngineMessages {
+    std::vector<std::string> errors;
+    char prompt(const std::string &) override { return 'y'; }
+    void fatal(const std::string &t) override { errors.push_back(t); }
+    void error(const std::string &t) override { errors.push_back(t); }
+    void warning(const std::string &) override {}
+    void status(const std::string &) override {}
+};
+
+} // namespace
+
+TEST(AlignedFile, Bytes) {
+    EXPECT_EQ(alignedFileText({{"a", "b"}, {"AC-G", "ACTG"}}), "\r\n> a\r\nAC-G\r\n> b\r\nACTG");
+    EXPECT_EQ(alignedFileText({}), ""); // a window without sequences saves zero bytes
+    EXPECT_EQ(alignedFileText({{"x"}, {"AC  "}}), "\r\n> x\r\nAC  ");
+}
+
+TEST(AlignedFile, SequenceTextOfImportedFiles) {
+    struct Case {
+        const char *content, *text;
+    };
+    const std::vector<Case> cases = {
+        {"LOCUS x\nFEATURES 1..12 gene\nORIGIN\n    1 acgt nnuu\n//\n", "ACGTNN"}, // ORIGIN wins over ".."
+        {"ORIGINAMKV", "MKV"}, // the character right after "ORIGIN" is skipped too
+        {"header^^mkvl", "MKVL"},
+        {"Protein sequence..\r\nMKVL WEH\r\n", "MKVLWEH"},
+        {">seq1 title\nmkvl\n", "SEQTITLEMKVL"}, // FASTA: the title's letters join in
+        {"BJOU xyz 123 *", "XYZ"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sequenceTextFrom(c.content), c.text) << c.content;
+    std::string text = "left";
+    EXPECT_FALSE(readSequenceText("/nonexistent/dir/file.pro", text));
+    EXPECT_EQ(text, "");
+}
+
+TEST(AlignedFile, SavedFileReadsBackThroughTheLoader) {
+    align::TempFolder folder;
+    const std::string path = folder.filePath("saved");
+    // Filling blanks are dropped by the loader and added again up to the longest row.
+    ASSERT_TRUE(writeAlignedFile(path, {{"first", "second"}, {"MK-VL", "MKW  "}}));
+    Quiet messages;
+    align::Engine engine(messages);
+    engine.init();
+    engine.seqFileName = path;
+    ASSERT_EQ(engine.loadSequences(false), 2);
+    const AlignedRows rows = rowsInIndexOrder(engine);
+    EXPECT_EQ(rows.names, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(rows.texts, (std::vector<std::string>{"MK-VL", "MKW  "}));
+
+    // After a run the rows come in output order, gaps as "-".
+    engine.stripAllGaps = true;
+    ASSERT_EQ(engine.runAlignment("_tmp"), 2);
+    const AlignedRows aligned = rowsInOutputOrder(engine);
+    ASSERT_EQ(aligned.texts.size(), 2u);
+    EXPECT_EQ(aligned.texts[0].size(), aligned.texts[1].size());
+    EXPECT_TRUE(messages.errors.empty());
+
+    // A file that cannot be written leaves nothing behind and says so.
+    EXPECT_FALSE(writeAlignedFile(folder.path() + "/missing/dir/x", rows));
+}

@@ -1,0 +1,359 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "ui/app/MainWindow.h"
+#include "ui/common/Printing.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/alignment/AlignmentListView.h"
+#include "ui/alignment/AlignmentWindow.h"
+#include "ui/alignment/AlignmentInputDialog.h"
+
+using namespace basepad::ui;
+
+namespace {
+
+class FakeDialogs : public UserDialogs {
+public:
+    QStringList messages;
+    QString openPath;
+    QString savePath;
+    bool printAnswer = false;
+    Answer message(QWidget *, const QString &caption, const QString &text, Buttons, Icon) override {
+        messages << caption + QLatin1Char(':') + text;
+        return Answer::Yes;
+    }
+    QString openFile(QWidget *, const QString &, const QString &) override { return openPath; }
+    QString saveFile(QWidget *, const QString &, const QString &) override { return savePath; }
+    bool printerSetup(QWidget *) override { return printAnswer; }
+};
+
+QString fixture(const char *name) { return QStringLiteral(BASEPAD_FIXTURES "/alignment/") + QLatin1String(name); }
+
+QStringList itemTexts(const QListWidget *list) {
+    QStringList v;
+    for (int i = 0; i < list->count(); ++i)
+        v << list->item(i)->text();
+    return v;
+}
+
+std::vector<std::string> stdPaths(const QString &dir, const QStringList &names) {
+    std::vector<std::string> v;
+    for (const QString &n : names)
+        v.push_back(QDir(dir).filePath(n).toStdString());
+    return v;
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint at) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Drags over one sequence row of the alignment list from one column to another (1-based).
+void dragRow(AlignmentWindow &form, int row, int fromColumn, int toColumn) {
+    AlignmentListView *list = form.alignmentList();
+    const int line = 3 + row;
+    sendMouse(list->viewport(), QEvent::MouseButtonPress, list->cellCentre(line, fromColumn));
+    sendMouse(list->viewport(), QEvent::MouseMove, list->cellCentre(line, fromColumn));
+    // The row of the press counts wherever the pointer goes vertically.
+    sendMouse(list->viewport(), QEvent::MouseMove, list->cellCentre(line + 1, toColumn));
+    sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(line + 1, toColumn));
+}
+
+QColor cellColour(AlignmentWindow &form, int line, int column) {
+    AlignmentListView *list = form.alignmentList();
+    const QImage image = list->viewport()->grab().toImage();
+    // A corner of the cell: letters never reach it.
+    const QPoint centre = list->cellCentre(line, column);
+    return image.pixelColor(centre.x() - 5, centre.y() - 8);
+}
+
+} // namespace
+
+class TestAlignment : public QObject {
+    Q_OBJECT
+private:
+    FakeDialogs fake_;
+
+private slots:
+    void initTestCase() { setDialogs(&fake_); }
+    void cleanupTestCase() { setDialogs(nullptr); }
+    void init() {
+        fake_.messages.clear();
+        fake_.openPath.clear();
+        fake_.printAnswer = false;
+        fake_.savePath.clear();
+    }
+
+    void inputChooserLists() {
+        QTemporaryDir dir;
+        for (const char *name : {"a.pro", "b.pro", "c.pro", "d.pro", "x.dna", "notes"}) {
+            QFile f(dir.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        std::vector<std::string> fileList;
+        AlignmentInputDialog form(fileList);
+        QCOMPARE(form.directory(), QDir(QDir::homePath()).canonicalPath());
+        QVERIFY(form.RadioButton2->isChecked());
+        form.setDirectory(dir.path());
+        const QString canonical = form.directory();
+        QCOMPARE(itemTexts(form.FileListBox1), (QStringList{"a.pro", "b.pro", "c.pro", "d.pro"}));
+
+        // Three selected files are added in list order; the paths stay parallel to the names.
+        for (int i : {3, 0, 2})
+            form.FileListBox1->item(i)->setSelected(true);
+        form.Button4Click();
+        QCOMPARE(itemTexts(form.ListBox1), (QStringList{"a.pro", "c.pro", "d.pro"}));
+        QCOMPARE(fileList, stdPaths(canonical, {"a.pro", "c.pro", "d.pro"}));
+
+        // Double click adds the file under it; removing two adjacent entries removes their paths too.
+        form.FileListBox1DblClick(form.FileListBox1->item(1));
+        form.ListBox1->clearSelection();
+        form.ListBox1->item(1)->setSelected(true);
+        form.ListBox1->item(2)->setSelected(true);
+        form.Button5Click();
+        QCOMPARE(itemTexts(form.ListBox1), (QStringList{"a.pro", "b.pro"}));
+        QCOMPARE(fileList, stdPaths(canonical, {"a.pro", "b.pro"}));
+
+        // Drags are taken only from the partner list; a drop adds or removes the selection.
+        QVERIFY(form.ListBox1DragOver(form.FileListBox1));
+        QVERIFY(!form.ListBox1DragOver(form.ListBox1));
+        QVERIFY(form.FileListBox1DragOver(form.ListBox1));
+        QVERIFY(!form.FileListBox1DragOver(form.DirectoryListBox1));
+        form.FileListBox1->clearSelection();
+        form.FileListBox1->item(3)->setSelected(true);
+        form.ListBox1DragDrop(form.FileListBox1);
+        QCOMPARE(itemTexts(form.ListBox1), (QStringList{"a.pro", "b.pro", "d.pro"}));
+        form.ListBox1->clearSelection();
+        form.ListBox1->item(0)->setSelected(true);
+        form.FileListBox1DragDrop(form.ListBox1);
+        QCOMPARE(fileList, stdPaths(canonical, {"b.pro", "d.pro"}));
+        form.ListBox1DragDrop(form.ListBox1); // not from the file list: nothing
+        QCOMPARE(form.ListBox1->count(), 2);
+
+        // The filter sets the mask and the two radio buttons.
+        struct Case {
+            int index;
+            bool dna, protein;
+            QStringList files;
+        };
+        const QList<Case> cases = {
+            {1, true, false, {"x.dna"}},
+            {2, false, false, {"a.pro", "b.pro", "c.pro", "d.pro", "notes", "x.dna"}},
+            {0, false, true, {"a.pro", "b.pro", "c.pro", "d.pro"}},
+        };
+        for (const Case &c : cases) {
+            form.FilterComboBox1->setCurrentIndex(c.index);
+            QCOMPARE(form.RadioButton1->isChecked(), c.dna);
+            QCOMPARE(form.RadioButton2->isChecked(), c.protein);
+            QCOMPARE(itemTexts(form.FileListBox1), c.files);
+        }
+
+        form.Button3Click();
+        QVERIFY(fileList.empty());
+        form.Button2Click();
+        QCOMPARE(fileList.size(), std::size_t(4));
+        QCOMPARE(form.FileListBox1->selectedItems().size(), 4);
+    }
+
+    void importRunDisplay() {
+        const QString cwdBefore = QDir::currentPath();
+        AlignmentWindow form;
+        form.resize(718, 425);
+        form.show();
+        const std::vector<std::string> chosen = {fixture("glob1.pro").toStdString(),
+                                                 fixture("glob2.pro").toStdString(),
+                                                 fixture("glob3.pro").toStdString(), "/no/such/file.pro"};
+        form.chooseFiles = [&](std::vector<std::string> &files) {
+            files = chosen;
+            return true;
+        };
+        form.ImportSequence1Click();
+        QCOMPARE(form.model().nameList,
+                 (std::vector<std::string>{"glob1.pro", "glob2.pro", "glob3.pro", "file.pro"}));
+        QCOMPARE(form.model().seqTexts[1].substr(0, 10), std::string("MVLSGEDKSN")); // upper-cased
+        QVERIFY(form.model().seqTexts[3].empty());
+        QVERIFY(fake_.messages.contains(QStringLiteral("Error:Cannot open the file")));
+        // The temporary file lives in the window's own folder, not the working directory.
+        const std::string temp = form.workFilePath("_temp");
+        QVERIFY(std::filesystem::exists(temp));
+        QVERIFY(!QFile::exists(QDir(cwdBefore).filePath(QStringLiteral("_temp"))));
+
+        // Load the three readable files for the run (the empty one is not a sequence).
+        form.chooseFiles = [&](std::vector<std::string> &files) {
+            files.assign(chosen.begin(), chosen.begin() + 3);
+            return true;
+        };
+        fake_.messages.clear();
+        form.ImportSequence1Click();
+        QVERIFY2(fake_.messages.isEmpty(), qPrintable(fake_.messages.join(QLatin1Char('\n'))));
+        const std::vector<std::string> before = form.model().seqTexts;
+
+        QSignalSpy finished(&form, &AlignmentWindow::runFinished);
+        form.DoAlign1Click();
+        QVERIFY(form.isRunning());
+        QVERIFY(!form.action(QStringLiteral("DoAlign1"))->isEnabled());
+        QVERIFY(!form.action(QStringLiteral("ImportSequence1"))->isEnabled());
+        QVERIFY(finished.wait(20000) || finished.count() == 1);
+        QVERIFY(!form.isRunning());
+        QVERIFY(!form.action(QStringLiteral("DoAlign1"))->isEnabled());
+        QVERIFY(form.action(QStringLiteral("ImportSequence1"))->isEnabled());
+        QVERIFY(!QFile::exists(QDir(cwdBefore).filePath(QStringLiteral("_tmp"))));
+
+        // The aligned rows: the same sequences with gaps, all of one length.
+        const auto &texts = form.model().seqTexts;
+        QCOMPARE(texts.size(), std::size_t(3));
+        std::vector<std::string> stripped;
+        for (const auto &t : texts) {
+            QCOMPARE(t.size(), texts.front().size());
+            std::string s = t;
+            s.erase(std::remove(s.begin(), s.end(), '-'), s.end());
+            stripped.push_back(s);
+        }
+        std::vector<std::string> sortedBefore = before;
+        std::sort(sortedBefore.begin(), sortedBefore.end());
+        std::sort(stripped.begin(), stripped.end());
+        QCOMPARE(stripped, sortedBefore);
+        QVERIFY2(form.statusText().startsWith(QStringLiteral("Alignment Score")), qPrintable(form.statusText()));
+        QCOMPARE(form.alignmentList()->lineCount(), 6);
+        QCOMPARE(form.alignmentList()->consensus().substr(0, 2), std::string("MV"));
+
+        // Undo strips the gaps and enables the run again.
+        form.UndoAlignment1Click();
+        QVERIFY(form.action(QStringLiteral("DoAlign1"))->isEnabled());
+        QCOMPARE(form.model().seqTexts[0].find('-'), std::string::npos);
+    }
+
+    void emptyChoiceAsksForSequences() {
+        AlignmentWindow form;
+        form.chooseFiles = [](std::vector<std::string> &) { return true; };
+        form.ImportSequence1Click();
+        QCOMPARE(fake_.messages, (QStringList{"Sequence files:Please enter sequence"}));
+    }
+
+    void modeToggleAndEditsByMouse() {
+        AlignmentWindow form;
+        form.resize(718, 425);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.openAlignedFile(fixture("small.aln"));
+        QCOMPARE(form.model().nameList, (std::vector<std::string>{"alpha", "beta", "gamma"}));
+        QCOMPARE(form.model().seqTexts, (std::vector<std::string>{"MK-VLA", "MKAVL-", "M--VLA"}));
+
+        // Coloured letters leave the cell white; coloured blocks fill it ("K" is red); twice returns.
+        QCOMPARE(cellColour(form, 3, 2), QColor(Qt::white));
+        form.toolButtonAction(QStringLiteral("改变格式"))->trigger();
+        QCOMPARE(cellColour(form, 3, 2), QColor(255, 0, 0));
+        QCOMPARE(cellColour(form, 0, 2), QColor(255, 255, 0)); // the ruler line
+        form.ChangMode1Click();
+        QCOMPARE(cellColour(form, 3, 2), QColor(Qt::white));
+
+        // Drag over the gaps of gamma from column 3 back to 2, then Del removes them from that row only.
+        dragRow(form, 2, 3, 2);
+        QCOMPARE(form.model().selRow, 2);
+        QCOMPARE(form.model().selFirst, 2);
+        QCOMPARE(form.model().selLast, 3);
+        QCOMPARE(cellColour(form, 5, 2), QColor(255, 0, 0)); // dragged cells shown in red
+        form.action(QStringLiteral("DeleteSelectedSpaces1"))->trigger();
+        QCOMPARE(form.model().seqTexts, (std::vector<std::string>{"MK-VLA", "MKAVL-", "MVLA"}));
+        QCOMPARE(cellColour(form, 5, 2), QColor(Qt::white)); // neither red nor a selected line after the refresh
+
+        // A selection holding a residue deletes nothing; Ins puts a gap after it.
+        dragRow(form, 0, 2, 3);
+        form.DeleteSelectedSpaces1Click();
+        QCOMPARE(form.model().seqTexts[0], std::string("MK-VLA"));
+        form.InsertOneSpace1Click();
+        QCOMPARE(form.model().seqTexts[0], std::string("MK--VLA"));
+
+        // Delete a sequence: the selected line goes; a header line deletes nothing.
+        AlignmentListView *list = form.alignmentList();
+        sendMouse(list->viewport(), QEvent::MouseButtonPress, list->cellCentre(1, 1));
+        sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(1, 1));
+        form.DeleteSeq1Click();
+        QCOMPARE(form.model().count(), 3);
+        sendMouse(list->viewport(), QEvent::MouseButtonPress, list->cellCentre(4, 1));
+        sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(4, 1));
+        form.DeleteSeq1Click();
+        QCOMPARE(form.model().nameList, (std::vector<std::string>{"alpha", "gamma"}));
+        form.DeleteSeq1Click(); // the refresh dropped the list's selection: nothing more goes
+        QCOMPARE(form.model().count(), 2);
+
+        // Save as writes the rows as they stand; a file that cannot be made says so.
+        QTemporaryDir out;
+        fake_.savePath = out.filePath(QStringLiteral("saved.aln"));
+        form.SaveAs1Click();
+        QFile saved(fake_.savePath);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("\r\n> alpha\r\nMK--VLA\r\n> gamma\r\nMVLA"));
+        fake_.savePath = out.filePath(QStringLiteral("no/such/dir/x.aln"));
+        form.SaveAs1Click();
+        QCOMPARE(fake_.messages.last(), QStringLiteral("Error:Cannot open the file"));
+
+        // Both print styles reach the printer only when its dialog is confirmed.
+        const QString pdf = out.filePath(QStringLiteral("aln.pdf"));
+        sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+        sharedPrinter().setOutputFileName(pdf);
+        form.Print1Click();
+        QVERIFY(!QFile::exists(pdf));
+        fake_.printAnswer = true;
+        for (const char *handler : {"Print1", "PrintStyle1"}) {
+            form.action(QLatin1String(handler))->trigger();
+            QVERIFY(QFileInfo(pdf).size() > 0);
+            QFile::remove(pdf);
+        }
+
+        // Insert a sequence, cancelled, still strips every gap and blank.
+        form.InsertSeq1Click();
+        QCOMPARE(form.model().seqTexts, (std::vector<std::string>{"MKVLA", "MVLA"}));
+        QVERIFY(form.action(QStringLiteral("DoAlign1"))->isEnabled());
+    }
+
+    void ownerAndCloseDuringRun() {
+        MainWindow frame;
+        frame.show();
+        frame.FormActivate();
+        DnaWindow *owner = frame.NewDNAWindow();
+        owner->action(QStringLiteral("SeqAlignment1Click"))->trigger();
+        QPointer<AlignmentWindow> form = frame.findChild<AlignmentWindow *>();
+        QVERIFY(form);
+        QCOMPARE(form->parentWidget()->size(), QSize(718, 425)); // outer size, frame included
+
+        // Start a run and close the window under it: the run is left to end alone.
+        form->chooseFiles = [](std::vector<std::string> &files) {
+            for (const char *name : {"glob1.pro", "glob2.pro", "glob3.pro"})
+                files.push_back(fixture(name).toStdString());
+            return true;
+        };
+        form->ImportSequence1Click();
+        form->DoAlign1Click();
+        form->Close1Click();
+        QTRY_VERIFY(form.isNull());
+        QTest::qWait(200); // the abandoned run ends on its own and shows nothing
+
+        // A second window goes when its owner closes.
+        owner->action(QStringLiteral("SeqAlignment1Click"))->trigger();
+        QPointer<AlignmentWindow> second = frame.findChild<AlignmentWindow *>();
+        QVERIFY(second);
+        owner->setModified(false);
+        qobject_cast<QMdiSubWindow *>(owner->parentWidget())->close();
+        QTRY_VERIFY(second.isNull());
+    }
+};
+
+QTEST_MAIN(TestAlignment)
+#include "tst_alignment.moc"
