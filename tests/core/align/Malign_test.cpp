@@ -70,6 +70,8 @@ TEST(ProgressiveAlign, WholeRunsKeepEverySequence) {
         {{"x", "y"}, {"MKVLAAGIVG", "MKVLGIVG"}},
         // An empty sequence (the pairwise stage puts it at distance 2): it joins as a row of gaps.
         {{"e", "m"}, {"", "MKVLAAGIVG"}},
+        // An empty name: its leaf in the tree text is the empty name, and it is found there.
+        {{"", "n2", "n3"}, {"MKVLAAGIVG", "MKVLGIVG", "MRVLAAGLVG"}},
     };
     for (const auto &in : inputs) {
         Bench b;

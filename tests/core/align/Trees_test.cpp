@@ -199,6 +199,8 @@ TEST(GuideTreeReadBack, WeightsFloorAndFallback) {
         {"(A:0.0,B:0.0);", {50, 50}},   // all zero: every raw weight taken as 1
         {"(A,B);", {50, 50}},           // no distances: 100 / n
         {"(A:0.3,B:0.1);", {75, 25}},
+        {"(A:-0.1,B:0.1);", {1, 1}},    // raws -10 and 10: a sum of 0 gives every weight 1
+        {"(A:-0.2,B:0.1);", {1, 1}},    // raws -20 and 10: a negative sum likewise
     };
     for (const auto &c : cases) {
         Held h({"A", "B"});
