@@ -81,6 +81,15 @@ TEST(CliAlign, Failures) {
     EXPECT_NE(twice.err.find("Multiple sequences found with same name, d1.dna"), std::string::npos);
     EXPECT_NE(twice.err.find("File not loaded\n"), std::string::npos);
 
+    // A tree file that cannot be written: the run goes on, then the failure, and nothing on standard output.
+    const AlignRun noTree = align({"--tree", "/nonexistent/dir/guide.tree", fx("globins.fa")});
+    const std::string cannotWrite = "Cannot write the file: /nonexistent/dir/guide.tree\n";
+    EXPECT_EQ(noTree.status, 1);
+    EXPECT_EQ(noTree.out, "");
+    ASSERT_GE(noTree.err.size(), cannotWrite.size());
+    EXPECT_EQ(noTree.err.substr(noTree.err.size() - cannotWrite.size()), cannotWrite);
+    EXPECT_NE(noTree.err.find("Alignment Score "), std::string::npos);
+
     EXPECT_EQ(align({fx("globins.fa"), fx("globins.fa")}).status, 2);
     EXPECT_EQ(align({"--out", "/nonexistent/dir/x.aln", fx("globins.fa")}).status, 1);
 }

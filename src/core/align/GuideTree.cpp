@@ -19,13 +19,6 @@ namespace {
 constexpr int kEof = -1;
 constexpr size_t kMaxTreeName = 30;
 
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char &c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 struct Reader {
     std::string_view text;
     size_t pos = 0;
@@ -190,9 +183,10 @@ int GuideTree::readTreeText(std::string_view text, const std::string &fileName, 
     for (int k = 1; k <= n; ++k) {
         std::string name = engine_.seqNames[k];
         std::replace(name.begin(), name.end(), ' ', '_');
-        name = lowered(name.substr(0, kMaxTreeName));
+        // Case counts here as in the load's duplicate check: "Ab" and "ab" are two leaves.
+        name = name.substr(0, kMaxTreeName);
         for (TreeNode *leaf : leaves_)
-            if (lowered(leaf->name) == name)
+            if (leaf->name == name)
                 seqLeaf_[k - 1] = leaf;
         if (!seqLeaf_[k - 1]) {
             engine_.showError("tree not compatible with alignment:\n%s not found", engine_.seqNames[k].c_str());
@@ -209,6 +203,7 @@ void GuideTree::rootTree() {
     std::vector<int> onPath(nodes_.size(), -1);
 
     TreeNode *chosen = nullptr;
+    bool otherQualified = false; // a node besides the outermost one was a candidate
     double chosenDiff = 0.0, chosenFar = 0.0;
     for (size_t idx = 0; idx < nodes_.size(); ++idx) {
         TreeNode *p = &nodes_[idx];
@@ -274,30 +269,35 @@ void GuideTree::rootTree() {
             diff = (nOuter ? outer / nOuter : 0.0) - (nInner ? inner / nInner : 0.0);
         }
         bool candidate = diff == 0.0 || (diff > 0.0 && diff < 2.0 * p->dist);
+        otherQualified = otherQualified || (candidate && p != outermost_);
         if (candidate && (!chosen || far < chosenFar)) {
             chosen = p;
             chosenDiff = diff;
             chosenFar = far;
         }
     }
-    if (!chosen || chosen == outermost_ || !chosen->parent) {
+    if (!otherQualified) {
         if (!outermost_ || !outermost_->right)
             return;
         chosen = outermost_->right;
         chosenDiff = static_cast<double>(outermost_->left->dist) + outermost_->right->dist;
+    } else if (chosen == outermost_ || !chosen->parent) {
+        // A tie won by the outermost node (or the top): the tree is already rooted there.
+        return;
     }
 
     TreeNode *p = chosen, *q = p->parent;
     TreeNode *top = newNode();
-    double oldLength = p->dist;
-    double half = std::clamp(chosenDiff * 0.5, 0.0, std::max(0.0, oldLength));
+    const float oldLength = p->dist;
+    double half = std::clamp(chosenDiff * 0.5, 0.0, std::max(0.0, static_cast<double>(oldLength)));
     p->dist = static_cast<float>(half);
     top->left = p;
     top->right = q;
     p->parent = top;
 
     // Reverse the parent links from q to the old root; each node takes the length below it.
-    float carry = static_cast<float>(oldLength - half);
+    // p's old parent gets what is left of the branch: a float subtraction of the stored lengths.
+    float carry = oldLength - p->dist;
     TreeNode *below = p, *newParent = top, *cur = q;
     while (cur) {
         TreeNode *up = cur->parent;

@@ -5,6 +5,7 @@
 #include "EngineTestSupport.h"
 #include "core/align/GuideTree.h"
 #include "core/align/NeighbourJoining.h"
+#include "core/align/ProfileAlignment.h"
 
 using namespace basepad::align;
 using basepad::align::testing::Recorder;
@@ -114,6 +115,66 @@ TEST(GuideTreeReadBack, UnrootedTreeIsRootedWeightedAndGrouped) {
     EXPECT_TRUE(h.messages.log.empty());
 }
 
+TEST(GuideTreeRooting, TiesKeepTheTreeAndOnlyALoneOutermostCandidateFallsBack) {
+    // Nodes in creation order: 0 the outermost "(" (A, B), 1 A, 2 B, 3 the top above it (node 0, C), 4 C.
+    // A node qualifies at diff 0, or at 0 < diff < 2 x its length; the first wins unless a later one has
+    // a strictly smaller far.
+    struct Case {
+        const char *label;
+        const char *text;
+        std::vector<int> step1, step2;
+    } cases[] = {
+        // Identical sequences: every node has diff 0 and far 0, so the outermost node wins the tie; the
+        // others qualified too, and the tree stays rooted at the top: A with B, then C.
+        {"all lengths 0", "(\nA:0.00000,\nB:0.00000,\nC:0.00000);\n", {0, 1, 2, 0}, {0, 1, 1, 2}},
+        // Equidistant: each leaf has diff 0.125 + 0.125 = 0.25, not below 2 x 0.125; the outermost node
+        // (diff 0, far 0.125) and the top (diff 0) qualify. The outermost wins and the tree is kept.
+        {"all lengths 0.125", "(\nA:0.12500,\nB:0.12500,\nC:0.12500);\n", {0, 1, 2, 0}, {0, 1, 1, 2}},
+        // Nothing qualifies (diffs: outermost 0.15, A -0.225, B -0.025, top -0.15, C -0.05): the root goes
+        // above the outermost node's second child, B, which leaves A with C.
+        {"no candidate", "(\nA:-0.30000,\nB:0.10000,\nC:0.05000);\n", {0, 1, 0, 2}, {0, 2, 1, 2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        Held h({"A", "B", "C"});
+        GuideTree tree(h.engine);
+        ASSERT_EQ(tree.readTreeText(c.text, "_tmp", 3), 1);
+        tree.buildGroups(3);
+        ASSERT_EQ(tree.groupCount, 2);
+        EXPECT_EQ(tree.groupRows[1], c.step1);
+        EXPECT_EQ(tree.groupRows[2], c.step2);
+    }
+}
+
+TEST(GuideTreeRooting, SplitBranchPartsAddUpToItsLength) {
+    // C qualifies (diff = mean(0.005 + 0.115, 0.085 + 0.115) = 0.16 < 2 x 0.115) with the smallest far
+    // (0.085), so the root splits C's branch: C keeps 0.16 x 0.5 = 0.08, as a float 0.0799999982. Its old
+    // parent gets 0.115f - 0.08f = 0.0350000039, exact in float, so the B-C path is 0.085f + 0.115f =
+    // 0.2000000030 and the step sits just below 80 (blosum62x2). Subtracting the unrounded 0.0800000012
+    // would round to 0.0350000001, one float step short: 80.00000007, and blosum80 instead.
+    Held h({"A", "B", "C"});
+    GuideTree tree(h.engine);
+    ASSERT_EQ(tree.readTreeText("(\nA:0.00500,\nB:0.08500,\nC:0.11500);\n", "_tmp", 3), 1);
+    ASSERT_EQ(tree.root()->left->name, "C");
+    EXPECT_EQ(tree.root()->left->dist, 0.08f);
+    EXPECT_EQ(tree.root()->right->dist, 0.115f - 0.08f);
+    ASSERT_EQ(tree.computeSimilarities(3), 1);
+    const double bc = h.engine.distMatrix[2][3];
+    EXPECT_EQ(bc, 100.0 - 100.0 * (static_cast<double>(0.085f) + static_cast<double>(0.115f)));
+    EXPECT_STREQ(proteinMatrixFor(true, bc).name, "blosum62x2");
+}
+
+TEST(GuideTreeReadBack, NamesDifferingOnlyInCaseAreTwoLeaves) {
+    Held h({"Ab", "ab", "c"});
+    GuideTree tree(h.engine);
+    ASSERT_EQ(tree.readTreeText("(\nAb:0.10000,\nab:0.20000,\nc:0.30000);\n", "_tmp", 3), 1);
+    EXPECT_EQ(tree.seqLeaf()[0]->name, "Ab");
+    EXPECT_EQ(tree.seqLeaf()[1]->name, "ab");
+    tree.buildGroups(3);
+    ASSERT_EQ(tree.groupCount, 2);
+    EXPECT_EQ(tree.groupRows[2], (std::vector<int>{0, 2, 2, 1})); // every sequence in the last step
+}
+
 TEST(GuideTreeReadBack, TwoSequenceTreeWithItsOwnText) {
     Held h({"Alpha", "beta"}, {{0.25}});
     std::ofstream(h.engine.workFilePath("_tmp")) << guideTreeText(h.engine, 1, 2);
@@ -138,6 +199,8 @@ TEST(GuideTreeReadBack, WeightsFloorAndFallback) {
         {"(A:0.0,B:0.0);", {50, 50}},   // all zero: every raw weight taken as 1
         {"(A,B);", {50, 50}},           // no distances: 100 / n
         {"(A:0.3,B:0.1);", {75, 25}},
+        {"(A:-0.1,B:0.1);", {1, 1}},    // raws -10 and 10: a sum of 0 gives every weight 1
+        {"(A:-0.2,B:0.1);", {1, 1}},    // raws -20 and 10: a negative sum likewise
     };
     for (const auto &c : cases) {
         Held h({"A", "B"});
@@ -196,7 +259,7 @@ TEST(GuideTreeReadBack, NamesAndBadTrees) {
     {
         Held h({"Seq_One", longName.substr(0, 30)});
         GuideTree tree(h.engine);
-        EXPECT_EQ(tree.readTreeText("(SEQ_one:0.1,\n" + longName + ":0.2);", "t", 2), 1);
+        EXPECT_EQ(tree.readTreeText("(Seq_One:0.1,\n" + longName + ":0.2);", "t", 2), 1);
         EXPECT_EQ(tree.seqLeaf()[1]->name, longName.substr(0, 30));
         EXPECT_TRUE(h.messages.log.empty());
     }
@@ -209,6 +272,7 @@ TEST(GuideTreeReadBack, NamesAndBadTrees) {
         {"(A:0.1,B:0.2", "Wrong format in tree file t"},
         {"(A:0.1,B:0.2,C:0.3);", "tree not compatible with alignment\n(2 sequences in alignment and 3 in tree"},
         {"(A:0.1,C:0.2);", "tree not compatible with alignment:\nB not found"},
+        {"(a:0.1,B:0.2);", "tree not compatible with alignment:\nA not found"}, // case counts
         {"(A,B,C);", "input tree is unrooted and has no distances.\nCannot align sequences"},
     };
     for (const auto &c : cases) {

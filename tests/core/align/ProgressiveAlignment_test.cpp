@@ -70,11 +70,37 @@ TEST(ProgressiveAlign, WholeRunsKeepEverySequence) {
         {{"x", "y"}, {"MKVLAAGIVG", "MKVLGIVG"}},
         // An empty sequence (the pairwise stage puts it at distance 2): it joins as a row of gaps.
         {{"e", "m"}, {"", "MKVLAAGIVG"}},
+        // An empty name: its leaf in the tree text is the empty name, and it is found there.
+        {{"", "n2", "n3"}, {"MKVLAAGIVG", "MKVLGIVG", "MRVLAAGLVG"}},
     };
     for (const auto &in : inputs) {
         Bench b;
         SCOPED_TRACE(in.names.front());
         expectSoundRun(b, in);
+    }
+}
+
+TEST(ProgressiveAlign, TreeTiesAndNameCaseDecideTheOrder) {
+    struct Case {
+        const char *label;
+        Input in;
+        std::vector<int> order;
+    } cases[] = {
+        // All distances 0, so every branch of the three-leaf tree is 0 and every node ties at diff 0;
+        // the outermost node wins and the tree stays as written: a with b, then c.
+        {"identical", {{"a", "b", "c"}, {"MKVLAAGIVG", "MKVLAAGIVG", "MKVLAAGIVG"}}, {0, 1, 2, 3}},
+        // One substitution in ten: d(Ab, ab) = d(Ab, c) = 0.1, d(ab, c) = 0, so the tree is
+        // (Ab:0.1, ab:0, c:0). Only Ab's branch qualifies (diff 0.1 < 0.2); the root splits it and the
+        // steps are ab with c, then Ab. Every name finds its own leaf, so no step is delayed.
+        {"names differing in case", {{"Ab", "ab", "c"}, {"MKVLAAGIVG", "MKVLAWGIVG", "MKVLAWGIVG"}}, {0, 2, 3, 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        Bench b;
+        expectSoundRun(b, c.in);
+        EXPECT_EQ(b.engine.outputOrder, c.order);
+        for (const auto &s : b.messages.of("status"))
+            EXPECT_EQ(s.find("Delayed"), std::string::npos) << s;
     }
 }
 
