@@ -51,7 +51,7 @@ std::string relatedFasta(int count, int length, const char *alphabet, unsigned s
 struct Loaded {
     Quiet quiet;
     Engine engine{quiet};
-    TempFolder folder;
+    WorkFolder folder;
     Loaded(int count, int length, bool dna) {
         engine.init();
         engine.seqFileName = folder.filePath("in.fa");

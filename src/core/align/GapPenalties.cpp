@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/align/ScoreMatrices.h"
+
 namespace basepad::align {
 
 namespace {

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "core/align/ScoreProfile.h"
-#include "core/align/FrequencyProfile.h"
+#include "core/align/Profiles.h"
 
 namespace basepad::align {
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "EngineTestSupport.h"
+#include "core/align/TextLines.h"
 
 using namespace basepad::align;
 using basepad::align::testing::Bench;

@@ -1,6 +1,5 @@
 #include "core/align/GapPenalties.h"
-#include "core/align/ScoreProfile.h"
-#include "core/align/FrequencyProfile.h"
+#include "core/align/Profiles.h"
 
 #include <gtest/gtest.h>
 
