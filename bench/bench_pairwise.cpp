@@ -57,8 +57,8 @@ struct Loaded {
         engine.seqFileName = folder.filePath("in.fa");
         std::ofstream(engine.seqFileName) << relatedFasta(count, length, dna ? "ACGT" : "ACDEFGHIKLMNPQRSTVWY", 5);
         engine.loadSequences(false);
-        engine.curPwGapOpen = engine.params.pwgapopen.forType(engine.isDna);
-        engine.curPwGapExt = engine.params.pwgapext.forType(engine.isDna);
+        engine.curPwGapOpen = engine.params.pwGapOpen.forType(engine.isDna);
+        engine.curPwGapExt = engine.params.pwGapExt.forType(engine.isDna);
     }
 };
 

@@ -10,34 +10,28 @@ template <class T> struct TypedParameter {
     const T &forType(bool isDna) const { return isDna ? dna : prot; }
 };
 
-enum class DistanceScore { percent, absolute };
 enum class OutputOrder { aligned, input };
 
-/// The alignment parameters with their defaults. Nothing in the program changes them; they are named
-/// by their keywords so that every constant of the stages has its name.
+/// The alignment parameters with their defaults. Nothing in the program changes them; they are named so
+/// that every constant of the stages has its name. gapOpen/gapExt and matrix/dnaMatrix serve the
+/// progressive stage, the pw... ones the pairwise stage; maxDivergence is the similarity (percent) a
+/// sequence needs to join its tree step, gapSeparation the distance within which gaps repel each other.
 struct AlignParameters {
-    TypedParameter<float> gapopen{15.0f, 10.0f};
-    TypedParameter<float> gapext{6.66f, 0.05f};
-    TypedParameter<float> pwgapopen{15.0f, 10.0f};
-    TypedParameter<float> pwgapext{6.66f, 0.1f};
-    TypedParameter<int> ktuple{2, 1};
-    TypedParameter<int> window{4, 5};
-    TypedParameter<int> pairgap{5, 3};
-    TypedParameter<int> topdiags{4, 5};
-    std::string matrix = "blosum", dnamatrix = "iub";
-    std::string pwmatrix = "blosum", pwdnamatrix = "iub";
-
-    bool quicktree = false;
-    DistanceScore score = DistanceScore::percent;
-    float transweight = 0.5f;
-    int maxdiv = 40;
-    int gapdist = 8;
-    std::string hgapresidues = "GPSNDQEKR";
-    bool nopgap = false;
-    bool nohgap = false;
+    TypedParameter<float> gapOpen{15.0f, 10.0f};
+    TypedParameter<float> gapExt{6.66f, 0.05f};
+    TypedParameter<float> pwGapOpen{15.0f, 10.0f};
+    TypedParameter<float> pwGapExt{6.66f, 0.1f};
+    std::string matrix = "blosum", dnaMatrix = "iub";
+    std::string pwMatrix = "blosum", pwDnaMatrix = "iub";
+    float transitionWeight = 0.5f;
+    int maxDivergence = 40;
+    int gapSeparation = 8;
+    std::string hydrophilicResidues = "GPSNDQEKR";
+    bool noPositionGaps = false;
+    bool noHydrophilicGaps = false;
     bool negative = false;
-    bool endgaps = false;
-    OutputOrder outorder = OutputOrder::aligned;
+    bool endGapPenalties = false;
+    OutputOrder outputOrderMode = OutputOrder::aligned;
 };
 
 } // namespace basepad::align

@@ -58,7 +58,6 @@ public:
 
     AlignParameters params;
     float curGapOpen = 0, curGapExt = 0, curPwGapOpen = 0, curPwGapExt = 0;
-    int curKtuple = 0, curWindow = 0, curPairgap = 0, curTopdiags = 0;
     int matAverage = 0;
 
     int maxResidueCode = kMaxResidueCode;

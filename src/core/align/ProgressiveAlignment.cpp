@@ -87,7 +87,7 @@ int Engine::progressiveAlign(const std::string &treeFileName) {
         std::vector<int> &group = tree.groupRows[g];
         int entries = 0;
         for (int i = 1; i <= n; ++i)
-            if (group[i] != 0 && maxSim[i] > params.maxdiv) {
+            if (group[i] != 0 && maxSim[i] > params.maxDivergence) {
                 ++entries;
                 if (aligned[i] == 0) {
                     record(i);
@@ -137,7 +137,7 @@ int Engine::progressiveAlign(const std::string &treeFileName) {
         record(entry);
     }
 
-    if (params.outorder == OutputOrder::input)
+    if (params.outputOrderMode == OutputOrder::input)
         for (int i = 1; i <= n; ++i)
             outputOrder[i] = i;
 

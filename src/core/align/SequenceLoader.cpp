@@ -191,8 +191,8 @@ int Engine::loadSequences(bool append) {
         return n;
     if (n > 0) {
         showStatus("Sequences assumed to be %s", isDna ? "DNA" : "PROTEIN");
-        curGapOpen = params.gapopen.forType(isDna);
-        curGapExt = params.gapext.forType(isDna);
+        curGapOpen = params.gapOpen.forType(isDna);
+        curGapExt = params.gapExt.forType(isDna);
     } else {
         showError("No sequences in file!  Bad format?");
     }
