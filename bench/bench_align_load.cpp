@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/align/Engine.h"
-#include "core/align/TextLines.h"
+#include "core/align/WorkFolder.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Quiet : basepad::align::EngineMessages {
 };
 
 void loadFile(benchmark::State &state, const std::string &content) {
-    basepad::align::TempFolder folder;
+    basepad::align::WorkFolder folder;
     auto path = folder.filePath("input");
     std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
     Quiet quiet;

@@ -51,14 +51,14 @@ std::string relatedFasta(int count, int length, const char *alphabet, unsigned s
 struct Loaded {
     Quiet quiet;
     Engine engine{quiet};
-    TempFolder folder;
+    WorkFolder folder;
     Loaded(int count, int length, bool dna) {
         engine.init();
         engine.seqFileName = folder.filePath("in.fa");
         std::ofstream(engine.seqFileName) << relatedFasta(count, length, dna ? "ACGT" : "ACDEFGHIKLMNPQRSTVWY", 5);
         engine.loadSequences(false);
-        engine.curPwGapOpen = engine.params.pwgapopen.forType(engine.isDna);
-        engine.curPwGapExt = engine.params.pwgapext.forType(engine.isDna);
+        engine.curPwGapOpen = engine.params.pwGapOpen.forType(engine.isDna);
+        engine.curPwGapExt = engine.params.pwGapExt.forType(engine.isDna);
     }
 };
 

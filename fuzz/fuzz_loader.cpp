@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "core/align/Engine.h"
-#include "core/align/TextLines.h"
+#include "core/align/WorkFolder.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void checkState(const basepad::align::Engine &e) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static basepad::align::TempFolder folder;
+    static basepad::align::WorkFolder folder;
     static const std::string path = folder.filePath("input");
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));

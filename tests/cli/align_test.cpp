@@ -6,7 +6,7 @@
 
 #include "cli/Cli.h"
 #include "CliRun.h"
-#include "core/align/TextLines.h"
+#include "core/align/WorkFolder.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(CliAlign, GoldenOutputsAndStatusLines) {
 }
 
 TEST(CliAlign, OutAndTreeFiles) {
-    basepad::align::TempFolder folder;
+    basepad::align::WorkFolder folder;
     const std::string out = folder.filePath("result.aln"), tree = folder.filePath("guide.tree");
     const AlignRun r = align({"--out", out, "--tree", tree, fx("globins.fa")});
     EXPECT_EQ(r.status, 0);

@@ -160,16 +160,11 @@ int Engine::runAlignment(const std::string &treeFileName) {
     showStatus("Start of Pairwise alignments");
     showStatus("Aligning...");
 
-    curGapOpen = params.gapopen.forType(isDna);
-    curGapExt = params.gapext.forType(isDna);
-    curPwGapOpen = params.pwgapopen.forType(isDna);
-    curPwGapExt = params.pwgapext.forType(isDna);
-    curKtuple = params.ktuple.forType(isDna);
-    curWindow = params.window.forType(isDna);
-    curPairgap = params.pairgap.forType(isDna);
-    curTopdiags = params.topdiags.forType(isDna);
+    curGapOpen = params.gapOpen.forType(isDna);
+    curGapExt = params.gapExt.forType(isDna);
+    curPwGapOpen = params.pwGapOpen.forType(isDna);
+    curPwGapExt = params.pwGapExt.forType(isDna);
 
-    // The fast k-tuple method is never selected (quicktree stays false), so it is not built.
     pairwiseDistances(0, seqCount, 0, seqCount);
 
     if (seqCount >= 2 && treeFile) {

@@ -6,61 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/align/AlignParameters.h"
+#include "core/align/EngineMessages.h"
 #include "core/align/ScoreMatrices.h"
-#include "core/align/TextLines.h"
+#include "core/align/WorkFolder.h"
 
 namespace basepad::align {
-
-/// How the engine talks to the user. The owner implements it: an alignment window shows message boxes
-/// and sets its status bar, basepad-cli writes to standard error, a test records. None of these may end
-/// the program; the engine goes on and returns its own failure value.
-class EngineMessages {
-public:
-    virtual ~EngineMessages() = default;
-    /// Yes/No question captioned "Prompt"; returns 'y' for Yes, else 'n'.
-    virtual char prompt(const std::string &text) = 0;
-    virtual void fatal(const std::string &text) = 0;   ///< OK box captioned "Fatal"
-    virtual void error(const std::string &text) = 0;   ///< OK box captioned "Error"
-    virtual void warning(const std::string &text) = 0; ///< OK box captioned "Warning"
-    virtual void status(const std::string &text) = 0;  ///< status-bar text of the alignment window
-};
-
-/// A parameter that has one value for nucleic acid and one for protein.
-template <class T> struct TypedParameter {
-    T dna;
-    T prot;
-    const T &forType(bool isDna) const { return isDna ? dna : prot; }
-};
-
-enum class DistanceScore { percent, absolute };
-enum class OutputOrder { aligned, input };
-
-/// The alignment parameters with their defaults. Nothing in the program changes them; they are named
-/// by their keywords so that every constant of the stages has its name.
-struct AlignParameters {
-    TypedParameter<float> gapopen{15.0f, 10.0f};
-    TypedParameter<float> gapext{6.66f, 0.05f};
-    TypedParameter<float> pwgapopen{15.0f, 10.0f};
-    TypedParameter<float> pwgapext{6.66f, 0.1f};
-    TypedParameter<int> ktuple{2, 1};
-    TypedParameter<int> window{4, 5};
-    TypedParameter<int> pairgap{5, 3};
-    TypedParameter<int> topdiags{4, 5};
-    std::string matrix = "blosum", dnamatrix = "iub";
-    std::string pwmatrix = "blosum", pwdnamatrix = "iub";
-
-    bool quicktree = false;
-    DistanceScore score = DistanceScore::percent;
-    float transweight = 0.5f;
-    int maxdiv = 40;
-    int gapdist = 8;
-    std::string hgapresidues = "GPSNDQEKR";
-    bool nopgap = false;
-    bool nohgap = false;
-    bool negative = false;
-    bool endgaps = false;
-    OutputOrder outorder = OutputOrder::aligned;
-};
 
 /// End marker written one past the last residue of every sequence (253 as an unsigned byte).
 inline constexpr signed char kEndMarker = -3;
@@ -107,7 +58,6 @@ public:
 
     AlignParameters params;
     float curGapOpen = 0, curGapExt = 0, curPwGapOpen = 0, curPwGapExt = 0;
-    int curKtuple = 0, curWindow = 0, curPairgap = 0, curTopdiags = 0;
     int matAverage = 0;
 
     int maxResidueCode = kMaxResidueCode;
@@ -155,7 +105,7 @@ public:
 
 private:
     EngineMessages &messages_;
-    TempFolder workFolder_;
+    WorkFolder workFolder_;
 };
 
 } // namespace basepad::align

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/align/ScoreMatrices.h"
+
 namespace basepad::align {
 
 namespace {
@@ -93,7 +95,7 @@ std::vector<int> hydrophilicStretches(const StepRows &rows, int first, int last,
     return score;
 }
 
-std::vector<int> gapDistanceMarks(const std::vector<int> &gaps, int L, int gapdist) {
+std::vector<int> gapDistanceMarks(const std::vector<int> &gaps, int L, int separation) {
     std::vector<int> marks(static_cast<std::size_t>(L) + 2, 0);
     int c = 0;
     while (c < L) {
@@ -102,7 +104,7 @@ std::vector<int> gapDistanceMarks(const std::vector<int> &gaps, int L, int gapdi
             ++c;
             continue;
         }
-        for (int d = gapdist - 1; d >= 1; --d) {
+        for (int d = separation - 1; d >= 1; --d) {
             const int p = c - d;
             if (p >= 0 && gaps[p] == 0)
                 marks[p] = -d;
@@ -112,7 +114,7 @@ std::vector<int> gapDistanceMarks(const std::vector<int> &gaps, int L, int gapdi
             ++c;
         }
         int d = 1;
-        for (; d <= gapdist; ++d) {
+        for (; d <= separation; ++d) {
             const int p = c + d - 1;
             if (p >= L || gaps[p] > 0)
                 break;
@@ -132,7 +134,7 @@ void columnGapPenalties(const GapRules &rules, const StepRows &rows, int first, 
         gaps[c] = 0;
     for (int r = first; r < last; ++r) {
         int from = 0, to = L - 1;
-        if (!rules.endgaps) {
+        if (!rules.endGapPenalties) {
             from = -1;
             for (int c = 0; c < L; ++c)
                 if (isResidue(rows.codeAt(r, c))) {
@@ -152,21 +154,21 @@ void columnGapPenalties(const GapRules &rules, const StepRows &rows, int first, 
 
     std::vector<int> residueFactor, hydroScore, marks;
     if (!rules.isDna) {
-        if (!rules.nopgap)
+        if (!rules.noPositionGaps)
             residueFactor = residueGapFactors(rows, first, last, L);
-        if (!rules.nohgap)
-            hydroScore = hydrophilicStretches(rows, first, last, L, rules.hgapresidues);
+        if (!rules.noHydrophilicGaps)
+            hydroScore = hydrophilicStretches(rows, first, last, L, rules.hydrophilicResidues);
     }
-    if (!rules.isDna && rules.gapdist > 0)
-        marks = gapDistanceMarks(gaps, L, rules.gapdist);
+    if (!rules.isDna && rules.gapSeparation > 0)
+        marks = gapDistanceMarks(gaps, L, rules.gapSeparation);
     else
         marks.assign(gaps.begin(), gaps.begin() + L);
 
     auto localGapOpen = [&](int c) {
         double factor = 1.0;
-        if (!rules.nohgap && hydroScore[c] > 0)
+        if (!rules.noHydrophilicGaps && hydroScore[c] > 0)
             factor = 0.5;
-        else if (!rules.nopgap)
+        else if (!rules.noPositionGaps)
             factor = residueFactor[c] * 0.01;
         return static_cast<int>(baseOpen * factor);
     };
@@ -178,7 +180,7 @@ void columnGapPenalties(const GapRules &rules, const StepRows &rows, int first, 
             ext = baseExt;
             if (marks[c] < 0) {
                 const int d = -marks[c];
-                open = static_cast<int>(open * (2.0 * (rules.gapdist - d) / rules.gapdist + 2.0));
+                open = static_cast<int>(open * (2.0 * (rules.gapSeparation - d) / rules.gapSeparation + 2.0));
             }
         } else {
             const float factor = static_cast<float>(0.3 * (n - gaps[c]) / n);

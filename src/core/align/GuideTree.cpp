@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "core/align/Engine.h"
-#include "core/align/NeighbourJoining.h"
+#include "core/align/TextLines.h"
 
 namespace basepad::align {
 

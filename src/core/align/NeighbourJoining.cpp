@@ -1,22 +1,13 @@
 // Neighbour-joining guide tree from the pairwise distances, written as bracketed tree text.
 #include "core/align/NeighbourJoining.h"
 
-#include <charconv>
 #include <cmath>
 #include <ostream>
 
 #include "core/align/Engine.h"
+#include "core/align/TextLines.h"
 
 namespace basepad::align {
-
-std::string formatFixed(double value, int decimals, int width) {
-    char buf[400];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    std::string s = ec == std::errc() ? std::string(buf, end) : std::string("nan");
-    if (static_cast<int>(s.size()) < width)
-        s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
-    return s;
-}
 
 namespace {
 

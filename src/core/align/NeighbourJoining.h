@@ -11,8 +11,4 @@ class Engine;
 /// sequences. engine.distMatrix itself is left as it is.
 std::string guideTreeText(const Engine &engine, int first, int count);
 
-/// "%7.5f" and friends without the C locale's say: a fixed-point number with the given decimals,
-/// right-aligned in a field of at least width characters.
-std::string formatFixed(double value, int decimals, int width);
-
 } // namespace basepad::align

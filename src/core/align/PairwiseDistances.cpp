@@ -242,18 +242,18 @@ PairScoring setUpPairScoring(Engine &engine) {
     const AlignParameters &p = engine.params;
     if (!engine.isDna) {
         const char *name = "blosum30";
-        if (p.pwmatrix == "pam")
+        if (p.pwMatrix == "pam")
             name = "pam350";
-        else if (p.pwmatrix == "gonnet") {
+        else if (p.pwMatrix == "gonnet") {
             name = "gonnet5";
             s.pwScale = 10; // the Gonnet tables already hold ten times the published scores
-        } else if (p.pwmatrix == "id")
+        } else if (p.pwMatrix == "id")
             name = "identity";
         expandMatrix(builtinMatrix(name).values, engine.protMatrixIndex, s.pairTable, true, s.pwScale,
                      engine.matAverage);
     } else {
         const char *name = "iub";
-        if (p.pwdnamatrix == "plain") {
+        if (p.pwDnaMatrix == "plain") {
             name = "plain";
             s.pwGapOpenScale = 0.6667f;
             s.pwGapExtScale = 0.751f;
@@ -261,7 +261,7 @@ PairScoring setUpPairScoring(Engine &engine) {
         expandMatrix(builtinMatrix(name).values, engine.dnaMatrixIndex, s.pairTable, true, s.pwScale,
                      engine.matAverage);
         // Six fixed cells, by residue code (A/E, C/M, C/N), score a fraction of a match.
-        int transition = static_cast<int>(s.pairTable[0][0] * static_cast<double>(p.transweight));
+        int transition = static_cast<int>(s.pairTable[0][0] * static_cast<double>(p.transitionWeight));
         for (auto [x, y] : {std::pair{0, 4}, {2, 11}, {2, 12}}) {
             s.pairTable[x][y] = transition;
             s.pairTable[y][x] = transition;

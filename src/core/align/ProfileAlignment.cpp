@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "core/align/ScoreProfile.h"
-#include "core/align/FrequencyProfile.h"
+#include "core/align/Profiles.h"
 
 namespace basepad::align {
 
@@ -400,14 +399,14 @@ bool setUpScoreTable(Engine &engine, double pcid, const StepContext &context, Sc
     const AlignParameters &params = engine.params;
     try {
         if (engine.isDna) {
-            if (params.dnamatrix != "iub")
+            if (params.dnaMatrix != "iub")
                 return false;
             scale = 1.0f;
             if (expandMatrix(builtinMatrix("iub").values, engine.dnaMatrixIndex, table, params.negative, 100,
                              engine.matAverage) == 0)
                 return false;
             // Transitions score a share of a match.
-            const int transition = static_cast<int>(table[0][0] * params.transweight);
+            const int transition = static_cast<int>(table[0][0] * params.transitionWeight);
             table[0][4] = table[4][0] = transition;
             table[2][11] = table[11][2] = transition;
             table[2][12] = table[12][2] = transition;

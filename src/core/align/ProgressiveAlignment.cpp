@@ -1,10 +1,52 @@
 #include "core/align/ProgressiveAlignment.h"
 
 #include "core/align/AlignmentScore.h"
+#include "core/align/Engine.h"
 #include "core/align/GuideTree.h"
 #include "core/align/ProfileAlignment.h"
 
 namespace basepad::align {
+
+int nextSequenceToAdd(const SimilarityRows &similarity, const std::vector<int> &aligned, int n) {
+    int entry = 0, best = -1;
+    for (int i = 1; i <= n; ++i) {
+        if (aligned[i] != 0)
+            continue;
+        int closest = -1;
+        for (int j = 1; j <= n; ++j)
+            if (aligned[j] != 0 && static_cast<int>(similarity[i][j]) > closest)
+                closest = static_cast<int>(similarity[i][j]);
+        if (closest > best) {
+            best = closest;
+            entry = i;
+        }
+    }
+    if (entry == 0) // only with unusable similarities; take the next one in input order
+        for (int i = n; i >= 1; --i)
+            if (aligned[i] == 0)
+                entry = i;
+    return entry;
+}
+
+void weightsForEntry(std::vector<int> &weights, const std::vector<int> &saved, const SimilarityRows &similarity,
+                     const std::vector<int> &aligned, int entry, int n) {
+    long long sum = 0;
+    for (int i = 1; i <= n; ++i)
+        if (aligned[i] != 0) {
+            weights[i - 1] = static_cast<int>(saved[i - 1] * similarity[i][entry]);
+            sum += weights[i - 1];
+        }
+    if (sum == 0) {
+        for (int k = 0; k < n; ++k)
+            weights[k] = 1;
+        sum = n;
+    }
+    for (int i = 1; i <= n; ++i)
+        if (aligned[i] != 0) {
+            const int w = static_cast<int>(weights[i - 1] * 100LL / sum);
+            weights[i - 1] = w < 1 ? 1 : w;
+        }
+}
 
 int Engine::progressiveAlign(const std::string &treeFileName) {
     showStatus("Start of Multiple Alignment");
@@ -45,7 +87,7 @@ int Engine::progressiveAlign(const std::string &treeFileName) {
         std::vector<int> &group = tree.groupRows[g];
         int entries = 0;
         for (int i = 1; i <= n; ++i)
-            if (group[i] != 0 && maxSim[i] > params.maxdiv) {
+            if (group[i] != 0 && maxSim[i] > params.maxDivergence) {
                 ++entries;
                 if (aligned[i] == 0) {
                     record(i);
@@ -82,41 +124,8 @@ int Engine::progressiveAlign(const std::string &treeFileName) {
     }
 
     while (outCount < n) {
-        for (int i = 1; i <= n; ++i) {
-            if (aligned[i] != 0)
-                continue;
-            maxSim[i] = -1;
-            for (int j = 1; j <= n; ++j)
-                if (aligned[j] != 0 && static_cast<int>(distMatrix[i][j]) > maxSim[i])
-                    maxSim[i] = static_cast<int>(distMatrix[i][j]);
-        }
-        int entry = 0, best = -1;
-        for (int i = 1; i <= n; ++i)
-            if (aligned[i] == 0 && maxSim[i] > best) {
-                best = maxSim[i];
-                entry = i;
-            }
-        if (entry == 0) // only with unusable similarities; take the next one in input order
-            for (int i = n; i >= 1; --i)
-                if (aligned[i] == 0)
-                    entry = i;
-
-        long long sum = 0;
-        for (int i = 1; i <= n; ++i)
-            if (aligned[i] != 0) {
-                seqWeights[i - 1] = static_cast<int>(savedWeights[i - 1] * distMatrix[i][entry]);
-                sum += seqWeights[i - 1];
-            }
-        if (sum == 0) {
-            for (int k = 0; k < n; ++k)
-                seqWeights[k] = 1;
-            sum = n;
-        }
-        for (int i = 1; i <= n; ++i)
-            if (aligned[i] != 0) {
-                const int w = static_cast<int>(seqWeights[i - 1] * 100LL / sum);
-                seqWeights[i - 1] = w < 1 ? 1 : w;
-            }
+        const int entry = nextSequenceToAdd(distMatrix, aligned, n);
+        weightsForEntry(seqWeights, savedWeights, distMatrix, aligned, entry, n);
 
         for (int i = 1; i <= n; ++i)
             stepGroups[i] = aligned[i] != 0 ? 1 : 0;
@@ -128,7 +137,7 @@ int Engine::progressiveAlign(const std::string &treeFileName) {
         record(entry);
     }
 
-    if (params.outorder == OutputOrder::input)
+    if (params.outputOrderMode == OutputOrder::input)
         for (int i = 1; i <= n; ++i)
             outputOrder[i] = i;
 

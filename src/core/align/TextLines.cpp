@@ -1,9 +1,7 @@
 #include "core/align/TextLines.h"
 
 #include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <charconv>
 
 namespace basepad::align {
 
@@ -47,32 +45,13 @@ bool isNonSequenceLine(std::string_view line) {
     return true;
 }
 
-bool isPlainFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
-std::string TempFolder::filePath(std::string_view name) {
-    if (!isPlainFileName(name))
-        return {};
-    if (path_.empty()) {
-        std::error_code ec;
-        auto base = std::filesystem::temp_directory_path(ec);
-        if (ec)
-            base = "/tmp";
-        std::string pattern = (base / "basepad-align-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return {};
-        path_ = pattern;
-    }
-    return path_ + "/" + std::string(name);
-}
-
-TempFolder::~TempFolder() {
-    if (!path_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
+std::string formatFixed(double value, int decimals, int width) {
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string s = ec == std::errc() ? std::string(buf, end) : std::string("nan");
+    if (static_cast<int>(s.size()) < width)
+        s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
+    return s;
 }
 
 } // namespace basepad::align

@@ -20,28 +20,8 @@ bool firstWordEquals(std::string_view line, std::string_view word);
 /// True when the line holds nothing but digits, white space, "*", ":" and "." (an empty line included).
 bool isNonSequenceLine(std::string_view line);
 
-/// A private folder under the system's temporary directory (mode 0700, unique name), created on first
-/// use and removed with everything in it when the object goes. Holds an engine's per-run files so that
-/// they never land in the working directory and two engines never share them.
-class TempFolder {
-public:
-    TempFolder() = default;
-    ~TempFolder();
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-
-    /// The path of a file of this folder, creating the folder if needed. Empty when the name is not a
-    /// plain file name (empty, ".", "..", a path separator or a NUL) or the folder cannot be created.
-    std::string filePath(std::string_view name);
-    /// The folder's path, empty when it has not been created.
-    const std::string &path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-/// True when name can stand for a file inside a folder: not empty, not "." or "..", and free of
-/// "/", "\\" and NUL.
-bool isPlainFileName(std::string_view name);
+/// "%7.5f" and friends without the C locale's say: a fixed-point number with the given decimals,
+/// right-aligned in a field of at least width characters.
+std::string formatFixed(double value, int decimals, int width);
 
 } // namespace basepad::align

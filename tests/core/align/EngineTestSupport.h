@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/align/Engine.h"
-#include "core/align/TextLines.h"
+#include "core/align/WorkFolder.h"
 
 namespace basepad::align::testing {
 
@@ -34,7 +34,7 @@ struct Recorder : EngineMessages {
 struct Bench {
     Recorder messages;
     Engine engine{messages};
-    TempFolder files;
+    WorkFolder files;
     int written = 0;
     Bench() { engine.init(); }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "EngineTestSupport.h"
+#include "core/align/TextLines.h"
 
 using namespace basepad::align;
 using basepad::align::testing::Bench;
@@ -188,7 +189,6 @@ TEST(Driver, FrameOpensTheTreeFileOnlyForTwoOrMore) {
     EXPECT_TRUE(std::filesystem::exists(tree));
     EXPECT_NE(std::filesystem::path(tree).parent_path(), std::filesystem::current_path());
     EXPECT_FLOAT_EQ(b.engine.curPwGapExt, 6.66f);
-    EXPECT_EQ(b.engine.curKtuple, 2);
 
     Bench single;
     ASSERT_EQ(single.load(">a\nMKV\n"), 1);

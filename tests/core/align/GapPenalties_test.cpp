@@ -1,6 +1,5 @@
 #include "core/align/GapPenalties.h"
-#include "core/align/ScoreProfile.h"
-#include "core/align/FrequencyProfile.h"
+#include "core/align/Profiles.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +101,7 @@ TEST(ColumnGapPenalties, GappedColumnsAndTheirNeighbours) {
     // Two rows; column 3 is gapped in both (opening 0.3 x 0 -> raised to 1), column 4 in one row.
     // Leading and trailing gaps are not counted.
     GapRules rules = protein();
-    rules.nopgap = rules.nohgap = true; // local opening = base, so only the distance rule acts
+    rules.noPositionGaps = rules.noHydrophilicGaps = true; // local opening = base, so only the distance rule acts
     const auto p = penaltiesOf(rules, {"-AA--AAAAAAA", "AAA-AAAAAAA."}, 1000, 50);
     EXPECT_EQ(p.gaps, (std::vector<int>{0, 0, 0, 2, 1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(p.open[4], 1);  // column 3: every row gapped

@@ -66,8 +66,8 @@ struct PairRun {
 
 PairRun alignLetters(Bench &b, std::string_view x, std::string_view y) {
     auto &e = b.engine;
-    e.curPwGapOpen = e.params.pwgapopen.forType(e.isDna);
-    e.curPwGapExt = e.params.pwgapext.forType(e.isDna);
+    e.curPwGapOpen = e.params.pwGapOpen.forType(e.isDna);
+    e.curPwGapExt = e.params.pwGapExt.forType(e.isDna);
     PairScoring s = setUpPairScoring(e);
     auto a = codes(x), c = codes(y);
     PairAligner aligner(s.pairTable, 2 * static_cast<int>(std::max(x.size(), y.size())));
@@ -231,8 +231,8 @@ StageRun runStage(const std::vector<std::string> &seqs, int threads, int vectorW
     Bench b;
     int n = static_cast<int>(seqs.size());
     EXPECT_EQ(b.load(fasta(seqs)), n);
-    b.engine.curPwGapOpen = b.engine.params.pwgapopen.forType(b.engine.isDna);
-    b.engine.curPwGapExt = b.engine.params.pwgapext.forType(b.engine.isDna);
+    b.engine.curPwGapOpen = b.engine.params.pwGapOpen.forType(b.engine.isDna);
+    b.engine.curPwGapExt = b.engine.params.pwGapExt.forType(b.engine.isDna);
     b.messages.log.clear();
     EXPECT_EQ(b.engine.pairwiseDistances(0, n, 0, n), 1);
     setPairwiseThreads(0);

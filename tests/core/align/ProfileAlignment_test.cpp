@@ -101,8 +101,8 @@ struct StepBench : Bench {
     explicit StepBench(const std::string &fasta, double similarity = 50.0) {
         EXPECT_GT(load(fasta), 0);
         const int n = engine.seqCount;
-        engine.curGapOpen = engine.params.gapopen.forType(engine.isDna);
-        engine.curGapExt = engine.params.gapext.forType(engine.isDna);
+        engine.curGapOpen = engine.params.gapOpen.forType(engine.isDna);
+        engine.curGapExt = engine.params.gapExt.forType(engine.isDna);
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
                 engine.distMatrix[i][j] = i == j ? 0 : similarity;

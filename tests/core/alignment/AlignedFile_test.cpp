@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/align/Engine.h"
-#include "core/align/TextLines.h"
+#include "core/align/WorkFolder.h"
 
 using namespace basepad;
 
@@ -51,7 +51,7 @@ TEST(AlignedFile, SequenceTextOfImportedFiles) {
 }
 
 TEST(AlignedFile, SavedFileReadsBackThroughTheLoader) {
-    align::TempFolder folder;
+    align::WorkFolder folder;
     const std::string path = folder.filePath("saved");
     // Filling blanks are dropped by the loader and added again up to the longest row.
     ASSERT_TRUE(writeAlignedFile(path, {{"first", "second"}, {"MK-VL", "MKW  "}}));

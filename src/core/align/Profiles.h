@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "core/align/GapPenalties.h"
+#include "core/align/ProfileTypes.h"
 #include "core/align/ScoreMatrices.h"
 
 namespace basepad::align {
@@ -12,5 +12,10 @@ namespace basepad::align {
 /// of profile rows 1..L.
 void buildScoreProfile(Profile &profile, const StepRows &rows, int first, int last, int L,
                        const std::vector<int> &gaps, const ScoreTable &table);
+
+/// Weighted frequency profile of rows first..last-1 (the second profile of a step): entry x of a column
+/// is ten times the weight share of the rows holding code x there. Fills entries 0..23, 30 and 31 of
+/// profile rows 1..L.
+void buildFrequencyProfile(Profile &profile, const StepRows &rows, int first, int last, int L);
 
 } // namespace basepad::align

@@ -1,0 +1,37 @@
+#include "core/align/WorkFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace basepad::align {
+
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string WorkFolder::filePath(std::string_view name) {
+    if (!isPlainFileName(name))
+        return {};
+    if (path_.empty()) {
+        std::error_code ec;
+        auto base = std::filesystem::temp_directory_path(ec);
+        if (ec)
+            base = "/tmp";
+        std::string pattern = (base / "basepad-align-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            return {};
+        path_ = pattern;
+    }
+    return path_ + "/" + std::string(name);
+}
+
+WorkFolder::~WorkFolder() {
+    if (!path_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+}
+
+} // namespace basepad::align
