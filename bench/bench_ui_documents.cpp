@@ -34,9 +34,11 @@ std::string genbankReport(const std::string &bases) {
     return text + "//\n";
 }
 
+MainWindow *theFrame = nullptr;
+
 void BM_SetTextIntoDnaWindow(benchmark::State &state) {
     const std::string bases = randomBases(static_cast<std::size_t>(state.range(0)));
-    DnaWindow *w = MainWindow::instance()->NewDNAWindow();
+    DnaWindow *w = theFrame->newDnaWindow();
     for (auto _ : state) {
         w->SetSequenceText(bases);
         QApplication::processEvents();
@@ -50,7 +52,7 @@ void BM_OpenGenBankInDnaWindow(benchmark::State &state) {
     const auto path = (std::filesystem::temp_directory_path() / "basepad-bench-ui-5mb.gb").string();
     std::ofstream(path, std::ios::binary) << genbankReport(randomBases(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) {
-        DnaWindow *w = MainWindow::instance()->NewDNAWindow();
+        DnaWindow *w = theFrame->newDnaWindow();
         w->ReadSequenceFile(QString::fromStdString(path));
         w->repaint();
         QApplication::processEvents();
@@ -71,6 +73,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     MainWindow frame;
+    theFrame = &frame;
     frame.show();
     QApplication::processEvents();
     benchmark::Initialize(&argc, argv);

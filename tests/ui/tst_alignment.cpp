@@ -327,7 +327,7 @@ private slots:
         MainWindow frame;
         frame.show();
         frame.FormActivate();
-        DnaWindow *owner = frame.NewDNAWindow();
+        DnaWindow *owner = frame.newDnaWindow();
         owner->action(QStringLiteral("SeqAlignment1Click"))->trigger();
         QPointer<AlignmentWindow> form = frame.findChild<AlignmentWindow *>();
         QVERIFY(form);

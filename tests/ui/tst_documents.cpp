@@ -153,7 +153,7 @@ private slots:
                                 "EditCut", "Clear1Click", "Selectfromto1Click", "SelectAll1Click",
                                 "TOUPPERCASE1Click", "tolowercase1Click"})
             QVERIFY2(w->action(now) && w->action(now)->isEnabled(), now);
-        ProteinWindow *p = frame->NewProteinWindow();
+        ProteinWindow *p = frame->newProteinWindow();
         QCOMPARE(p->windowTitle(), QStringLiteral("Protein->Untitled"));
         QVERIFY(p->action("Find1Click")->isEnabled());
         QVERIFY(!p->action("Clear1Click"));
@@ -167,7 +167,7 @@ private slots:
             QStringList captions;
         };
         DnaWindow *dna = frame->currentDnaWindow();
-        ProteinWindow *pro = frame->NewProteinWindow();
+        ProteinWindow *pro = frame->newProteinWindow();
         const Expect cases[] = {
             {dna, "Seqlore|*.dna|All Files|*.*", "dna", "Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna",
              "打开", {"DNA长度", "bp", "选择从", "到", "长度"}},
@@ -238,8 +238,8 @@ private slots:
 
     void exitAsksEveryModifiedWindowAndCancelKeepsRunning() {
         frame->currentDnaWindow()->setText("acgt");
-        frame->NewProteinWindow();            // unmodified: asks nothing
-        frame->ShowProteinResult("MKZ", "Translation"); // a result starts modified
+        frame->newProteinWindow();            // unmodified: asks nothing
+        frame->showProteinResult("MKZ", "Translation"); // a result starts modified
         fake->answers = {Answer::No, Answer::Cancel};
         QVERIFY(!frame->close());
         QCOMPARE(fake->shown.size(), 2);
@@ -252,7 +252,7 @@ private slots:
     void currentWindowIsTheNewestNotTheActive() {
         DnaWindow *a = frame->currentDnaWindow();
         a->setText("acgt");
-        DnaWindow *b = frame->NewDNAWindow();
+        DnaWindow *b = frame->newDnaWindow();
         frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList().first());
         QCOMPARE(frame->currentDnaWindow(), b);
 
@@ -283,7 +283,7 @@ private slots:
     }
 
     void resultWindowStartsModifiedWithTextUnfiltered() {
-        DnaWindow *w = frame->ShowDNAResult("ACGU", "Reverse Sequence");
+        DnaWindow *w = frame->showDnaResult("ACGU", "Reverse Sequence");
         QCOMPARE(frame->currentDnaWindow(), w);
         QCOMPARE(w->text(), std::string("ACGU"));
         QCOMPARE(w->header(), QStringLiteral("Reverse Sequence"));
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(label(w, "LengthLabel"), QStringLiteral("3"));
         QVERIFY(w->isModified());
 
-        ProteinWindow *p = frame->NewProteinWindow();
+        ProteinWindow *p = frame->newProteinWindow();
         QTest::keyClicks(p->editor(), "xXKmL");
         QCOMPARE(p->text(), std::string("KL"));
     }
@@ -339,7 +339,7 @@ private slots:
         w->editor()->undo();
         QCOMPARE(w->text(), std::string("GGGG"));
 
-        ProteinWindow *p = frame->NewProteinWindow();
+        ProteinWindow *p = frame->newProteinWindow();
         QApplication::clipboard()->setText(QStringLiteral("mkVL"));
         p->action("EditPaste")->trigger();
         QCOMPARE(p->text(), std::string("VL"));
@@ -445,11 +445,11 @@ private slots:
     }
 
     void proteinFindSearchesTheCurrentProteinWindow() {
-        ProteinWindow *older = frame->NewProteinWindow();
+        ProteinWindow *older = frame->newProteinWindow();
         older->setText("KLKL");
-        ProteinWindow *newer = frame->NewProteinWindow();
+        ProteinWindow *newer = frame->newProteinWindow();
         newer->setText("MKLKL");
-        auto *find = new ProteinFindDialog(frame);
+        auto *find = new ProteinFindDialog(frame, frame);
         find->Edit1->setText(QStringLiteral("kl"));
         find->Button1Click();
         QCOMPARE(newer->selection().start, 1u);

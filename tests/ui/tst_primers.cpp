@@ -61,7 +61,7 @@ QStringList fieldsOf(const PrimerParametersDialog &d) {
     return {d.Edit4->text(), d.Edit6->text(), d.Edit5->text(), d.Edit9->text(), d.Edit3->text(), d.Edit10->text()};
 }
 
-QList<PrimerListWindow *> listWindows() { return MainWindow::instance()->findChildren<PrimerListWindow *>(); }
+QList<PrimerListWindow *> listWindows(const MainWindow *frame) { return frame->findChildren<PrimerListWindow *>(); }
 
 } // namespace
 
@@ -71,7 +71,7 @@ class TestPrimers : public QObject {
     MainWindow *frame = nullptr;
 
     DnaWindow *dnaWindow(const std::string &text) {
-        DnaWindow *w = frame->NewDNAWindow();
+        DnaWindow *w = frame->newDnaWindow();
         w->setText(text);
         w->setModified(false);
         return w;
@@ -115,7 +115,7 @@ private slots:
             d.Button2->click();
         });
         QCOMPARE(PrimerDesign::of(*w).params.targetTm, 55);
-        QVERIFY(listWindows().isEmpty());
+        QVERIFY(listWindows(frame).isEmpty());
         // another window keeps its own parameters
         runWithDialog(dnaWindow("ACGT"), "N13Click", [](PrimerParametersDialog &d) { QCOMPARE(d.Edit4->text(), QString("55")); });
     }
@@ -138,7 +138,7 @@ private slots:
             d.Button1->click();
         });
         QCOMPARE(fake.messages, QStringList{"Error: '6o' is not a valid integer value"});
-        QVERIFY(listWindows().isEmpty());
+        QVERIFY(listWindows(frame).isEmpty());
         QCOMPARE(PrimerDesign::of(*w).params.tmTolerance, 7); // nothing stored
     }
 
@@ -150,7 +150,7 @@ private slots:
         });
         QCOMPARE(fake.messages.size(), 1);
         QVERIFY(fake.messages[0].contains("primer concentration"));
-        QVERIFY(listWindows().isEmpty());
+        QVERIFY(listWindows(frame).isEmpty());
     }
 
     void searchListsPairsAndOwnership() {
@@ -159,8 +159,8 @@ private slots:
         fake.answer = Answer::Yes;
         runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) { d.Button1->click(); });
         QCOMPARE(fake.messages, QStringList{"Confimation: Search entire sequence instead?"});
-        QCOMPARE(listWindows().size(), 1);
-        QPointer<PrimerListWindow> list = listWindows().first();
+        QCOMPARE(listWindows(frame).size(), 1);
+        QPointer<PrimerListWindow> list = listWindows(frame).first();
         QCOMPARE(qobject_cast<QMdiSubWindow *>(list->parentWidget())->size(), QSize(636, 509));
         QVERIFY(list->Button1->geometry().bottom() < list->height()); // nothing pushed out of sight
         // the same rows as the command line's golden output
@@ -185,9 +185,9 @@ private slots:
         // closing the list resets the owner's counters; closing the owner closes its lists
         QCOMPARE(PrimerDesign::of(*w).search.forwardCounter, 9);
         runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) { d.Button1->click(); });
-        QCOMPARE(listWindows().size(), 2);
-        QCOMPARE(listWindows().last()->ListView1->topLevelItem(0)->text(0), QString("10"));
-        listWindows().last()->Button1->click();
+        QCOMPARE(listWindows(frame).size(), 2);
+        QCOMPARE(listWindows(frame).last()->ListView1->topLevelItem(0)->text(0), QString("10"));
+        listWindows(frame).last()->Button1->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(PrimerDesign::of(*w).search.forwardCounter, 0);
         QVERIFY(list);

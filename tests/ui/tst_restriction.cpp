@@ -229,7 +229,7 @@ private slots:
     void dnaWindowCommandOpensAMapOnTheSelection() {
         auto *frame = new MainWindow;
         frame->show();
-        DnaWindow *dna = frame->NewDNAWindow();
+        DnaWindow *dna = frame->newDnaWindow();
         dna->setText("AAAAAAAAAAAAAAgaattcAAAAAAAAAA"); // EcoR I at 15
         QAction *command = dna->action(QStringLiteral("RestrictionMap1Click"));
         QVERIFY(command && command->isEnabled());

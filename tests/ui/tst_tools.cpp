@@ -42,8 +42,8 @@ void trigger(basepad::ui::SequenceWindow *w, const char *handler) {
     a->trigger();
 }
 
-FindDialog *lastFindDialog() {
-    const auto dialogs = MainWindow::instance()->findChildren<FindDialog *>();
+FindDialog *lastFindDialog(const MainWindow *frame) {
+    const auto dialogs = frame->findChildren<FindDialog *>();
     return dialogs.isEmpty() ? nullptr : dialogs.last();
 }
 
@@ -75,7 +75,7 @@ class TestTools : public QObject {
     MainWindow *frame = nullptr;
 
     DnaWindow *dnaWindow(const std::string &text) {
-        DnaWindow *w = frame->NewDNAWindow();
+        DnaWindow *w = frame->newDnaWindow();
         w->setText(text);
         return w;
     }
@@ -138,7 +138,7 @@ private slots:
     void findDialogActsOnTheCurrentDnaWindow() {
         DnaWindow *older = dnaWindow("ttgaattgaa");
         trigger(older, "Find1Click");
-        FindDialog *d = lastFindDialog();
+        FindDialog *d = lastFindDialog(frame);
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("查找 DNA 序列"));
         QCOMPARE(d->pos(), QPoint(418, 43));
@@ -168,7 +168,7 @@ private slots:
 
         // Each dialog has its own fields; the ORF command opens one with the ORF entry.
         trigger(newer, "FindORF1Click");
-        FindDialog *orf = lastFindDialog();
+        FindDialog *orf = lastFindDialog(frame);
         QVERIFY(orf != d);
         QCOMPARE(orf->Edit1->text(), QStringLiteral("To find ORF???"));
         orf->Button1Click();
@@ -193,8 +193,7 @@ private slots:
     }
 
     void vectorRemovalRemembersConfirmedSites() {
-        frame->LeftVectorSite.clear();
-        frame->RightVectorSite.clear();
+        frame->vectorSites() = {};
         DnaWindow *w = dnaWindow("ttGAATTCatgcccAAGCTTgg");
         w->setModified(false);
         QStringList offered;
@@ -249,7 +248,7 @@ private slots:
         QCOMPARE(pages[1], QStringLiteral("A 2701"));
 
         // The protein window prints its own title, without "Date: ".
-        ProteinWindow *pw = frame->NewProteinWindow();
+        ProteinWindow *pw = frame->newProteinWindow();
         pw->setText("MKV");
         trigger(pw, "FilePrintItemClick");
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -12,7 +12,7 @@ void installAlignCommands(basepad::ui::SequenceWindow &w) {
     if (!a)
         return;
     a->setEnabled(true);
-    QObject::connect(a, &QAction::triggered, &w, [&w] { SeqAlignment1Click(w); });
+    QObject::connect(a, &QAction::triggered, &w, [&w] { SeqAlignment1Click(w, w.host()); });
 }
 
 } // namespace basepad::ui

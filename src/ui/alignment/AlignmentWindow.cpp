@@ -20,7 +20,7 @@
 
 #include "ui/common/ChildWindows.h"
 #include "core/align/Engine.h"
-#include "ui/app/MainWindow.h"
+#include "ui/documents/WindowHost.h"
 #include "ui/common/Printing.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/alignment/AlignmentListView.h"
@@ -405,12 +405,12 @@ void AlignmentWindow::finishRun(basepad::AlignedRows rows) {
     emit runFinished();
 }
 
-AlignmentWindow *SeqAlignment1Click(QWidget &owner) {
+AlignmentWindow *SeqAlignment1Click(QWidget &owner, WindowHost *host) {
     auto *form = new AlignmentWindow;
     QWidget *frameChild = form;
-    if (MainWindow *frame = MainWindow::instance()) {
+    if (host) {
         // 718 x 425 is the window's outer size, frame included.
-        QMdiSubWindow *sub = frame->addChildWindow(form, QSize(718, 425), false);
+        QMdiSubWindow *sub = host->addChildWindow(form, QSize(718, 425), false);
         sub->resize(718, 425);
         frameChild = sub;
     } else {

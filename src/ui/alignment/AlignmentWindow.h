@@ -96,8 +96,10 @@ private:
     QHash<QString, QAction *> toolActions_;
 };
 
+class WindowHost;
+
 /// "序列比对" of a DNA or protein window: a new alignment window owned by `owner` (closing the
-/// owner closes it).
-AlignmentWindow *SeqAlignment1Click(QWidget &owner);
+/// owner closes it), a child of host's frame when there is one.
+AlignmentWindow *SeqAlignment1Click(QWidget &owner, WindowHost *host);
 
 } // namespace basepad::ui

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 
 #include "ui/app/AboutDialog.h"
+#include "ui/app/CommandWiring.h"
 #include "ui/app/SplashScreen.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
@@ -17,8 +18,6 @@
 using namespace basepad::ui;
 
 namespace {
-
-MainWindow *theFrame = nullptr;
 
 const QSize kDocumentClientSize(625, 428);
 
@@ -29,7 +28,6 @@ SequenceWindow *documentOf(QMdiSubWindow *sub) { return sub ? qobject_cast<Seque
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
-    theFrame = this;
     setWindowTitle(QStringLiteral("Basepad"));
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setBackground(palette().color(QPalette::Dark));
@@ -75,11 +73,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 MainWindow::~MainWindow() {
     // Children hidden while the frame is torn down must not rebuild its menu bar.
     disconnect(mdiArea_, nullptr, this, nullptr);
-    if (theFrame == this)
-        theFrame = nullptr;
 }
-
-MainWindow *MainWindow::instance() { return theFrame; }
 
 DnaWindow *MainWindow::currentDnaWindow() const { return currentDna_.data(); }
 
@@ -130,8 +124,9 @@ QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool cen
     return sub;
 }
 
-DnaWindow *MainWindow::NewDNAWindow() {
-    auto *w = new DnaWindow;
+DnaWindow *MainWindow::newDnaWindow() {
+    auto *w = new DnaWindow(this);
+    installDnaCommands(*w);
     addChildWindow(w, kDocumentClientSize, false);
     currentDna_ = w;
     w->SetFileName(QStringLiteral("Untitled"));
@@ -139,8 +134,9 @@ DnaWindow *MainWindow::NewDNAWindow() {
     return w;
 }
 
-ProteinWindow *MainWindow::NewProteinWindow() {
-    auto *w = new ProteinWindow;
+ProteinWindow *MainWindow::newProteinWindow() {
+    auto *w = new ProteinWindow(this);
+    installProteinCommands(*w);
     addChildWindow(w, kDocumentClientSize, false);
     currentProtein_ = w;
     w->SetFileName(QStringLiteral("Untitled"));
@@ -148,15 +144,15 @@ ProteinWindow *MainWindow::NewProteinWindow() {
     return w;
 }
 
-DnaWindow *MainWindow::ShowDNAResult(const std::string &text, const std::string &header) {
-    DnaWindow *w = NewDNAWindow();
+DnaWindow *MainWindow::showDnaResult(const std::string &text, const std::string &header) {
+    DnaWindow *w = newDnaWindow();
     w->setText(text);
     w->setHeader(QString::fromStdString(header));
     return w;
 }
 
-ProteinWindow *MainWindow::ShowProteinResult(const std::string &text, const std::string &header) {
-    ProteinWindow *w = NewProteinWindow();
+ProteinWindow *MainWindow::showProteinResult(const std::string &text, const std::string &header) {
+    ProteinWindow *w = newProteinWindow();
     w->setText(text);
     w->setHeader(QString::fromStdString(header));
     return w;
@@ -166,9 +162,8 @@ void MainWindow::FormActivate() {
     if (activatedOnce_)
         return;
     activatedOnce_ = true;
-    NewDNAWindow();
-    LeftVectorSite.clear();
-    RightVectorSite.clear();
+    newDnaWindow();
+    vectorSites_ = {};
 }
 
 bool MainWindow::event(QEvent *e) {
@@ -184,9 +179,9 @@ void MainWindow::showEvent(QShowEvent *e) {
     FormActivate();
 }
 
-void MainWindow::NewDNASeq1Click() { NewDNAWindow(); }
+void MainWindow::NewDNASeq1Click() { newDnaWindow(); }
 
-void MainWindow::NewProteinSeq1Click() { NewProteinWindow(); }
+void MainWindow::NewProteinSeq1Click() { newProteinWindow(); }
 
 QString MainWindow::askOpenPath() { return dialogs().openFile(this, QString::fromLatin1(kFrameOpenFilter), "dna"); }
 
@@ -196,7 +191,7 @@ void MainWindow::OpenDNAfile1Click() {
         return;
     DnaWindow *w = currentDnaWindow();
     if (!w || !w->text().empty())
-        w = NewDNAWindow();
+        w = newDnaWindow();
     w->ReadSequenceFile(path);
 }
 
@@ -206,7 +201,7 @@ void MainWindow::OpenProteinfile1Click() {
         return;
     ProteinWindow *w = currentProteinWindow();
     if (!w || !w->text().empty())
-        w = NewProteinWindow();
+        w = newProteinWindow();
     w->ReadSequenceFile(path);
 }
 

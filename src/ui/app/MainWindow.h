@@ -4,6 +4,9 @@
 #include <QSize>
 #include <string>
 
+#include "core/tools/VectorRemoval.h"
+#include "ui/documents/WindowHost.h"
+
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -14,27 +17,26 @@ class DnaWindow;
 class ProteinWindow;
 
 /// The main frame: an MDI frame holding the DNA and protein windows.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    static MainWindow *instance(); ///< the one frame (nullptr before it exists)
     QMdiArea *mdiArea() const { return mdiArea_; }
-    /// The most recently created window of each kind; nullptr once that window has closed.
-    DnaWindow *currentDnaWindow() const;
-    ProteinWindow *currentProteinWindow() const;
 
-    DnaWindow *NewDNAWindow();
-    ProteinWindow *NewProteinWindow();
-    /// A new window holding text unchanged and header; it starts modified.
-    DnaWindow *ShowDNAResult(const std::string &text, const std::string &header);
-    ProteinWindow *ShowProteinResult(const std::string &text, const std::string &header);
-    /// Adds a child window with the given client size, shown and active.
-    QMdiSubWindow *addChildWindow(QWidget *w, QSize clientSize, bool centred);
-
-    std::string LeftVectorSite, RightVectorSite;
+    // WindowHost
+    DnaWindow *currentDnaWindow() const override;
+    ProteinWindow *currentProteinWindow() const override;
+    DnaWindow *newDnaWindow() override;
+    ProteinWindow *newProteinWindow() override;
+    DnaWindow *showDnaResult(const std::string &text, const std::string &header) override;
+    ProteinWindow *showProteinResult(const std::string &text, const std::string &header) override;
+    QMdiSubWindow *addChildWindow(QWidget *w, QSize clientSize, bool centred) override;
+    basepad::VectorSites &vectorSites() override { return vectorSites_; }
+    void openDnaFile() override { OpenDNAfile1Click(); }
+    void showAbout() override { About1Click(); }
+    QWidget *hostWidget() override { return this; }
 
     /// The start-up step of the first activation: one empty DNA window, vector sites emptied.
     void FormActivate();
@@ -66,6 +68,7 @@ private:
     QMenu *fileMenu_ = nullptr, *windowMenu_ = nullptr, *helpMenu_ = nullptr;
     QPointer<DnaWindow> currentDna_;
     QPointer<ProteinWindow> currentProtein_;
+    basepad::VectorSites vectorSites_;
     bool activatedOnce_ = false;
 };
 

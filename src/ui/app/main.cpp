@@ -26,7 +26,7 @@ int main(int argc, char **argv) try {
         files.remove(at, at + 1 < files.size() ? 2 : 1);
         frame.FormActivate();
         if (DnaWindow *owner = frame.currentDnaWindow())
-            SeqAlignment1Click(*owner)->openAlignedFile(alignFile);
+            SeqAlignment1Click(*owner, &frame)->openAlignedFile(alignFile);
     }
 
     // Files given on the command line open as a file manager opens them: each in a new
@@ -35,11 +35,11 @@ int main(int argc, char **argv) try {
     for (const QString &path : files) {
         const bool protein = QFileInfo(path).suffix().compare(QStringLiteral("pro"), Qt::CaseInsensitive) == 0;
         if (protein) {
-            frame.NewProteinWindow()->ReadSequenceFile(path);
+            frame.newProteinWindow()->ReadSequenceFile(path);
         } else {
             DnaWindow *w = frame.currentDnaWindow();
             if (!first || !w || !w->text().empty())
-                w = frame.NewDNAWindow();
+                w = frame.newDnaWindow();
             w->ReadSequenceFile(path);
         }
         first = false;

@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ui/app/MainWindow.h"
 #include "ui/common/UserDialogs.h"
-#include "ui/documents/DocumentCommands.h"
+#include "ui/documents/WindowHost.h"
 #include "ui/documents/SelectRangeDialog.h"
 #include "core/util/PlatformInt.h"
 
@@ -17,7 +16,7 @@
 using namespace basepad;
 using namespace basepad::ui;
 
-DnaWindow::DnaWindow(QWidget *parent) : SequenceWindow(SeqKind::Dna, parent) {
+DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKind::Dna, frame, parent) {
     buildLayout({QStringLiteral("新建"), QStringLiteral("打开"), QStringLiteral("保存为"), QStringLiteral("打印"),
                  QStringLiteral("退出"), QStringLiteral("撤销"), QStringLiteral("剪切"), QStringLiteral("复制"),
                  QStringLiteral("粘贴"), QStringLiteral("关于")});
@@ -85,33 +84,26 @@ DnaWindow::DnaWindow(QWidget *parent) : SequenceWindow(SeqKind::Dna, parent) {
 
     // Tool bar: the menu commands of the same name; "打印" has no action, "关于" shows the About box.
     connectCommonToolButtons();
-    connect(toolButton(9), &QToolButton::clicked, this, [] {
-        if (MainWindow *frame = MainWindow::instance())
-            frame->About1Click();
+    connect(toolButton(9), &QToolButton::clicked, this, [this] {
+        if (host())
+            host()->showAbout();
     });
 
     finishSetup();
-    installDnaCommands(*this);
 }
 
-SequenceWindow *DnaWindow::newWindowOfSameKind() {
-    MainWindow *frame = MainWindow::instance();
-    return frame ? frame->NewDNAWindow() : nullptr;
-}
+SequenceWindow *DnaWindow::newWindowOfSameKind() { return host() ? host()->newDnaWindow() : nullptr; }
 
 QString DnaWindow::openFilter() const { return QStringLiteral("Seqlore|*.dna|All Files|*.*"); }
 QString DnaWindow::openExtension() const { return QStringLiteral("dna"); }
 QString DnaWindow::saveFilter() const { return QStringLiteral("Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq"); }
 QString DnaWindow::saveExtension() const { return QStringLiteral("dna"); }
 
-void DnaWindow::FileNew() {
-    if (MainWindow *frame = MainWindow::instance())
-        frame->NewDNAWindow();
-}
+void DnaWindow::FileNew() { newWindowOfSameKind(); }
 
 void DnaWindow::Genebank1Click() {
-    if (MainWindow *frame = MainWindow::instance())
-        frame->OpenDNAfile1Click();
+    if (host())
+        host()->openDnaFile();
 }
 
 void DnaWindow::FastaFormat1Click() { Genebank1Click(); }

@@ -8,7 +8,7 @@ namespace basepad::ui {
 class DnaWindow : public basepad::ui::SequenceWindow {
     Q_OBJECT
 public:
-    explicit DnaWindow(QWidget *parent = nullptr);
+    explicit DnaWindow(WindowHost *host = nullptr, QWidget *parent = nullptr);
 
     /// "Select from ... to" with the two entry texts: a bad entry shows the platform's
     /// invalid-integer message and changes nothing. False when nothing was changed.

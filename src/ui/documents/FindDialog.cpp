@@ -3,14 +3,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/app/MainWindow.h"
 #include "ui/common/FindDialogLayout.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
+#include "ui/documents/WindowHost.h"
 
 using namespace basepad::ui;
 
-FindDialog::FindDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+FindDialog::FindDialog(WindowHost *host, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), host_(host) {
     const FindDialogControls c =
         buildFindDialog(*this, QStringLiteral("查找 DNA 序列"), QStringLiteral("请输入要查找的序列:"));
     Edit1 = c.edit;
@@ -26,8 +27,7 @@ void FindDialog::Button2Click() { search(true); }
 void FindDialog::Button3Click() { close(); }
 
 void FindDialog::search(bool next) {
-    MainWindow *frame = MainWindow::instance();
-    DnaWindow *w = frame ? frame->currentDnaWindow() : nullptr;
+    DnaWindow *w = host_ ? host_->currentDnaWindow() : nullptr;
     if (!w) {
         // The window it searched has closed: there is nothing to search.
         showMessage(this, QString::fromUtf8(next ? basepad::kRepeatedSearchCaption : basepad::kSearchResultsCaption),
@@ -42,7 +42,7 @@ void FindDialog::search(bool next) {
         return;
     }
     w->setSelection({o.first - 1, o.length});
-    frame->activateWindow();
+    host_->hostWidget()->activateWindow();
     w->UpdateSelectionStatus();
     w->scrollToCaret();
 }

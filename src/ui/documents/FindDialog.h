@@ -7,12 +7,15 @@ class QLineEdit;
 
 namespace basepad::ui {
 
+class WindowHost;
+
 /// "查找 DNA 序列": text search or, with the entry "To find ORF???", ORF search in the
 /// current DNA window (whichever window opened it). Each dialog keeps its own resume points.
 class FindDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FindDialog(QWidget *parent = nullptr);
+    /// host: the frame whose current window is searched.
+    explicit FindDialog(WindowHost *host, QWidget *parent = nullptr);
 
     QLineEdit *Edit1 = nullptr;
     basepad::FindDialogState state; ///< FindNextStart, LastORFFrame, LastORFStart
@@ -23,6 +26,7 @@ public slots:
     void Button3Click(); ///< Cancel
 
 private:
+    WindowHost *host_;
     void search(bool next);
 };
 

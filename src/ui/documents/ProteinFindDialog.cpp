@@ -3,15 +3,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/app/MainWindow.h"
 #include "ui/common/FindDialogLayout.h"
 #include "ui/common/UserDialogs.h"
 #include "core/documents/ProteinFind.h"
 #include "ui/documents/ProteinWindow.h"
+#include "ui/documents/WindowHost.h"
 
 using namespace basepad::ui;
 
-ProteinFindDialog::ProteinFindDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+ProteinFindDialog::ProteinFindDialog(WindowHost *host, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), host_(host) {
     const FindDialogControls c =
         buildFindDialog(*this, QStringLiteral("查找蛋白质序列"), QStringLiteral("请输入你需要查找的序列:"));
     Edit1 = c.edit;
@@ -31,8 +32,7 @@ void ProteinFindDialog::Button2Click() {
 void ProteinFindDialog::Button3Click() { close(); }
 
 void ProteinFindDialog::search(std::size_t start, const QString &caption, const QString &notFound) {
-    MainWindow *frame = MainWindow::instance();
-    ProteinWindow *w = frame ? frame->currentProteinWindow() : nullptr;
+    ProteinWindow *w = host_ ? host_->currentProteinWindow() : nullptr;
     if (!w) {
         // The window it searched has closed: there is nothing to search.
         showMessage(this, caption, QStringLiteral("No protein window is open."), Buttons::Ok, Icon::Exclamation);
@@ -46,7 +46,7 @@ void ProteinFindDialog::search(std::size_t start, const QString &caption, const 
     }
     w->setSelection({*hit - 1, pattern.size()});
     FindNextStart = *hit + 1;
-    frame->activateWindow();
+    host_->hostWidget()->activateWindow();
     w->UpdateSelectionStatus();
     w->scrollToCaret();
 }

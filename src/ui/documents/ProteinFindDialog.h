@@ -6,11 +6,14 @@ class QLineEdit;
 
 namespace basepad::ui {
 
+class WindowHost;
+
 /// "查找蛋白质序列": finds a pattern in the current protein window (whichever window opened it).
 class ProteinFindDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ProteinFindDialog(QWidget *parent = nullptr);
+    /// host: the frame whose current window is searched.
+    explicit ProteinFindDialog(WindowHost *host, QWidget *parent = nullptr);
 
     QLineEdit *Edit1 = nullptr;
     std::size_t FindNextStart = 1;
@@ -21,6 +24,7 @@ public slots:
     void Button3Click(); ///< Cancel
 
 private:
+    WindowHost *host_;
     void search(std::size_t start, const QString &caption, const QString &notFound);
 };
 

@@ -4,14 +4,12 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "ui/app/MainWindow.h"
-#include "ui/documents/DocumentCommands.h"
-#include "ui/documents/ProteinFindDialog.h"
+#include "ui/documents/WindowHost.h"
 
 using namespace basepad;
 using namespace basepad::ui;
 
-ProteinWindow::ProteinWindow(QWidget *parent) : SequenceWindow(SeqKind::Protein, parent) {
+ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKind::Protein, frame, parent) {
     buildLayout({QStringLiteral("新建"), QStringLiteral("Open"), QStringLiteral("保存为"), QStringLiteral("打印"),
                  QStringLiteral("退出"), QStringLiteral("撤销"), QStringLiteral("剪切"), QStringLiteral("复制"),
                  QStringLiteral("粘贴"), QStringLiteral("关于")});
@@ -38,7 +36,7 @@ ProteinWindow::ProteinWindow(QWidget *parent) : SequenceWindow(SeqKind::Protein,
     addItem(edit, QStringLiteral("粘贴"), QStringLiteral("EditPaste"), [this] { EditPaste(); },
             QKeySequence(Qt::CTRL | Qt::Key_P));
     edit->addSeparator();
-    addItem(edit, QStringLiteral("查找..."), QStringLiteral("Find1Click"), [this] { Find1Click(); });
+    addItem(edit, QStringLiteral("查找..."), QStringLiteral("Find1Click"), false);
 
     addBarCommand(QStringLiteral("序列比对"), QStringLiteral("SeqAlignment1Click"), false);
 
@@ -46,28 +44,16 @@ ProteinWindow::ProteinWindow(QWidget *parent) : SequenceWindow(SeqKind::Protein,
     connectCommonToolButtons();
 
     finishSetup();
-    installProteinCommands(*this);
 }
 
-SequenceWindow *ProteinWindow::newWindowOfSameKind() {
-    MainWindow *frame = MainWindow::instance();
-    return frame ? frame->NewProteinWindow() : nullptr;
-}
+SequenceWindow *ProteinWindow::newWindowOfSameKind() { return host() ? host()->newProteinWindow() : nullptr; }
 
 QString ProteinWindow::openFilter() const { return QStringLiteral("Seqlore|*.pro|All Files|*.*"); }
 QString ProteinWindow::openExtension() const { return QStringLiteral(".pro"); }
 QString ProteinWindow::saveFilter() const { return QStringLiteral("Seqlore Files|*.pro|Text Files|*.TXT"); }
 QString ProteinWindow::saveExtension() const { return QStringLiteral("pro"); }
 
-void ProteinWindow::FileNew() {
-    if (MainWindow *frame = MainWindow::instance())
-        frame->NewProteinWindow();
-}
-
-void ProteinWindow::Find1Click() {
-    auto *dialog = new ProteinFindDialog(MainWindow::instance() ? static_cast<QWidget *>(MainWindow::instance()) : this);
-    dialog->show();
-}
+void ProteinWindow::FileNew() { newWindowOfSameKind(); }
 
 void ProteinWindow::mouseDown() {
     UpdateSelectionStatus();

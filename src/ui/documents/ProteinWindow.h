@@ -7,11 +7,10 @@ namespace basepad::ui {
 class ProteinWindow : public basepad::ui::SequenceWindow {
     Q_OBJECT
 public:
-    explicit ProteinWindow(QWidget *parent = nullptr);
+    explicit ProteinWindow(WindowHost *host = nullptr, QWidget *parent = nullptr);
 
 public slots:
     void FileNew();
-    void Find1Click();
 
 protected:
     basepad::ui::SequenceWindow *newWindowOfSameKind() override;

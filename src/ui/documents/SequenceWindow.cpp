@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "ui/common/ChildWindows.h"
-#include "ui/app/MainWindow.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/SequenceEditor.h"
 #include "core/documents/SequenceDocument.h"
@@ -95,7 +94,8 @@ QLabel *fixedLabel(QWidget *parent, const QString &name, int width) {
 
 } // namespace
 
-SequenceWindow::SequenceWindow(basepad::SeqKind kind, QWidget *parent) : QWidget(parent), kind_(kind) {
+SequenceWindow::SequenceWindow(basepad::SeqKind kind, WindowHost *host, QWidget *parent)
+    : QWidget(parent), kind_(kind), host_(host) {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -404,8 +404,8 @@ void SequenceWindow::Close1Click() {
 }
 
 void SequenceWindow::FileExit() {
-    if (MainWindow *frame = MainWindow::instance())
-        frame->Exit1Click();
+    // The top-level window is the frame: its close asks every window, as Exit does.
+    window()->close();
 }
 
 void SequenceWindow::FilePrintSetup() { dialogs().printerSetup(this); }

@@ -17,6 +17,7 @@ class QToolButton;
 namespace basepad::ui {
 
 class SequenceEditor;
+class WindowHost;
 class GutterView;
 class RulerView;
 
@@ -28,6 +29,8 @@ public:
     ~SequenceWindow() override;
 
     basepad::SeqKind kind() const { return kind_; }
+    /// The frame that created the window; nullptr for a window on its own.
+    WindowHost *host() const { return host_; }
     const std::string &text() const;
     /// Replaces the text as a change (modified set, gutter and length refreshed), unfiltered.
     void setText(const std::string &text);
@@ -80,7 +83,7 @@ public slots:
     void EditPaste();
 
 protected:
-    SequenceWindow(basepad::SeqKind kind, QWidget *parent);
+    SequenceWindow(basepad::SeqKind kind, WindowHost *host, QWidget *parent);
     /// Builds the common parts; the subclass then adds its menus and calls finishSetup().
     void buildLayout(const QStringList &toolHints);
     void finishSetup();
@@ -111,6 +114,7 @@ private:
     void onViewChanged();
 
     basepad::SeqKind kind_;
+    WindowHost *host_;
     QString fileName_ = QStringLiteral("Untitled");
     bool modified_ = false;
     bool closeConfirmed_ = false;

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QMdiSubWindow>
 
-#include "ui/app/MainWindow.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
+#include "ui/documents/WindowHost.h"
 #include "ui/primers/PrimerListWindow.h"
 #include "ui/primers/PrimerParametersDialog.h"
 #include "ui/primers/PrimerEvaluationWindow.h"
@@ -14,11 +14,6 @@
 using namespace basepad::primers;
 
 namespace basepad::ui {
-
-PrimerDesign &PrimerDesign::of(DnaWindow &w) {
-    auto *design = w.findChild<PrimerDesign *>(QStringLiteral("primerDesign"), Qt::FindDirectChildrenOnly);
-    return design ? *design : *new PrimerDesign(&w);
-}
 
 namespace {
 
@@ -31,8 +26,8 @@ void startSearch(DnaWindow &w) {
     }
     auto *list = new PrimerListWindow(&w);
     // 636 by 509 is the window's outer size, frame included.
-    if (MainWindow *frame = MainWindow::instance())
-        frame->addChildWindow(list, QSize(636, 509), false)->resize(636, 509);
+    if (WindowHost *host = w.host())
+        host->addChildWindow(list, QSize(636, 509), false)->resize(636, 509);
     else
         list->show();
     const PrimerSearchResult result =

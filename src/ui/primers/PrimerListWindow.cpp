@@ -13,13 +13,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/app/MainWindow.h"
 #include "ui/common/ChildWindows.h"
 #include "ui/common/Printing.h"
 #include "ui/common/UserDialogs.h"
 #include "core/documents/SequenceFile.h"
 #include "ui/documents/DnaWindow.h"
-#include "ui/primers/PrimerCommands.h"
+#include "ui/documents/WindowHost.h"
+#include "ui/primers/PrimerDesign.h"
 
 namespace basepad::ui {
 
@@ -175,8 +175,8 @@ PrimerPairListWindow *PrimerListWindow::openPairList(std::vector<PrimerPair> pai
     auto *list = new PrimerPairListWindow(forward_, reverse_, std::move(pairs), a, R);
     // The pair list belongs to this window: it closes with it.
     connect(this, &QObject::destroyed, list, [list] { basepad::ui::closeChildWindow(list); });
-    if (MainWindow *frame = MainWindow::instance())
-        frame->addChildWindow(list, QSize(794, 364), false);
+    if (WindowHost *host = owner_ ? owner_->host() : nullptr)
+        host->addChildWindow(list, QSize(794, 364), false);
     else
         list->show();
     return list;

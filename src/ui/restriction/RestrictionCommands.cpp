@@ -4,8 +4,8 @@
 #include <QMdiSubWindow>
 #include <QSize>
 
-#include "ui/app/MainWindow.h"
 #include "ui/documents/DnaWindow.h"
+#include "ui/documents/WindowHost.h"
 #include "ui/restriction/RestrictionMapWindow.h"
 
 namespace basepad::ui {
@@ -25,9 +25,9 @@ RestrictionMapWindow *RestrictionMap1Click(DnaWindow &w) {
     if (text.empty())
         text = w.text();
     auto *form = new RestrictionMapWindow;
-    if (MainWindow *frame = MainWindow::instance()) {
+    if (WindowHost *host = w.host()) {
         // 780 x 540 is the window's outer size, frame included; keep it centred at that size.
-        QMdiSubWindow *sub = frame->addChildWindow(form, QSize(780, 540), true);
+        QMdiSubWindow *sub = host->addChildWindow(form, QSize(780, 540), true);
         const QSize extra = sub->size() - QSize(780, 540);
         sub->resize(780, 540);
         sub->move(sub->pos() + QPoint(extra.width() / 2, extra.height() / 2));

@@ -4,16 +4,17 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include "ui/app/MainWindow.h"
 #include "ui/common/Printing.h"
 #include "ui/common/UserDialogs.h"
 #include "core/documents/SequenceFile.h"
 #include "core/documents/SequencePrint.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
+#include "ui/documents/WindowHost.h"
 #include "core/tools/SequenceTools.h"
 #include "ui/tools/VectorRemovalDialog.h"
 #include "ui/documents/FindDialog.h"
+#include "ui/documents/ProteinFindDialog.h"
 #include "core/tools/VectorRemoval.h"
 
 namespace basepad::ui {
@@ -34,41 +35,41 @@ std::string toolInput(const DnaWindow &w) {
 }
 
 void Reverse1Click(DnaWindow &w) {
-    if (MainWindow *frame = MainWindow::instance())
-        frame->ShowDNAResult(basepad::ReverseText(toolInput(w)), "Reverse Sequence");
+    if (WindowHost *host = w.host())
+        host->showDnaResult(basepad::ReverseText(toolInput(w)), "Reverse Sequence");
 }
 
 void ReverseComplementry1Click(DnaWindow &w) {
-    if (MainWindow *frame = MainWindow::instance())
-        frame->ShowDNAResult(basepad::ReverseComplement(toolInput(w)), "Reverse Complement Sequence");
+    if (WindowHost *host = w.host())
+        host->showDnaResult(basepad::ReverseComplement(toolInput(w)), "Reverse Complement Sequence");
 }
 
 void translate(DnaWindow &w, bool threeFrames) {
-    MainWindow *frame = MainWindow::instance();
-    if (!frame)
+    WindowHost *host = w.host();
+    if (!host)
         return;
     // Computed before any window opens: the new windows must not change what is translated.
     const auto results = basepad::translateCommand(w.text(), w.selection(),
                                                    QFileInfo(w.fileName()).fileName().toStdString(), threeFrames);
     for (const auto &r : results)
-        frame->ShowProteinResult(r.protein, r.header);
+        host->showProteinResult(r.protein, r.header);
 }
 
 void openFindDialog(DnaWindow &w, const QString &entry) {
-    QWidget *owner = MainWindow::instance() ? static_cast<QWidget *>(MainWindow::instance()) : &w;
-    auto *dialog = new FindDialog(owner);
+    QWidget *owner = w.host() ? w.host()->hostWidget() : &w;
+    auto *dialog = new FindDialog(w.host(), owner);
     dialog->Edit1->setText(entry);
     dialog->show();
     w.UpdateSelectionStatus();
 }
 
 void RemoveVectorSeq1Click(DnaWindow &w) {
-    MainWindow *frame = MainWindow::instance();
-    if (!frame)
+    WindowHost *host = w.host();
+    if (!host)
         return;
     VectorRemovalDialog dialog(&w);
-    dialog.Edit1->setText(QString::fromStdString(frame->LeftVectorSite));
-    dialog.Edit2->setText(QString::fromStdString(frame->RightVectorSite));
+    dialog.Edit1->setText(QString::fromStdString(host->vectorSites().LeftVectorSite));
+    dialog.Edit2->setText(QString::fromStdString(host->vectorSites().RightVectorSite));
     const bool ok = dialog.exec() == QDialog::Accepted;
     applyVectorRemoval(w, ok, dialog.Edit1->text().toStdString(), dialog.Edit2->text().toStdString());
 }
@@ -76,13 +77,11 @@ void RemoveVectorSeq1Click(DnaWindow &w) {
 } // namespace
 
 void applyVectorRemoval(DnaWindow &w, bool ok, const std::string &left, const std::string &right) {
-    MainWindow *frame = MainWindow::instance();
-    if (!frame)
+    WindowHost *host = w.host();
+    if (!host)
         return;
-    basepad::VectorSites sites{frame->LeftVectorSite, frame->RightVectorSite};
+    basepad::VectorSites &sites = host->vectorSites();
     sites.confirm(ok, left, right);
-    frame->LeftVectorSite = sites.LeftVectorSite;
-    frame->RightVectorSite = sites.RightVectorSite;
     const std::string cut = basepad::removeVector(w.text(), sites.LeftVectorSite, sites.RightVectorSite);
     if (cut != w.text())
         w.setText(cut);
@@ -116,6 +115,10 @@ void installToolCommands(DnaWindow &w) {
 void installToolCommands(ProteinWindow &w) {
     ProteinWindow *self = &w;
     hook(w, "FilePrintItemClick", [self] { printSequenceWindow(*self); });
+    hook(w, "Find1Click", [self] {
+        auto *dialog = new ProteinFindDialog(self->host(), self->host() ? self->host()->hostWidget() : self);
+        dialog->show();
+    });
 }
 
 } // namespace basepad::ui

@@ -12,7 +12,7 @@ class SequenceWindow;
 /// Connects and enables the sequence tools of a new DNA window: "转换" (reverse, reverse
 /// complement, translations), "查找..." and "查找 ORF...", "移除载体序列" and "打印".
 void installToolCommands(DnaWindow &w);
-/// The protein window's "打印".
+/// The protein window's "打印" and "查找...".
 void installToolCommands(ProteinWindow &w);
 
 /// The cut of the vector removal dialog after it closed: OK stores the entries as the frame's

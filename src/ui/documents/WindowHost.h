@@ -1,0 +1,43 @@
+#pragma once
+#include <QSize>
+#include <string>
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace basepad {
+struct VectorSites;
+}
+
+namespace basepad::ui {
+
+class DnaWindow;
+class ProteinWindow;
+
+/// What a window may ask of the frame that holds it: new and current sequence windows, the
+/// remembered vector sites and a place for child windows. The frame hands itself to the windows
+/// it creates, so nothing below it has to reach up for it.
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+
+    virtual DnaWindow *newDnaWindow() = 0;
+    virtual ProteinWindow *newProteinWindow() = 0;
+    /// A new window holding text unchanged and header; it starts modified.
+    virtual DnaWindow *showDnaResult(const std::string &text, const std::string &header) = 0;
+    virtual ProteinWindow *showProteinResult(const std::string &text, const std::string &header) = 0;
+    /// The most recently created window of each kind; nullptr once that window has closed.
+    virtual DnaWindow *currentDnaWindow() const = 0;
+    virtual ProteinWindow *currentProteinWindow() const = 0;
+    /// The vector sites last confirmed in any DNA window.
+    virtual basepad::VectorSites &vectorSites() = 0;
+    /// Adds a child window with the given client size, shown and active.
+    virtual QMdiSubWindow *addChildWindow(QWidget *w, QSize clientSize, bool centred) = 0;
+    /// The frame's "open DNA file" question and read.
+    virtual void openDnaFile() = 0;
+    virtual void showAbout() = 0;
+    /// The frame as a widget: owner of floating dialogs, brought to the front after a find.
+    virtual QWidget *hostWidget() = 0;
+};
+
+} // namespace basepad::ui
