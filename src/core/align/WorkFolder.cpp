@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/util/TempCleanup.h"
+
 namespace basepad::align {
 
 bool isPlainFileName(std::string_view name) {
@@ -19,16 +21,19 @@ std::string WorkFolder::filePath(std::string_view name) {
         auto base = std::filesystem::temp_directory_path(ec);
         if (ec)
             base = "/tmp";
-        std::string pattern = (base / "basepad-align-XXXXXX").string();
+        // Named with the process id, so that a later start removes the folder of a killed run.
+        std::string pattern = alignFolderPattern(base.string());
         if (!mkdtemp(pattern.data()))
             return {};
         path_ = pattern;
+        cleanupHandle_ = rememberPath(path_, true);
     }
     return path_ + "/" + std::string(name);
 }
 
 WorkFolder::~WorkFolder() {
     if (!path_.empty()) {
+        forgetPath(cleanupHandle_);
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }

@@ -22,6 +22,7 @@ public:
 
 private:
     std::string path_;
+    int cleanupHandle_ = -1; // removed on SIGTERM/SIGHUP while it exists
 };
 
 /// True when name can stand for a file inside a folder: not empty, not "." or "..", and free of

@@ -1,27 +1,16 @@
 #include "core/documents/SequenceFile.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
+#include <ctime>
+
+#include "core/util/SafeFile.h"
 
 namespace basepad {
 
 bool readTextFile(const std::string &path, std::string &content) {
-    std::error_code ec;
-    if (path.empty() || std::filesystem::is_directory(path, ec))
-        return false;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
     std::string raw;
-    char buffer[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        raw.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed)
+    if (!readFileBytes(path, raw))
         return false;
     // Text mode: each CR LF pair reads as one LF; a lone CR stays as it is.
     std::string out;
@@ -87,36 +76,7 @@ std::string nativeFileText(SeqKind kind, std::string_view sequence, std::string_
 }
 
 bool writeFileAtomically(const std::string &path, std::string_view bytes) {
-    std::error_code ec;
-    if (path.empty() || std::filesystem::is_directory(path, ec))
-        return false;
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(w);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) {
-        // Keep the permissions of the file being replaced; a new file gets the usual ones.
-        std::filesystem::perms perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                       std::filesystem::perms::group_read | std::filesystem::perms::others_read;
-        if (auto st = std::filesystem::status(path, ec); !ec && std::filesystem::exists(st))
-            perms = st.permissions();
-        std::filesystem::permissions(temp, perms, ec);
-        ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    }
-    if (!ok)
-        std::remove(temp.c_str());
-    return ok;
+    return saveFile(path, bytes);
 }
 
 bool writeSequenceFile(const std::string &path, SeqKind kind, std::string_view sequence) {

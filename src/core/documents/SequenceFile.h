@@ -17,7 +17,8 @@ struct SequenceFileContent {
     std::string sequence;
 };
 
-/// Reads a file in text mode (a CR LF pair becomes one LF). False when it cannot be opened.
+/// Reads a file in text mode (a CR LF pair becomes one LF). False when it cannot be opened or is not a
+/// file that ends (a directory or a device; see readFileBytes).
 bool readTextFile(const std::string &path, std::string &content);
 
 /// Splits text read from a file at the first marker present, tested in the order
@@ -35,8 +36,8 @@ std::string currentDateTimeText();
 /// The bytes of a native file: the header line with L and the kind's phrase, CR LF, the sequence.
 std::string nativeFileText(SeqKind kind, std::string_view sequence, std::string_view dateTime);
 
-/// Replaces path with bytes atomically: written beside it, flushed, then renamed over it.
-/// A failed write leaves any old file untouched. False on failure.
+/// Saves bytes to path as every document save does (see saveFile): a regular file is replaced by
+/// rename so that a failed write leaves the old file untouched. False on failure.
 bool writeFileAtomically(const std::string &path, std::string_view bytes);
 
 /// WriteSequenceFile without a window: the native file with the current date and time.

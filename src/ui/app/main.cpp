@@ -8,11 +8,14 @@
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
 #include "ui/alignment/AlignmentWindow.h"
+#include "core/util/TempCleanup.h"
 
 using namespace basepad::ui;
 
 int main(int argc, char **argv) try {
     QApplication app(argc, argv);
+    basepad::removeStaleTemporaries();
+    basepad::installTempCleanup();
     QApplication::setApplicationName(QStringLiteral("Basepad"));
     QApplication::setApplicationDisplayName(QStringLiteral("Basepad"));
 

@@ -1,0 +1,209 @@
+// What saving and reading do to the files at the paths they are given: links, modes, devices, odd
+// names, and the leftovers of killed runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "CliRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using clitest::CliResult;
+using clitest::fileBytes;
+using clitest::runCli;
+
+// A private folder for one test, removed with its contents afterwards.
+struct Folder {
+    fs::path path;
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "basepad-files-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string operator/(const std::string &name) const { return (path / name).string(); }
+    void write(const std::string &name, const std::string &bytes) const { std::ofstream(path / name) << bytes; }
+    // The names in the folder, hidden ones included.
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        for (const auto &e : fs::directory_iterator(path))
+            all.push_back(e.path().filename().string());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+};
+
+const std::string kSequence = "ACGTACGTAA";
+
+bool savedHere(const std::string &path) {
+    return fileBytes(path).find("10bp DNA Sequence..\r\n" + kSequence) != std::string::npos;
+}
+
+mode_t modeOf(const std::string &path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode;
+}
+
+// A shell command that runs the program itself (not in-process) from folder, with the folder as its
+// temporary directory, under a time limit.
+std::string shell(const Folder &folder, const std::string &command) {
+    return "cd '" + folder.path.string() + "' && TMPDIR='" + folder.path.string() + "' timeout 20 " +
+           BASEPAD_CLI_PATH + " " + command;
+}
+
+} // namespace
+
+TEST(CliSave, KeepsWhatIsAtThePath) {
+    Folder d;
+    d.write("in.dna", kSequence);
+
+    // A link is followed: the file it leads to is saved and the link stays a link; a dangling link
+    // creates its target.
+    d.write("real.dna", "old");
+    fs::create_symlink("real.dna", d / "link.dna");
+    fs::create_symlink("made.dna", d / "dangling.dna");
+    for (const char *name : {"link.dna", "dangling.dna"})
+        ASSERT_EQ(runCli({"save", d / "in.dna", d / name}).status, 0) << name;
+    EXPECT_TRUE(fs::is_symlink(d / "link.dna"));
+    EXPECT_TRUE(fs::is_symlink(d / "dangling.dna"));
+    EXPECT_TRUE(savedHere(d / "real.dna"));
+    EXPECT_TRUE(savedHere(d / "made.dna"));
+
+    // A file's mode is kept; both hard links see the save.
+    ::chmod((d / "real.dna").c_str(), 0640);
+    ASSERT_EQ(runCli({"save", d / "in.dna", d / "real.dna"}).status, 0);
+    EXPECT_EQ(modeOf(d / "real.dna") & 07777, 0640u);
+    d.write("one.dna", "old");
+    fs::create_hard_link(d / "one.dna", d / "two.dna");
+    ASSERT_EQ(runCli({"save", d / "in.dna", d / "one.dna"}).status, 0);
+    EXPECT_TRUE(savedHere(d / "two.dna"));
+    EXPECT_EQ(fs::hard_link_count(d / "one.dna"), 2u);
+
+    // A new file gets 0666 less the umask.
+    const mode_t old = ::umask(027);
+    const int status = runCli({"save", d / "in.dna", d / "new.dna"}).status;
+    ::umask(old);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(modeOf(d / "new.dna") & 07777, 0640u);
+
+    // A file marked read-only is refused and left as it was (for root too, who could write it).
+    d.write("locked.dna", "old");
+    ::chmod((d / "locked.dna").c_str(), 0444);
+    CliResult locked = runCli({"save", d / "in.dna", d / "locked.dna"});
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_EQ(locked.err, "Cannot write the file: " + (d / "locked.dna") + "\n");
+    EXPECT_EQ(fileBytes(d / "locked.dna"), "old");
+
+    // The longest file name the system allows can be saved: the temporary name does not grow with it.
+    const std::string longest(255, 'n');
+    ASSERT_EQ(runCli({"save", d / "in.dna", d / longest}).status, 0);
+    EXPECT_TRUE(savedHere(d / longest));
+
+    // No temporary is left behind by any of these saves.
+    EXPECT_EQ(d.names(), (std::vector<std::string>{"dangling.dna", "in.dna", "link.dna", "locked.dna", "made.dna",
+                                                   "new.dna", longest, "one.dna", "real.dna", "two.dna"}));
+}
+
+TEST(CliSave, DevicesAreWrittenInPlace) {
+    Folder d;
+    d.write("in.dna", kSequence);
+    ASSERT_EQ(runCli({"save", d / "in.dna", "/dev/null"}).status, 0);
+    EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
+
+    // Standard output as a pipe, as a shell hands it to a command.
+    std::FILE *pipe = ::popen(shell(d, "save in.dna /dev/stdout").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string got;
+    char buffer[256];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        got.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_NE(got.find("10bp DNA Sequence..\r\n" + kSequence), std::string::npos) << got;
+}
+
+TEST(CliRead, RefusesWhatNeverEnds) {
+    // A device is refused at once (a timeout stands for "never ends"); a named pipe nobody writes to
+    // does not hold the reader up.
+    Folder d;
+    ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+    const int zero = std::system(shell(d, "read /dev/zero 2>err").c_str());
+    EXPECT_TRUE(WIFEXITED(zero) && WEXITSTATUS(zero) == 1) << zero;
+    EXPECT_EQ(fileBytes(d / "err"), "Cannot open the file: /dev/zero\n");
+    const int fifo = std::system(shell(d, "read fifo >/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(fifo) && WEXITSTATUS(fifo) == 0) << fifo;
+}
+
+TEST(CliStart, RemovesTheLeftoversOfKilledRuns) {
+    // Leftovers of a process that is gone go; those of a running one (this test) and other names stay.
+    Folder d;
+    d.write("in.dna", kSequence);
+    const std::string live = std::to_string(::getpid());
+    d.write(".bp999999999-abcd", "partial save");
+    d.write(".bp" + live + "-abcd", "save going on");
+    d.write(".bpnotmine", "a user's file");
+    for (const std::string &folder : {std::string("basepad-align-999999999-abcdef"), "basepad-align-" + live + "-abcdef"}) {
+        fs::create_directory(d / folder);
+        d.write(folder + "/_temp", "sequences");
+    }
+    ASSERT_EQ(std::system(shell(d, "read in.dna >/dev/null").c_str()), 0);
+    EXPECT_EQ(d.names(), (std::vector<std::string>{".bp" + live + "-abcd", ".bpnotmine",
+                                                   "basepad-align-" + live + "-abcdef", "in.dna"}));
+}
+
+TEST(CliStart, TerminatedAlignmentRemovesItsFolder) {
+    // Enough sequences that the alignment is still running when the signal comes.
+    Folder d;
+    std::vector<std::string> args = {BASEPAD_CLI_PATH, "align", "--files"};
+    std::srand(7);
+    for (int i = 0; i < 12; ++i) {
+        std::string text;
+        for (int k = 0; k < 3000; ++k)
+            text += "ACGT"[std::rand() % 4];
+        d.write("s" + std::to_string(i) + ".dna", text);
+        args.push_back(d / ("s" + std::to_string(i) + ".dna"));
+    }
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("TMPDIR", d.path.c_str(), 1);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char *> argv;
+        for (auto &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    const std::string prefix = "basepad-align-" + std::to_string(pid) + "-";
+    auto folderExists = [&] {
+        for (const auto &name : d.names())
+            if (name.starts_with(prefix))
+                return true;
+        return false;
+    };
+    for (int wait = 0; wait < 10000 && !folderExists(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(folderExists());
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_FALSE(folderExists());
+}
