@@ -72,7 +72,7 @@ int cmdPrimers(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         return usageError(err, cmd, "unknown pair rule '" + *pairs + "' (expected best or all)");
 
     std::string text;
-    if (!loadSequence(err, args.positionals[0], SeqKind::Dna, text))
+    if (!loadSequence(err, args, args.positionals[0], SeqKind::Dna, text))
         return kExitFailure;
     Selection selection{0, 0};
     if (auto range = args.value("--range")) {

@@ -10,7 +10,7 @@ namespace {
 
 // Reads FILE as a DNA window and applies --range when given. Returns kExitOk or the failure status.
 int loadWithRange(const ParsedArgs &args, std::ostream &err, std::string &text, Selection &sel) {
-    if (!loadSequence(err, args.positionals[0], SeqKind::Dna, text))
+    if (!loadSequence(err, args, args.positionals[0], SeqKind::Dna, text))
         return kExitFailure;
     sel = Selection{0, 0};
     if (auto range = args.value("--range")) {
@@ -59,9 +59,21 @@ int cmdFind(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     const SeqKind kind = args.flag("--protein") ? SeqKind::Protein : SeqKind::Dna;
     const std::string &pattern = args.positionals[0];
     std::string text;
-    if (!loadSequence(err, args.positionals[1], kind, text))
+    if (!loadSequence(err, args, args.positionals[1], kind, text))
         return kExitFailure;
-    // Both find dialogs search text the same way; each hit moves the resume point on by one.
+    // The DNA window's dialog decides its mode from the entry on every press, so "To find ORF???"
+    // runs ORF mode here too; the protein dialog has no ORF mode and searches text.
+    if (kind == SeqKind::Dna) {
+        FindDialogState dialog;
+        FindOutcome o = dialog.find(text, pattern, /*textUnchanged=*/true);
+        while (o.found) {
+            out << o.first << "\t" << o.first + o.length - 1 << "\n";
+            o = dialog.findNext(text, pattern, /*textUnchanged=*/true);
+        }
+        out << o.message << "\n";
+        return kExitOk;
+    }
+    // Each hit moves the resume point on by one.
     std::size_t FindNextStart = 1;
     PatternScanner scanner;
     FindOutcome o = textSearch(text, pattern, false, FindNextStart, &scanner);
@@ -75,7 +87,7 @@ int cmdFind(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
 
 int cmdOrf(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     std::string text;
-    if (!loadSequence(err, args.positionals[0], SeqKind::Dna, text))
+    if (!loadSequence(err, args, args.positionals[0], SeqKind::Dna, text))
         return kExitFailure;
     FindDialogState dialog;
     FindOutcome o = dialog.find(text, kOrfModeEntry);
@@ -89,7 +101,7 @@ int cmdOrf(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
 
 int cmdVector(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     std::string text;
-    if (!loadSequence(err, args.positionals[0], SeqKind::Dna, text))
+    if (!loadSequence(err, args, args.positionals[0], SeqKind::Dna, text))
         return kExitFailure;
     VectorSites sites;
     sites.confirm(true, args.value("--left").value_or(""), args.value("--right").value_or(""));
