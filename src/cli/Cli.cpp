@@ -62,6 +62,11 @@ const std::vector<CommandSpec> &commands() {
          cmdAlign},
         {"records", "basepad-cli records FILE", {}, 1, 1, cmdRecords},
         {"features", "basepad-cli features [--record N] FILE", {{"--record", true}}, 1, 1, cmdFeatures},
+        {"sites", "basepad-cli sites [--enzymes NAMES] [--record N] [--circular|--linear] FILE",
+         {{"--enzymes", true}, {"--record", true}, {"--circular", false}, {"--linear", false}},
+         1,
+         1,
+         cmdSites},
     };
     return table;
 }
