@@ -67,6 +67,18 @@ const std::vector<CommandSpec> &commands() {
          1,
          1,
          cmdSites},
+        {"orfs",
+         "basepad-cli orfs [--min-length N] [--strand both|plus|minus] [--table N] [--record N] "
+         "[--circular|--linear] FILE",
+         {{"--min-length", true},
+          {"--strand", true},
+          {"--table", true},
+          {"--record", true},
+          {"--circular", false},
+          {"--linear", false}},
+         1,
+         1,
+         cmdOrfs},
     };
     return table;
 }

@@ -64,7 +64,7 @@ TEST(CliTools, Failures) {
         {{"orf", fx("missing.dna")}, 1, "Cannot open the file: "},
         {{"find", "A", fx("missing.dna")}, 1, "Cannot open the file: "},
         {{"vector", "--left", "A", fx("missing.dna")}, 1, "Cannot open the file: "},
-        {{"translate", "--frames", "2", fx("insert.dna")}, 2, "--frames must be 1 or 3"},
+        {{"translate", "--frames", "2", fx("insert.dna")}, 2, "--frames must be 1, 3 or 6"},
         {{"translate", "--frames", "x", fx("insert.dna")}, 2, "'x' is not a valid integer value"},
         {{"translate", "--range", "9-4", fx("insert.dna")}, 2, "malformed range"},
         {{"reverse", "--range", "a-4", fx("insert.dna")}, 2, "'a' is not a valid integer value"},

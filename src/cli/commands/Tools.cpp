@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "cli/Cli.h"
+#include "core/tools/FrameTranslation.h"
 #include "core/tools/SequenceSearch.h"
 #include "core/tools/SequenceTools.h"
 #include "core/tools/VectorRemoval.h"
@@ -37,20 +38,34 @@ int cmdReverse(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
 }
 
 int cmdTranslate(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
-    bool threeFrames = false;
-    if (auto frames = args.value("--frames")) {
-        auto n = integerOption(err, args.command, *frames);
+    int frames = 1;
+    if (auto value = args.value("--frames")) {
+        auto n = integerOption(err, args.command, *value);
         if (!n)
             return kExitUsage;
-        if (*n != 1 && *n != 3)
-            return usageError(err, args.command, "--frames must be 1 or 3");
-        threeFrames = *n == 3;
+        if (*n != 1 && *n != 3 && *n != 6)
+            return usageError(err, args.command, "--frames must be 1, 3 or 6");
+        frames = *n;
+    }
+    std::optional<GeneticCode> code;
+    if (auto table = args.value("--table")) {
+        auto n = integerOption(err, args.command, *table);
+        if (!n)
+            return kExitUsage;
+        code = geneticCode(*n);
+        if (!code)
+            return usageError(err, args.command, "no genetic code table " + *table);
     }
     std::string text;
     Selection sel;
     if (int status = loadWithRange(args, err, text, sel); status != kExitOk)
         return status;
-    for (const auto &window : translateCommand(text, sel, baseName(args.positionals[0]), threeFrames))
+    // Without --table and six frames, the window's own translation, unchanged.
+    const auto windows = code || frames == 6
+                             ? translateWithCode(text, sel, baseName(args.positionals[0]), frames,
+                                                 code ? *code : *geneticCode(1))
+                             : translateCommand(text, sel, baseName(args.positionals[0]), frames == 3);
+    for (const auto &window : windows)
         out << window.header << "\n" << window.protein << "\n";
     return kExitOk;
 }
