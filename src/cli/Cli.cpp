@@ -31,17 +31,18 @@ struct CommandSpec {
 
 const std::vector<CommandSpec> &commands() {
     static const std::vector<CommandSpec> table = {
-        {"read", "basepad-cli read [--protein] [--header] FILE", {{"--protein", false}, {"--header", false}, {"--record", true}}, 1, 1,
-         cmdRead},
+        {"read", "basepad-cli read [--protein] [--header] FILE",
+         {{"--protein", false}, {"--header", false}, {"--record", true}}, 1, 1, cmdRead},
         {"save", "basepad-cli save [--protein] IN OUT", {{"--protein", false}, {"--record", true}}, 2, 2, cmdSave},
         {"reverse", "basepad-cli reverse [--complement] [--range A-B] FILE",
          {{"--complement", false}, {"--range", true}, {"--record", true}}, 1, 1, cmdReverse},
         {"translate", "basepad-cli translate [--frames 1|3|6] [--table N] [--range A-B] FILE",
          {{"--frames", true}, {"--table", true}, {"--range", true}, {"--record", true}}, 1, 1, cmdTranslate},
-        {"find", "basepad-cli find [--protein] PATTERN FILE", {{"--protein", false}, {"--record", true}}, 2, 2, cmdFind},
+        {"find", "basepad-cli find [--protein] PATTERN FILE", {{"--protein", false}, {"--record", true}}, 2, 2,
+         cmdFind},
         {"orf", "basepad-cli orf FILE", {{"--record", true}}, 1, 1, cmdOrf},
-        {"vector", "basepad-cli vector [--left SITE] [--right SITE] FILE", {{"--left", true}, {"--right", true}, {"--record", true}}, 1,
-         1, cmdVector},
+        {"vector", "basepad-cli vector [--left SITE] [--right SITE] FILE",
+         {{"--left", true}, {"--right", true}, {"--record", true}}, 1, 1, cmdVector},
         {"restrict",
          "basepad-cli restrict [--range A-B] [--sort cuts|name] [--map all|single|NAMES] [--translate S-E] FILE",
          {{"--range", true}, {"--sort", true}, {"--map", true}, {"--translate", true}, {"--record", true}},

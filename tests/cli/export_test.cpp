@@ -8,7 +8,9 @@ using namespace clitest;
 
 namespace {
 
-std::string fx(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/records/" + name; }
+std::string fx(const std::string &name) {
+    return std::string(BASEPAD_FIXTURES) + "/records/" + name;
+}
 
 // The LOCUS line ends with the day of the export; goldens keep the day they were written.
 std::string withoutLocusDate(std::string text) {

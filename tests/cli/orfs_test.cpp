@@ -8,8 +8,12 @@ using namespace clitest;
 
 namespace {
 
-std::string records(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/records/" + name; }
-std::string tools(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/tools/" + name; }
+std::string records(const std::string &name) {
+    return std::string(BASEPAD_FIXTURES) + "/records/" + name;
+}
+std::string tools(const std::string &name) {
+    return std::string(BASEPAD_FIXTURES) + "/tools/" + name;
+}
 
 // The lines of text whose third field is the strand.
 std::string onStrand(const std::string &text, char strand) {

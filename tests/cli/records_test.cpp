@@ -5,7 +5,9 @@
 using namespace clitest;
 
 namespace {
-std::string fx(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/records/" + name; }
+std::string fx(const std::string &name) {
+    return std::string(BASEPAD_FIXTURES) + "/records/" + name;
+}
 } // namespace
 
 // The goldens are what Biopython's SeqIO reads from the same files (see fixtures/records/README.md).
@@ -43,8 +45,9 @@ TEST(CliRecords, ReadTakesARecord) {
          "gcggctcctaccttcgttttcgtggtggactccacggcctgtcctgccgaagacagtgggggttatctac\n"},
         {{"read", "--record", "2", fx("plasmids.gb")},
          "gcggctcctaccttcgttttcgtggtggactccacggcctgtcctgccgaagacagtgggggttatctac\n"},
-        {{"read", fx("sample.embl")}, "tcaaaattgccgacaggatacattccctcctgtaactggagcacgtctgatcatgcccaaggcccgtctcacagtatgcgat"
-                                      "atgcctgttgtacgcaaactcgatgcatcttaaacaat\n"},
+        {{"read", fx("sample.embl")},
+         "tcaaaattgccgacaggatacattccctcctgtaactggagcacgtctgatcatgcccaaggcccgtctcacagtatgcgat"
+         "atgcctgttgtacgcaaactcgatgcatcttaaacaat\n"},
         {{"reverse", "--record", "3", fx("three.fa")}, "nntgca\n"},
     };
     for (const auto &c : cases) {

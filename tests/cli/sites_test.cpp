@@ -13,7 +13,9 @@ using namespace clitest;
 
 namespace {
 
-std::string fx(const std::string &name) { return std::string(BASEPAD_FIXTURES) + "/records/" + name; }
+std::string fx(const std::string &name) {
+    return std::string(BASEPAD_FIXTURES) + "/records/" + name;
+}
 
 std::vector<std::string> fields(const std::string &line) {
     std::vector<std::string> out;

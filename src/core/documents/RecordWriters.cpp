@@ -66,8 +66,8 @@ std::string fastaText(const SequenceRecord &record, SeqKind kind) {
 std::string genBankText(const SequenceRecord &record, SeqKind kind, Topology topology, std::string_view date) {
     const bool dna = kind == SeqKind::Dna;
     char locus[160];
-    std::snprintf(locus, sizeof locus, "LOCUS       %-16s %11zu %s    %-6s  %-8s UNK %.*s\n", locusName(record.name).c_str(),
-                  record.sequence.size(), dna ? "bp" : "aa", dna ? "DNA" : "", 
+    std::snprintf(locus, sizeof locus, "LOCUS       %-16s %11zu %s    %-6s  %-8s UNK %.*s\n",
+                  locusName(record.name).c_str(), record.sequence.size(), dna ? "bp" : "aa", dna ? "DNA" : "",
                   topology == Topology::Circular ? "circular" : "linear", static_cast<int>(date.size()), date.data());
     std::string out = locus;
     out += "DEFINITION  " + (record.description.empty() ? std::string(".") : record.description) + "\n";

@@ -25,7 +25,9 @@ std::vector<Line> splitLines(std::string_view content) {
     return lines;
 }
 
-bool isBlank(std::string_view s) { return s.find_first_not_of(" \t\r\f\v") == std::string_view::npos; }
+bool isBlank(std::string_view s) {
+    return s.find_first_not_of(" \t\r\f\v") == std::string_view::npos;
+}
 
 std::vector<std::string_view> words(std::string_view s) {
     std::vector<std::string_view> out;
@@ -89,7 +91,8 @@ std::vector<SequenceRecord> readFasta(std::string_view content, const std::vecto
             const auto ws = words(title);
             if (!ws.empty()) {
                 r.name = std::string(ws.front());
-                r.description = std::string(trimmed(title.substr(ws.front().data() + ws.front().size() - title.data())));
+                r.description =
+                    std::string(trimmed(title.substr(ws.front().data() + ws.front().size() - title.data())));
             }
             r.header = std::string(content.substr(line.begin, line.end - line.begin));
             records.push_back(std::move(r));
@@ -105,8 +108,8 @@ std::vector<SequenceRecord> readFasta(std::string_view content, const std::vecto
 
 // GenBank and EMBL share their shape: a start line, header lines with the feature table, a line
 // that starts the sequence, sequence lines and "//".
-std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::vector<Line> &lines,
-                                          RecordFormat format, SeqKind kind, std::size_t limit) {
+std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::vector<Line> &lines, RecordFormat format,
+                                          SeqKind kind, std::size_t limit) {
     const bool genbank = format == RecordFormat::GenBank;
     const std::string_view startWord = genbank ? "LOCUS" : "ID ";
     const std::string_view sequenceWord = genbank ? "ORIGIN" : "SQ";

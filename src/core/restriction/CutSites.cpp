@@ -33,7 +33,9 @@ std::optional<std::size_t> placeCut(long long cut, std::size_t length, bool circ
 
 } // namespace
 
-const CutOffset &cutOffset(std::size_t index) { return kCutOffsets.at(index); }
+const CutOffset &cutOffset(std::size_t index) {
+    return kCutOffsets.at(index);
+}
 
 std::vector<EnzymeCuts> findCutSites(std::string_view text, bool circular, const std::vector<std::size_t> &enzymes) {
     const std::size_t length = text.size();

@@ -11,8 +11,8 @@ struct CutOffset {
     std::string_view name;      ///< as the built-in table writes it
     std::string_view published; ///< the published enzyme or isoschizomer it was matched to
     bool known = false;         ///< false where no published enzyme has the table's site
-    int top = 0;    ///< top-strand cut: bases from the first base of the site (may lie outside it)
-    int bottom = 0; ///< bottom-strand cut: bases from the end of the site (negative: inside it)
+    int top = 0;                ///< top-strand cut: bases from the first base of the site (may lie outside it)
+    int bottom = 0;             ///< bottom-strand cut: bases from the end of the site (negative: inside it)
 };
 
 /// The cut offsets of enzymeTable()[index].
@@ -20,16 +20,16 @@ const CutOffset &cutOffset(std::size_t index);
 
 /// One recognition site on either strand.
 struct StrandSite {
-    std::size_t position = 0;        ///< first top-strand position the site covers, 1-based
-    char strand = '+';               ///< '+' on the top strand (and every palindrome), '-' otherwise
-    std::optional<std::size_t> cut;  ///< first base right of the top-strand cut, 1-based
+    std::size_t position = 0;       ///< first top-strand position the site covers, 1-based
+    char strand = '+';              ///< '+' on the top strand (and every palindrome), '-' otherwise
+    std::optional<std::size_t> cut; ///< first base right of the top-strand cut, 1-based
 };
 
 /// The sites, cuts and fragments of one enzyme.
 struct EnzymeCuts {
-    std::size_t enzyme = 0;           ///< index into enzymeTable()
-    std::vector<StrandSite> sites;    ///< by position
-    std::vector<std::size_t> cuts;    ///< distinct cut positions, ascending
+    std::size_t enzyme = 0;        ///< index into enzymeTable()
+    std::vector<StrandSite> sites; ///< by position
+    std::vector<std::size_t> cuts; ///< distinct cut positions, ascending
     std::vector<std::size_t> fragments;
 };
 

@@ -4,8 +4,8 @@
 
 namespace basepad {
 
-std::vector<TranslationResult> translateWithCode(std::string_view text, Selection selection,
-                                                 std::string_view fileName, int frames, const GeneticCode &code) {
+std::vector<TranslationResult> translateWithCode(std::string_view text, Selection selection, std::string_view fileName,
+                                                 int frames, const GeneticCode &code) {
     std::size_t start = 1, len = text.size();
     std::string base = "Translation of " + std::string(fileName) + " ";
     if (selection.length > 0) {
@@ -27,8 +27,8 @@ std::vector<TranslationResult> translateWithCode(std::string_view text, Selectio
         // The reverse strand of the input alone: its frames end where the input ends.
         const std::string reverse = ReverseComplement(text.substr(std::min(start - 1, text.size()), len));
         for (int frame = 1; frame <= 3; ++frame)
-            results.push_back({base + "Frame-" + std::to_string(frame),
-                               translateFrameWith(code, reverse, 1, reverse.size(), frame)});
+            results.push_back(
+                {base + "Frame-" + std::to_string(frame), translateFrameWith(code, reverse, 1, reverse.size(), frame)});
     }
     return results;
 }
