@@ -47,10 +47,13 @@ std::vector<EnzymeCuts> findCutSites(std::string_view text, bool circular, const
     std::size_t longest = 0;
     for (std::size_t e : enzymes)
         longest = std::max(longest, enzymeTable().at(e).site.size());
-    std::string haystack = upperCasedSequence(text);
-    if (circular && length > 0)
-        for (std::size_t i = 0; i + 1 < longest; ++i)
-            haystack.push_back(haystack[i % length]);
+    const std::size_t extra = circular && length > 0 ? longest - 1 : 0;
+    std::string haystack;
+    haystack.reserve(length + extra); // one allocation: a 5 Mb copy is not cheap to grow
+    for (char c : text)
+        haystack.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    for (std::size_t i = 0; i < extra; ++i)
+        haystack.push_back(haystack[i % length]);
 
     std::vector<std::string> patterns;
     std::vector<bool> palindromic;
