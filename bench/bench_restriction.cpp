@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "core/restriction/CutSites.h"
 #include "core/restriction/EnzymeTable.h"
 #include "core/restriction/RestrictionMap.h"
 #include "core/restriction/SiteSearch.h"
@@ -49,5 +50,16 @@ void BM_MapAllSites1Mb(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_MapAllSites1Mb)->Unit(benchmark::kMillisecond);
+
+// All 59 enzymes on both strands of a circular 5 Mb sequence, with cuts and fragments.
+void BM_CutSitesBothStrands5Mb(benchmark::State &state) {
+    const std::string s = randomDna(5'000'000, 4);
+    std::vector<std::size_t> all;
+    for (std::size_t i = 0; i < basepad::kEnzymeCount; ++i)
+        all.push_back(i);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(basepad::findCutSites(s, true, all));
+}
+BENCHMARK(BM_CutSitesBothStrands5Mb)->Unit(benchmark::kMillisecond);
 
 } // namespace

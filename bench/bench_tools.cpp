@@ -5,6 +5,7 @@
 
 #include "core/tools/SequenceSearch.h"
 #include "core/tools/SequenceTools.h"
+#include "core/tools/SixFrameOrfs.h"
 
 using namespace basepad;
 
@@ -114,5 +115,15 @@ void BM_FindAllPressesBatch(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_FindAllPressesBatch)->Unit(benchmark::kMillisecond);
+
+// ORFs of at least 30 codons on six frames of 5 Mb, linear and circular.
+void BM_SixFrameOrfs5Mb(benchmark::State &state) {
+    const GeneticCode code = *geneticCode(1);
+    OrfOptions options;
+    options.circular = state.range(0) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findSixFrameOrfs(randomDna(), code, options));
+}
+BENCHMARK(BM_SixFrameOrfs5Mb)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

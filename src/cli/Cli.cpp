@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/RecordOptions.h"
 #include "core/documents/SequenceFile.h"
 #include "core/util/PlatformInt.h"
 
@@ -30,26 +31,27 @@ struct CommandSpec {
 
 const std::vector<CommandSpec> &commands() {
     static const std::vector<CommandSpec> table = {
-        {"read", "basepad-cli read [--protein] [--header] FILE", {{"--protein", false}, {"--header", false}}, 1, 1,
-         cmdRead},
-        {"save", "basepad-cli save [--protein] IN OUT", {{"--protein", false}}, 2, 2, cmdSave},
+        {"read", "basepad-cli read [--protein] [--header] FILE",
+         {{"--protein", false}, {"--header", false}, {"--record", true}}, 1, 1, cmdRead},
+        {"save", "basepad-cli save [--protein] IN OUT", {{"--protein", false}, {"--record", true}}, 2, 2, cmdSave},
         {"reverse", "basepad-cli reverse [--complement] [--range A-B] FILE",
-         {{"--complement", false}, {"--range", true}}, 1, 1, cmdReverse},
-        {"translate", "basepad-cli translate [--frames 1|3] [--range A-B] FILE",
-         {{"--frames", true}, {"--range", true}}, 1, 1, cmdTranslate},
-        {"find", "basepad-cli find [--protein] PATTERN FILE", {{"--protein", false}}, 2, 2, cmdFind},
-        {"orf", "basepad-cli orf FILE", {}, 1, 1, cmdOrf},
-        {"vector", "basepad-cli vector [--left SITE] [--right SITE] FILE", {{"--left", true}, {"--right", true}}, 1,
-         1, cmdVector},
+         {{"--complement", false}, {"--range", true}, {"--record", true}}, 1, 1, cmdReverse},
+        {"translate", "basepad-cli translate [--frames 1|3|6] [--table N] [--range A-B] FILE",
+         {{"--frames", true}, {"--table", true}, {"--range", true}, {"--record", true}}, 1, 1, cmdTranslate},
+        {"find", "basepad-cli find [--protein] PATTERN FILE", {{"--protein", false}, {"--record", true}}, 2, 2,
+         cmdFind},
+        {"orf", "basepad-cli orf FILE", {{"--record", true}}, 1, 1, cmdOrf},
+        {"vector", "basepad-cli vector [--left SITE] [--right SITE] FILE",
+         {{"--left", true}, {"--right", true}, {"--record", true}}, 1, 1, cmdVector},
         {"restrict",
          "basepad-cli restrict [--range A-B] [--sort cuts|name] [--map all|single|NAMES] [--translate S-E] FILE",
-         {{"--range", true}, {"--sort", true}, {"--map", true}, {"--translate", true}},
+         {{"--range", true}, {"--sort", true}, {"--map", true}, {"--translate", true}, {"--record", true}},
          1,
          1,
          cmdRestrict},
         {"primers",
          "basepad-cli primers [--preset standard|high|low] [--set KEY=VALUE]... [--range A-B] [--pairs best|all] FILE",
-         {{"--preset", true}, {"--set", true}, {"--range", true}, {"--pairs", true}},
+         {{"--preset", true}, {"--set", true}, {"--range", true}, {"--pairs", true}, {"--record", true}},
          1,
          1,
          cmdPrimers},
@@ -59,6 +61,31 @@ const std::vector<CommandSpec> &commands() {
          1,
          SIZE_MAX,
          cmdAlign},
+        {"records", "basepad-cli records FILE", {}, 1, 1, cmdRecords},
+        {"features", "basepad-cli features [--record N] FILE", {{"--record", true}}, 1, 1, cmdFeatures},
+        {"export",
+         "basepad-cli export --format fasta|genbank [--record N] [--protein] [--circular|--linear] IN OUT",
+         {{"--format", true}, {"--record", true}, {"--protein", false}, {"--circular", false}, {"--linear", false}},
+         2,
+         2,
+         cmdExport},
+        {"sites", "basepad-cli sites [--enzymes NAMES] [--record N] [--circular|--linear] FILE",
+         {{"--enzymes", true}, {"--record", true}, {"--circular", false}, {"--linear", false}},
+         1,
+         1,
+         cmdSites},
+        {"orfs",
+         "basepad-cli orfs [--min-length N] [--strand both|plus|minus] [--table N] [--record N] "
+         "[--circular|--linear] FILE",
+         {{"--min-length", true},
+          {"--strand", true},
+          {"--table", true},
+          {"--record", true},
+          {"--circular", false},
+          {"--linear", false}},
+         1,
+         1,
+         cmdOrfs},
     };
     return table;
 }
@@ -76,7 +103,8 @@ void printUsage(std::ostream &os, const CommandSpec *only) {
         if (!only || only == &c)
             os << "  " << c.synopsis << "\n";
     if (!only)
-        os << "  basepad-cli --help | --version\n  basepad-cli COMMAND --help\n";
+        os << "  basepad-cli --help | --version\n  basepad-cli COMMAND --help\n"
+              "every command that reads one sequence file takes --record N (record N of a multi-record file)\n";
 }
 
 } // namespace
@@ -101,8 +129,11 @@ int usageError(std::ostream &err, const std::string &command, const std::string 
 
 std::optional<int> integerOption(std::ostream &err, const std::string &command, const std::string &text) {
     auto v = parsePlatformInt(text);
-    if (!v)
-        usageError(err, command, invalidIntegerMessage(text));
+    if (!v) {
+        // The platform's text alone, as the windows show it, then the usage.
+        err << invalidIntegerMessage(text) << "\n";
+        printUsage(err, findCommand(command));
+    }
     return v;
 }
 
@@ -116,12 +147,14 @@ std::optional<Selection> parseRange(std::ostream &err, const std::string &comman
     const std::string a = text.substr(0, dash), b = text.substr(dash + 1);
     auto va = parsePlatformInt(a);
     if (!va) {
-        *status = usageError(err, command, invalidIntegerMessage(a));
+        integerOption(err, command, a);
+        *status = kExitUsage;
         return std::nullopt;
     }
     auto vb = parsePlatformInt(b);
     if (!vb) {
-        *status = usageError(err, command, invalidIntegerMessage(b));
+        integerOption(err, command, b);
+        *status = kExitUsage;
         return std::nullopt;
     }
     if (*va < 1 || *vb < *va) {
@@ -134,21 +167,20 @@ std::optional<Selection> parseRange(std::ostream &err, const std::string &comman
     return sel ? *sel : Selection{textLength, 0};
 }
 
-bool loadSequence(std::ostream &err, const std::string &path, SeqKind kind, std::string &sequence,
-                  std::string *header) {
-    SequenceFileContent content;
-    if (!readSequenceFile(path, kind, content)) {
-        err << kCannotOpenFile << ": " << path << "\n";
+bool loadSequence(std::ostream &err, const ParsedArgs &args, const std::string &path, SeqKind kind,
+                  std::string &sequence, std::string *header) {
+    SequenceRecord record;
+    if (!loadRecord(err, args, path, kind, record))
         return false;
-    }
-    sequence = std::move(content.sequence);
+    sequence = std::move(record.sequence);
     if (header)
-        *header = std::move(content.header);
+        *header = std::move(record.header);
     return true;
 }
 
 std::string baseName(const std::string &path) {
-    const auto slash = path.find_last_of("/\\");
+    // A backslash is an ordinary character of a file name here, not a folder separator.
+    const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -214,6 +246,14 @@ int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
         return usageError(err, spec->name, "missing argument");
     if (parsed.positionals.size() > spec->maxPositionals)
         return usageError(err, spec->name, "too many arguments");
+    if (parsed.flag("--circular") && parsed.flag("--linear"))
+        return usageError(err, spec->name, "--circular and --linear exclude each other");
+    if (parsed.value("--record")) {
+        const auto n = integerAtLeast(err, parsed, "--record", 1, 1);
+        if (!n)
+            return kExitUsage;
+        parsed.record = static_cast<std::size_t>(*n - 1);
+    }
     return spec->handler(parsed, out, err);
 }
 

@@ -21,6 +21,7 @@ struct ParsedArgs {
     std::map<std::string, std::vector<std::string>> values; ///< option -> values in order
     std::map<std::string, bool> flags;                      ///< flag -> present
     std::vector<std::string> positionals;
+    std::size_t record = 0; ///< --record N, 0-based
 
     bool flag(const std::string &name) const { return flags.count(name) != 0; }
     std::optional<std::string> value(const std::string &name) const; ///< last value given
@@ -42,9 +43,10 @@ std::optional<int> integerOption(std::ostream &err, const std::string &command, 
 std::optional<Selection> parseRange(std::ostream &err, const std::string &command, const std::string &text,
                                     std::size_t textLength, int *status);
 
-/// Reads FILE with the sequence windows' reader. On failure prints "Cannot open the file: FILE".
-bool loadSequence(std::ostream &err, const std::string &path, SeqKind kind, std::string &sequence,
-                  std::string *header = nullptr);
+/// Reads record args.record of FILE with the sequence windows' reader. On failure prints
+/// "Cannot open the file: FILE" (or why the file or record cannot be read).
+bool loadSequence(std::ostream &err, const ParsedArgs &args, const std::string &path, SeqKind kind,
+                  std::string &sequence, std::string *header = nullptr);
 
 /// The document's file name as results show it: the part after the last directory separator.
 std::string baseName(const std::string &path);
@@ -61,5 +63,10 @@ int cmdRestrict(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdPrimers(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdEvaluate(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdRecords(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdFeatures(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdExport(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdSites(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdOrfs(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 
 } // namespace basepad::cli

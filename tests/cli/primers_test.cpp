@@ -23,6 +23,8 @@ TEST(CliPrimers, GoldenOutputs) {
         const char *golden;
     } cases[] = {
         {{"primers", "--pairs", "best", file}, "best_pairs.out"},
+        // written by the version that kept every pair before printing; pairs now print as found
+        {{"primers", "--pairs", "all", file}, "all_pairs.out"},
         // preset, then each --set in order; the range chooses the selected region
         {{"primers", "--preset", "low", "--set", "stability=medium", "--set", "product=300", "--range", "101-900",
           "--pairs", "best", file},

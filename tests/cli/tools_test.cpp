@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "cli/Cli.h"
@@ -37,6 +39,9 @@ TEST(CliTools, GoldenOutputs) {
         {{"find", "--protein", "kl", fx("peptide.pro")}, "2\t3\n4\t5\nNo more match found!\n"},
         {{"orf", fx("orfs.txt")}, "10\t15\n16\t24\n19\t24\nNo more ORF found!\n"},
         {{"orf", fx("noorf.txt")}, "No ORF found!\n"},
+        // The find dialog's entry decides the mode: this one is ORF mode, as in the window.
+        {{"find", "To find ORF???", fx("orfs.txt")}, "10\t15\n16\t24\n19\t24\nNo more ORF found!\n"},
+        {{"find", "To find ORF???", fx("noorf.txt")}, "No ORF found!\n"},
         {{"vector", "--left", "GAATTC", "--right", "aagctt", fx("clone.txt")}, "atgccc\n"},
         {{"vector", "--left", "gaattc", fx("clone.txt")}, "atgcccAAGCTTgg\n"},
         {{"vector", fx("clone.txt")}, "ttGAATTCatgcccAAGCTTgg\n"},
@@ -59,7 +64,7 @@ TEST(CliTools, Failures) {
         {{"orf", fx("missing.dna")}, 1, "Cannot open the file: "},
         {{"find", "A", fx("missing.dna")}, 1, "Cannot open the file: "},
         {{"vector", "--left", "A", fx("missing.dna")}, 1, "Cannot open the file: "},
-        {{"translate", "--frames", "2", fx("insert.dna")}, 2, "--frames must be 1 or 3"},
+        {{"translate", "--frames", "2", fx("insert.dna")}, 2, "--frames must be 1, 3 or 6"},
         {{"translate", "--frames", "x", fx("insert.dna")}, 2, "'x' is not a valid integer value"},
         {{"translate", "--range", "9-4", fx("insert.dna")}, 2, "malformed range"},
         {{"reverse", "--range", "a-4", fx("insert.dna")}, 2, "'a' is not a valid integer value"},
@@ -70,4 +75,14 @@ TEST(CliTools, Failures) {
         EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST(CliTools, BackslashBelongsToTheFileName) {
+    const auto dir = std::filesystem::temp_directory_path() / "basepad-cli-backslash";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "a\\b.dna";
+    std::ofstream(path) << "ATGAAA";
+    const ToolRun r = tool({"translate", path.string()});
+    EXPECT_EQ(r.out, "Translation of a\\b.dna \nMK\n");
+    std::filesystem::remove_all(dir);
 }

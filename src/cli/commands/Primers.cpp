@@ -72,7 +72,7 @@ int cmdPrimers(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         return usageError(err, cmd, "unknown pair rule '" + *pairs + "' (expected best or all)");
 
     std::string text;
-    if (!loadSequence(err, args.positionals[0], SeqKind::Dna, text))
+    if (!loadSequence(err, args, args.positionals[0], SeqKind::Dna, text))
         return kExitFailure;
     Selection selection{0, 0};
     if (auto range = args.value("--range")) {
@@ -100,11 +100,18 @@ int cmdPrimers(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         printRow(out, row);
     if (pairs) {
         out << "pairs\n";
-        const auto kept = *pairs == "best" ? bestPairs(result.forward, result.reverse, params.productLength)
-                                           : allPairs(result.forward, result.reverse);
-        for (const PrimerPair &pair : kept) {
-            const PrimerRow &f = result.forward[pair.forwardIndex], &r = result.reverse[pair.reverseIndex];
+        auto print = [&out](const PrimerRow &f, const PrimerRow &r) {
             out << f.number << "\t" << r.number << "\t" << tmDifference(f, r) << "\t" << productSize(f, r) << "\n";
+        };
+        if (*pairs == "best") {
+            for (const PrimerPair &pair : bestPairs(result.forward, result.reverse, params.productLength))
+                print(result.forward[pair.forwardIndex], result.reverse[pair.reverseIndex]);
+        } else {
+            // All pairs of a long region run to the billions: print each as it is found.
+            for (const PrimerRow &f : result.forward)
+                for (const PrimerRow &r : result.reverse)
+                    if (keptByAllPairRule(f, r))
+                        print(f, r);
         }
     }
     return kExitOk;

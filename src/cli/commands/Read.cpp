@@ -8,7 +8,7 @@ namespace basepad::cli {
 int cmdRead(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     const SeqKind kind = args.flag("--protein") ? SeqKind::Protein : SeqKind::Dna;
     std::string sequence, header;
-    if (!loadSequence(err, args.positionals[0], kind, sequence, &header))
+    if (!loadSequence(err, args, args.positionals[0], kind, sequence, &header))
         return kExitFailure;
     out << (args.flag("--header") ? header : sequence) << "\n";
     return kExitOk;
@@ -17,7 +17,7 @@ int cmdRead(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
 int cmdSave(const ParsedArgs &args, std::ostream &, std::ostream &err) {
     const SeqKind kind = args.flag("--protein") ? SeqKind::Protein : SeqKind::Dna;
     std::string sequence;
-    if (!loadSequence(err, args.positionals[0], kind, sequence))
+    if (!loadSequence(err, args, args.positionals[0], kind, sequence))
         return kExitFailure;
     const std::string &target = args.positionals[1];
     if (!writeSequenceFile(target, kind, sequence)) {

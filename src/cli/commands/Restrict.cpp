@@ -56,7 +56,7 @@ int cmdRestrict(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     }
 
     std::string sequence;
-    if (!loadSequence(err, args.positionals[0], SeqKind::Dna, sequence))
+    if (!loadSequence(err, args, args.positionals[0], SeqKind::Dna, sequence))
         return kExitFailure;
     std::string_view chosen = sequence;
     if (const auto r = args.value("--range")) {

@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "cli/Cli.h"
+#include "core/tools/FrameTranslation.h"
 #include "core/tools/SequenceSearch.h"
 #include "core/tools/SequenceTools.h"
 #include "core/tools/VectorRemoval.h"
@@ -10,7 +11,7 @@ namespace {
 
 // Reads FILE as a DNA window and applies --range when given. Returns kExitOk or the failure status.
 int loadWithRange(const ParsedArgs &args, std::ostream &err, std::string &text, Selection &sel) {
-    if (!loadSequence(err, args.positionals[0], SeqKind::Dna, text))
+    if (!loadSequence(err, args, args.positionals[0], SeqKind::Dna, text))
         return kExitFailure;
     sel = Selection{0, 0};
     if (auto range = args.value("--range")) {
@@ -37,20 +38,34 @@ int cmdReverse(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
 }
 
 int cmdTranslate(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
-    bool threeFrames = false;
-    if (auto frames = args.value("--frames")) {
-        auto n = integerOption(err, args.command, *frames);
+    int frames = 1;
+    if (auto value = args.value("--frames")) {
+        auto n = integerOption(err, args.command, *value);
         if (!n)
             return kExitUsage;
-        if (*n != 1 && *n != 3)
-            return usageError(err, args.command, "--frames must be 1 or 3");
-        threeFrames = *n == 3;
+        if (*n != 1 && *n != 3 && *n != 6)
+            return usageError(err, args.command, "--frames must be 1, 3 or 6");
+        frames = *n;
+    }
+    std::optional<GeneticCode> code;
+    if (auto table = args.value("--table")) {
+        auto n = integerOption(err, args.command, *table);
+        if (!n)
+            return kExitUsage;
+        code = geneticCode(*n);
+        if (!code)
+            return usageError(err, args.command, "no genetic code table " + *table);
     }
     std::string text;
     Selection sel;
     if (int status = loadWithRange(args, err, text, sel); status != kExitOk)
         return status;
-    for (const auto &window : translateCommand(text, sel, baseName(args.positionals[0]), threeFrames))
+    // Without --table and six frames, the window's own translation, unchanged.
+    const auto windows = code || frames == 6
+                             ? translateWithCode(text, sel, baseName(args.positionals[0]), frames,
+                                                 code ? *code : *geneticCode(1))
+                             : translateCommand(text, sel, baseName(args.positionals[0]), frames == 3);
+    for (const auto &window : windows)
         out << window.header << "\n" << window.protein << "\n";
     return kExitOk;
 }
@@ -59,9 +74,21 @@ int cmdFind(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     const SeqKind kind = args.flag("--protein") ? SeqKind::Protein : SeqKind::Dna;
     const std::string &pattern = args.positionals[0];
     std::string text;
-    if (!loadSequence(err, args.positionals[1], kind, text))
+    if (!loadSequence(err, args, args.positionals[1], kind, text))
         return kExitFailure;
-    // Both find dialogs search text the same way; each hit moves the resume point on by one.
+    // The DNA window's dialog decides its mode from the entry on every press, so "To find ORF???"
+    // runs ORF mode here too; the protein dialog has no ORF mode and searches text.
+    if (kind == SeqKind::Dna) {
+        FindDialogState dialog;
+        FindOutcome o = dialog.find(text, pattern, /*textUnchanged=*/true);
+        while (o.found) {
+            out << o.first << "\t" << o.first + o.length - 1 << "\n";
+            o = dialog.findNext(text, pattern, /*textUnchanged=*/true);
+        }
+        out << o.message << "\n";
+        return kExitOk;
+    }
+    // Each hit moves the resume point on by one.
     std::size_t FindNextStart = 1;
     PatternScanner scanner;
     FindOutcome o = textSearch(text, pattern, false, FindNextStart, &scanner);
@@ -75,7 +102,7 @@ int cmdFind(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
 
 int cmdOrf(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     std::string text;
-    if (!loadSequence(err, args.positionals[0], SeqKind::Dna, text))
+    if (!loadSequence(err, args, args.positionals[0], SeqKind::Dna, text))
         return kExitFailure;
     FindDialogState dialog;
     FindOutcome o = dialog.find(text, kOrfModeEntry);
@@ -89,7 +116,7 @@ int cmdOrf(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
 
 int cmdVector(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     std::string text;
-    if (!loadSequence(err, args.positionals[0], SeqKind::Dna, text))
+    if (!loadSequence(err, args, args.positionals[0], SeqKind::Dna, text))
         return kExitFailure;
     VectorSites sites;
     sites.confirm(true, args.value("--left").value_or(""), args.value("--right").value_or(""));

@@ -6,6 +6,8 @@
 
 #include "core/util/SafeFile.h"
 
+#include "core/documents/SequenceRecords.h"
+
 namespace basepad {
 
 bool readTextFile(const std::string &path, std::string &content) {
@@ -25,6 +27,13 @@ bool readTextFile(const std::string &path, std::string &content) {
 }
 
 SequenceFileContent splitSequenceFile(std::string_view content, SeqKind kind) {
+    // FASTA, GenBank and EMBL files are read by record: their first record.
+    if (const RecordFormat format = detectRecordFormat(content); format != RecordFormat::None) {
+        auto records = readRecords(content, format, kind, 1);
+        if (records.empty())
+            return {};
+        return {std::move(records.front().header), std::move(records.front().sequence)};
+    }
     std::size_t start = 0; // 0-based index of the first sequence character
     if (auto p = content.find("ORIGIN"); p != std::string_view::npos)
         start = p + 7;

@@ -23,6 +23,7 @@ bool readTextFile(const std::string &path, std::string &content);
 
 /// Splits text read from a file at the first marker present, tested in the order
 /// "ORIGIN" (start 7 past it), "^^", "..", else the whole text; filters the rest.
+/// A FASTA, GenBank or EMBL file gives its first record instead (see SequenceRecords.h).
 SequenceFileContent splitSequenceFile(std::string_view content, SeqKind kind);
 
 /// ReadSequenceFile without a window: read and split. False when the file cannot be opened.

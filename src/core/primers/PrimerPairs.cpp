@@ -37,10 +37,12 @@ std::vector<PrimerPair> bestPairs(const std::vector<PrimerRow> &forward, const s
     });
 }
 
+bool keptByAllPairRule(const PrimerRow &f, const PrimerRow &r) {
+    return productSize(f, r) > 100 && tmDifference(f, r) < 8;
+}
+
 std::vector<PrimerPair> allPairs(const std::vector<PrimerRow> &forward, const std::vector<PrimerRow> &reverse) {
-    return pairsWhere(forward, reverse, [](const PrimerRow &f, const PrimerRow &r) {
-        return productSize(f, r) > 100 && tmDifference(f, r) < 8;
-    });
+    return pairsWhere(forward, reverse, keptByAllPairRule);
 }
 
 std::vector<PairRowItem> pairRowLayout(const PrimerRow &f, const PrimerRow &r, long long regionStart,

@@ -20,6 +20,9 @@ std::vector<PrimerPair> bestPairs(const std::vector<PrimerRow> &forward, const s
                                   int productLength);
 /// All pairs: product above 100 and Tm within 7 degrees.
 std::vector<PrimerPair> allPairs(const std::vector<PrimerRow> &forward, const std::vector<PrimerRow> &reverse);
+/// The all-pair rule for one pair, for callers that go through the pairs without keeping them
+/// (pair-table order: each forward row with every reverse row in turn).
+bool keptByAllPairRule(const PrimerRow &f, const PrimerRow &r);
 
 /// The Tm difference and product size a pair row shows.
 long long tmDifference(const PrimerRow &f, const PrimerRow &r);

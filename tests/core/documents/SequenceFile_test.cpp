@@ -73,7 +73,7 @@ TEST(SequenceReader, SplitsAtTheFirstMarkerPresent) {
         {"native", "Created by Seqlore, Date: 2026/1/2 3:04:05, 8bp DNA Sequence..\nACGTNacg",
          "Created by Seqlore, Date: 2026/1/2 3:04:05, 8bp DNA Sequence..", "ACGTNacg"},
         {"no marker", "ACGT xyz 12 acgu", "", "ACGTacg"},
-        {"fasta title joins", ">seq1 cat\nACGT\n", "", "catACGT"},
+        {"fasta title is header text", ">seq1 cat\nACGT\n", ">seq1 cat\n", "ACGT"},
         {"caret before dots", "a..b^^ACG", "a..b^^", "ACG"},
         {"origin at the end", "xxORIGIN", "xxORIGIN", ""},
         {"marker is case-sensitive", "origin\nACG", "", "gnACG"},

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/documents/Alphabet.h"
+#include "core/documents/SequenceRecords.h"
+
+namespace basepad {
+
+/// A record as FASTA: ">" and the name (a blank and the description after it, if any), then the
+/// sequence in lines of 60. A protein's stop "Z" is written "*".
+std::string fastaText(const SequenceRecord &record, SeqKind kind);
+
+/// A record as a GenBank flat file: LOCUS (name, length, bp or aa, molecule, topology, date),
+/// DEFINITION, FEATURES with every feature of the record (locations and qualifiers as read),
+/// ORIGIN in numbered lines of six ten-letter groups, and "//". date reads like "12-DEC-2026".
+std::string genBankText(const SequenceRecord &record, SeqKind kind, Topology topology, std::string_view date);
+
+/// Today's date as a LOCUS line writes it ("12-DEC-2026").
+std::string locusDateToday();
+
+} // namespace basepad

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "CliRun.h"
+
+using namespace clitest;
+
+namespace {
+std::string fx(const std::string &name) {
+    return std::string(BASEPAD_FIXTURES) + "/records/" + name;
+}
+} // namespace
+
+// The goldens are what Biopython's SeqIO reads from the same files (see fixtures/records/README.md).
+TEST(CliRecords, RecordsAndFeaturesAsBiopythonReadsThem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string golden;
+    } cases[] = {
+        {{"records", fx("plasmids.gb")}, "records_gb.out"},
+        {{"records", fx("sample.embl")}, "records_embl.out"},
+        {{"records", fx("three.fa")}, "records_fa.out"},
+        {{"features", fx("plasmids.gb")}, "features_gb.out"},
+        {{"features", "--record", "2", fx("plasmids.gb")}, "features_gb2.out"},
+        {{"features", fx("sample.embl")}, "features_embl.out"},
+    };
+    for (const auto &c : cases) {
+        CliResult r = runCli(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, fileBytes(fx(c.golden))) << c.golden;
+    }
+    CliResult plain = runCli({"records", std::string(BASEPAD_FIXTURES) + "/documents/mixed.txt"});
+    EXPECT_EQ(plain.out, "1\tmixed.txt\t7\tlinear\n");
+    EXPECT_EQ(runCli({"features", fx("three.fa")}).out, "");
+}
+
+TEST(CliRecords, ReadTakesARecord) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"read", fx("three.fa")},
+         "ttcccaacgcagtggtggccggcgtctttgaattctatacccagtcaataatgtccgacatgaaacccgggtttaaatagatagctttaatatctgaaag\n"},
+        {{"read", "--header", fx("three.fa")}, ">NC_TEST.1 Escherichia coli gcat test title\n\n"},
+        {{"read", "--record", "2", fx("three.fa")},
+         "gcggctcctaccttcgttttcgtggtggactccacggcctgtcctgccgaagacagtgggggttatctac\n"},
+        {{"read", "--record", "2", fx("plasmids.gb")},
+         "gcggctcctaccttcgttttcgtggtggactccacggcctgtcctgccgaagacagtgggggttatctac\n"},
+        {{"read", fx("sample.embl")},
+         "tcaaaattgccgacaggatacattccctcctgtaactggagcacgtctgatcatgcccaaggcccgtctcacagtatgcgat"
+         "atgcctgttgtacgcaaactcgatgcatcttaaacaat\n"},
+        {{"reverse", "--record", "3", fx("three.fa")}, "nntgca\n"},
+    };
+    for (const auto &c : cases) {
+        CliResult r = runCli(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+    }
+}
+
+TEST(CliRecords, Refusals) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string errStart;
+    } cases[] = {
+        {{"read", fx("nul.dna")}, 1, "Not a sequence file: " + fx("nul.dna") + "\n"},
+        {{"records", fx("nul.dna")}, 1, "Not a sequence file: "},
+        {{"read", "--record", "4", fx("three.fa")}, 1, "No record 4 in the file: "},
+        {{"read", "--record", "0", fx("three.fa")}, 2, "basepad-cli: --record must be 1 or more\n"},
+        {{"read", "--record", "x", fx("three.fa")}, 2, "'x' is not a valid integer value\nusage:\n"},
+        {{"records", fx("missing.gb")}, 1, "Cannot open the file: "},
+    };
+    for (const auto &c : cases) {
+        CliResult r = runCli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << " " << r.err;
+        EXPECT_TRUE(r.err.starts_with(c.errStart)) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "CliRun.h"
+#include "core/documents/SequenceRecords.h"
+#include "core/restriction/EnzymeTable.h"
+#include "core/tools/SequenceTools.h"
+
+using namespace clitest;
+
+namespace {
+
+std::string fx(const std::string &name) {
+    return std::string(BASEPAD_FIXTURES) + "/records/" + name;
+}
+
+std::vector<std::string> fields(const std::string &line) {
+    std::vector<std::string> out;
+    std::stringstream in(line);
+    std::string f;
+    while (std::getline(in, f, '\t'))
+        out.push_back(f);
+    if (!line.empty() && line.back() == '\t')
+        out.emplace_back();
+    return out;
+}
+
+std::string upper(std::string s) {
+    for (char &c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+// The .bio goldens are Bio.Restriction's search and catalyse on the same records
+// (tools/sites_expected.py FILE FORMAT linear|circular); sites_plasmid_circular.out is the whole
+// output, checked against that and against the sequence itself.
+TEST(CliSites, CutsAndFragmentsAsBioRestrictionFinds) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+        std::string bio;
+    } cases[] = {
+        {{"sites"}, "plasmids.gb", "sites_plasmid_circular.bio"},
+        {{"sites", "--linear"}, "plasmids.gb", "sites_plasmid_linear.bio"},
+        {{"sites", "--circular"}, "random3k.fa", "sites_random3k_circular.bio"},
+        {{"sites"}, "random3k.fa", "sites_random3k_linear.bio"},
+    };
+    for (const auto &c : cases) {
+        auto args = c.args;
+        args.push_back(fx(c.file));
+        const CliResult r = runCli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        basepad::SequenceRecord record;
+        ASSERT_EQ(basepad::readSequenceRecord(fx(c.file), basepad::SeqKind::Dna, 0, record), basepad::ReadStatus::Ok);
+        const std::string seq = upper(record.sequence) + upper(record.sequence);
+
+        std::map<std::string, std::set<long>> cuts;
+        std::string got;
+        std::stringstream lines(r.out);
+        std::string line;
+        bool fragments = false;
+        while (std::getline(lines, line)) {
+            if (line.empty()) {
+                fragments = true;
+                continue;
+            }
+            const auto f = fields(line);
+            if (fragments) {
+                std::string joined;
+                for (long cut : cuts[f[0]])
+                    joined += (joined.empty() ? "" : ",") + std::to_string(cut);
+                got += f[0] + "\t" + joined + "\t" + f[1] + "\n";
+                continue;
+            }
+            ASSERT_EQ(f.size(), 4u) << line;
+            std::string site;
+            for (const auto &e : basepad::enzymeTable())
+                if (e.name == f[0])
+                    site = e.site;
+            const std::string expected = f[2] == "+" ? site : basepad::ReverseComplement(site);
+            EXPECT_EQ(seq.substr(std::stoul(f[1]) - 1, site.size()), expected) << c.file << " " << line;
+            if (!f[3].empty())
+                cuts[f[0]].insert(std::stol(f[3]));
+        }
+        EXPECT_EQ(got, fileBytes(fx(c.bio))) << c.file << " " << c.bio;
+    }
+    EXPECT_EQ(runCli({"sites", fx("plasmids.gb")}).out, fileBytes(fx("sites_plasmid_circular.out")));
+}
+
+TEST(CliSites, ChosenEnzymesAndRefusals) {
+    const CliResult some = runCli({"sites", "--enzymes", "EcoR I,Bbu I", fx("plasmids.gb")});
+    EXPECT_EQ(some.out, "Bbu I\t150\t+\t\nBbu I\t171\t-\t\nEcoR I\t30\t+\t31\nEcoR I\t238\t+\t239\n\nEcoR I\t32,208\n");
+    const CliResult unknown = runCli({"sites", "--enzymes", "EcoRI", fx("plasmids.gb")});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.starts_with("basepad-cli: unknown enzyme 'EcoRI'")) << unknown.err;
+    EXPECT_EQ(runCli({"sites", "--circular", "--linear", fx("plasmids.gb")}).status, 2);
+}
