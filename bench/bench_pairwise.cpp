@@ -1,7 +1,6 @@
 // The pairwise stage and the guide tree on generated related sequences.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -51,12 +50,9 @@ std::string relatedFasta(int count, int length, const char *alphabet, unsigned s
 struct Loaded {
     Quiet quiet;
     Engine engine{quiet};
-    WorkFolder folder;
     Loaded(int count, int length, bool dna) {
         engine.init();
-        engine.seqFileName = folder.filePath("in.fa");
-        std::ofstream(engine.seqFileName) << relatedFasta(count, length, dna ? "ACGT" : "ACDEFGHIKLMNPQRSTVWY", 5);
-        engine.loadSequences(false);
+        engine.loadSequences(relatedFasta(count, length, dna ? "ACGT" : "ACDEFGHIKLMNPQRSTVWY", 5), false);
         engine.curPwGapOpen = engine.params.pwGapOpen.forType(engine.isDna);
         engine.curPwGapExt = engine.params.pwGapExt.forType(engine.isDna);
     }

@@ -73,14 +73,12 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
             err << kCannotOpenFile << ": " << kTempSequences << "\n";
             return kExitFailure;
         }
-        engine.seqFileName = tempPath;
-        if (engine.loadSequences(false) < 1) {
+        if (engine.loadSequenceFile(tempPath, false) < 1) {
             err << kFileNotLoaded << "\n";
             return kExitFailure;
         }
     } else {
-        engine.seqFileName = args.positionals.front();
-        if (engine.loadSequences(false) < 1) {
+        if (engine.loadSequenceFile(args.positionals.front(), false) < 1) {
             err << kFileNotLoaded << ": " << args.positionals.front() << "\n";
             return kExitFailure;
         }

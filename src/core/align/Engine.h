@@ -30,10 +30,13 @@ public:
 
     /// Engine init: residue codes and the residue and matrix index tables. Loaded sequences stay.
     void init();
-    /// Sequence loader: reads the file named by seqFileName, replacing the held sequences or appending
+    /// Sequence loader: reads the sequences of a file's content, replacing the held sequences or appending
     /// to them. Returns the number of sequences read, 0 when none was found, -1 on failure; a load that
     /// does not succeed leaves the held sequences, their type and their sizes as they were.
-    int loadSequences(bool append);
+    int loadSequences(std::string_view content, bool append);
+    /// The same for the file at path: -1 for an empty path (silently) and for a file that cannot be read
+    /// ("Could not open sequence file %s").
+    int loadSequenceFile(const std::string &path, bool append);
     /// Alignment driver: pairwise distances, guide tree into the work file named treeFileName (a plain
     /// file name inside the engine's private folder), progressive alignment. Returns what the
     /// progressive stage returns.
@@ -50,7 +53,6 @@ public:
     std::vector<std::vector<double>> distMatrix;
     std::vector<int> seqWeights;
     bool isDna = false;
-    std::string seqFileName;
     int maxNameLength = 0;
     int maxAlnLength = 0;
     bool stripNewGaps = false;

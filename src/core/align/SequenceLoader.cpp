@@ -52,21 +52,30 @@ bool readWholeFile(const std::string &path, std::string &content) {
 
 } // namespace
 
-// Reads the file named by seqFileName for the sequences from index first on. Everything is read and
-// checked before the held state is touched, so a failed load leaves the engine as it was.
-int Engine::loadSequences(bool append) {
+int Engine::loadSequenceFile(const std::string &path, bool append) {
+    if (path.empty())
+        return -1;
+    std::string content;
+    try {
+        if (!readWholeFile(path, content)) {
+            showError("Could not open sequence file %s", path.c_str());
+            return -1;
+        }
+    } catch (const std::bad_alloc &) {
+        showFatal("Out of memory\n");
+        return -1;
+    }
+    return loadSequences(content, append);
+}
+
+// Everything is read and checked before the held state is touched, so a failed load leaves the engine
+// as it was.
+int Engine::loadSequences(std::string_view content, bool append) {
     const bool heldIsDna = isDna;
     int n = -1;
     try {
         n = [&]() -> int {
             const int first = append ? seqCount + 1 : 1;
-            if (seqFileName.empty())
-                return -1;
-            std::string content;
-            if (!readWholeFile(seqFileName, content)) {
-                showError("Could not open sequence file %s", seqFileName.c_str());
-                return -1;
-            }
             SequenceFileReader reader(content, residueFilter);
             int count = 0;
             int format = reader.detectFormat(*this, count);

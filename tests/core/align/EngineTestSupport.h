@@ -43,10 +43,7 @@ struct Bench {
         std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
         return path;
     }
-    int load(std::string_view content, bool append = false) {
-        engine.seqFileName = write(content);
-        return engine.loadSequences(append);
-    }
+    int load(std::string_view content, bool append = false) { return engine.loadSequences(content, append); }
     /// Sequence i as letters, gap codes as "-", up to its length.
     std::string text(int i) const {
         std::string s;

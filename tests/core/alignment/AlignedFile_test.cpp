@@ -58,8 +58,7 @@ TEST(AlignedFile, SavedFileReadsBackThroughTheLoader) {
     Quiet messages;
     align::Engine engine(messages);
     engine.init();
-    engine.seqFileName = path;
-    ASSERT_EQ(engine.loadSequences(false), 2);
+    ASSERT_EQ(engine.loadSequenceFile(path, false), 2);
     const AlignedRows rows = rowsInIndexOrder(engine);
     EXPECT_EQ(rows.names, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(rows.texts, (std::vector<std::string>{"MK-VL", "MKW  "}));
