@@ -61,16 +61,20 @@ struct Loaded {
 void BM_PairwiseProtein(benchmark::State &state) {
     Loaded l(static_cast<int>(state.range(0)), 350, false);
     setPairwiseThreads(static_cast<int>(state.range(1)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(l.engine.pairwiseDistances(0, l.engine.seqCount, 0, l.engine.seqCount));
+    for (auto _ : state) {
+        l.engine.pairwiseDistances(0, l.engine.seqCount, 0, l.engine.seqCount);
+        benchmark::DoNotOptimize(l.engine.distMatrix.data());
+    }
     setPairwiseThreads(0);
 }
 BENCHMARK(BM_PairwiseProtein)->Args({100, 1})->Args({100, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PairwiseDna(benchmark::State &state) {
     Loaded l(50, 1500, true);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(l.engine.pairwiseDistances(0, l.engine.seqCount, 0, l.engine.seqCount));
+    for (auto _ : state) {
+        l.engine.pairwiseDistances(0, l.engine.seqCount, 0, l.engine.seqCount);
+        benchmark::DoNotOptimize(l.engine.distMatrix.data());
+    }
 }
 BENCHMARK(BM_PairwiseDna)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     basepad::align::Engine engine(messages);
     engine.init();
     const std::string_view content(reinterpret_cast<const char *>(data), size);
-    int n = engine.loadSequences(content, false);
-    check(n >= -1 && n == (n > 0 ? engine.seqCount : n));
+    const auto first = engine.loadSequences(content, false);
+    check(first.loaded() ? first.count == engine.seqCount : first.count == 0 && engine.seqCount == 0);
     checkState(engine);
-    int before = engine.seqCount;
-    int m = engine.loadSequences(content, true);
-    check(m >= -1 && engine.seqCount == before + (m > 0 ? m : 0));
+    const int before = engine.seqCount;
+    const auto second = engine.loadSequences(content, true);
+    check(engine.seqCount == before + second.count && (second.loaded() || second.count == 0));
     checkState(engine);
     return 0;
 }

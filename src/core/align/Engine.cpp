@@ -106,12 +106,12 @@ std::unique_ptr<std::ofstream> Engine::openOutputFile(const std::string &name) {
     return file;
 }
 
-int Engine::runAlignment(const std::string &treeFileName) {
+RunStatus Engine::runAlignment(const std::string &treeFileName) {
     std::unique_ptr<std::ofstream> treeFile;
     if (seqCount >= 2 && !treeFileName.empty()) {
         treeFile = openOutputFile(treeFileName);
         if (!treeFile)
-            return 0;
+            return RunStatus::stopped;
     }
     if (stripNewGaps || stripAllGaps)
         stripGaps();

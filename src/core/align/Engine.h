@@ -16,6 +16,26 @@ namespace basepad::align {
 /// End marker written one past the last residue of every sequence (253 as an unsigned byte).
 inline constexpr signed char kEndMarker = -3;
 
+/// What a sequence load did.
+enum class LoadStatus {
+    loaded,      ///< count sequences were added
+    noSequences, ///< the content held no sequence of a known format
+    failed,      ///< unreadable file, a repeated name, or out of memory
+};
+struct LoadResult {
+    LoadStatus status = LoadStatus::failed;
+    int count = 0; ///< sequences read; 0 unless loaded
+    bool loaded() const { return status == LoadStatus::loaded; }
+};
+
+/// How an alignment run (or its progressive stage) ended.
+enum class RunStatus {
+    aligned,      ///< every sequence is aligned: the rows and outputOrder hold the result
+    empty,        ///< no sequence was loaded
+    stopped,      ///< the guide tree could not be written or read, or the user declined to go on
+    noScoreTable, ///< a profile step found no score table
+};
+
 /// The state of one multiple-alignment engine: the sequences loaded for alignment, the run's results and
 /// the parameters. Each owner (an alignment window, a basepad-cli run, a test) creates its own, so two
 /// owners never see each other's sequences. Per-sequence arrays are indexed 1..seqCount; index 0 is
@@ -37,28 +57,27 @@ public:
     /// Complexity: constant.
     void init();
     /// Sequence loader: reads the sequences of a file's content, replacing the held sequences or appending
-    /// to them. Returns the number of sequences read, 0 when none was found, -1 on failure; a load that
-    /// does not succeed leaves the held sequences, their type and their sizes as they were.
-    /// Errors: "No sequences in file!  Bad format?" (0; after the missing PIR end marker's message where
-    /// that is the cause); a repeated name or "Out of memory" (-1). Shows the format and the sequence
-    /// type as status.
+    /// to them. A load that does not succeed leaves the held sequences, their type and their sizes as
+    /// they were.
+    /// Errors: noSequences with "No sequences in file!  Bad format?" (after the missing PIR end marker's
+    /// message where that is the cause); failed with a repeated name or "Out of memory". Shows the
+    /// format and the sequence type as status.
     /// Complexity: linear in the content's size, plus one step per block for each sequence of a block
     /// format (Clustal, MSF), plus the (n + 1)^2 distance matrix it makes.
-    int loadSequences(std::string_view content, bool append);
+    LoadResult loadSequences(std::string_view content, bool append);
     /// The same for the file at path.
-    /// Errors: -1 for an empty path (silently) and for a file that cannot be read ("Could not open
+    /// Errors: failed for an empty path (silently) and for a file that cannot be read ("Could not open
     /// sequence file %s"); then as loadSequences.
     /// Complexity: as loadSequences, after one read of the whole file.
-    int loadSequenceFile(const std::string &path, bool append);
+    LoadResult loadSequenceFile(const std::string &path, bool append);
     /// Alignment driver: pairwise distances, guide tree into the work file named treeFileName (a plain
-    /// file name inside the engine's private folder), progressive alignment. Returns what the
-    /// progressive stage returns.
-    /// Errors: 0 when the tree file cannot be written ("Bad output file [%s]", "Cannot open output file
-    /// [%s]") or read back, or the user declines to go on with too divergent sequences; -1 when a profile
-    /// step has no score table.
+    /// file name inside the engine's private folder), progressive alignment.
+    /// Errors: stopped when the tree file cannot be written ("Bad output file [%s]", "Cannot open output
+    /// file [%s]") or read back, or the user declines to go on with too divergent sequences; noScoreTable
+    /// when a profile step has no score table.
     /// Complexity: n^2 / 2 pairwise alignments of O(L^2) time and O(L) space each (spread over the
     /// pairwise threads), O(n^3) for the tree, n - 1 profile steps of O(L^2 + n L) each.
-    int runAlignment(const std::string &treeFileName);
+    RunStatus runAlignment(const std::string &treeFileName);
 
     // --- state (names kept from the engine's design) ---
 
@@ -123,21 +142,21 @@ public:
     // --- stages of a run (each in its own unit) ---
 
     /// Distances of the pairs (i, j), first1 < i <= last1, first2 < j <= last2, i < j, into distMatrix,
-    /// with a status line per pair in pair order. Returns 1.
+    /// with a status line per pair in pair order.
     /// Errors: none. Complexity: O(L^2) time per pair.
     /// Threads: the pairs are shared among the pairwise threads (setPairwiseThreads); distances and
     /// status lines are handed on by the calling thread only.
-    int pairwiseDistances(int first1, int last1, int first2, int last2);
+    void pairwiseDistances(int first1, int last1, int first2, int last2);
     /// Neighbour-joining guide tree of sequences first..first+count-1 from distMatrix, written as
-    /// bracketed text. Returns 1, or 0 when the stream fails.
+    /// bracketed text. False when the stream fails.
     /// Complexity: O(count^3) time, O(count^2) space.
-    int buildGuideTree(std::ostream &treeFile, int first, int count);
+    bool buildGuideTree(std::ostream &treeFile, int first, int count);
     /// Progressive alignment along the guide tree read back from the work file treeFileName; sets
-    /// outputOrder and seqWeights and shows the alignment score. Returns seqCount on success.
-    /// Errors: 0 when the tree cannot be read or does not fit, or the user declines to go on with too
-    /// divergent sequences; -1 when a profile step has no score table.
+    /// outputOrder and seqWeights and shows the alignment score.
+    /// Errors: stopped when the tree cannot be read or does not fit, or the user declines to go on with
+    /// too divergent sequences; noScoreTable when a profile step has no score table.
     /// Complexity: n - 1 profile steps of O(L^2 + n L) time each.
-    int progressiveAlign(const std::string &treeFileName);
+    RunStatus progressiveAlign(const std::string &treeFileName);
 
 private:
     EngineMessages &messages_;

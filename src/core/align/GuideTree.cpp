@@ -56,12 +56,12 @@ void GuideTree::releaseTree() {
     root_ = outermost_ = nullptr;
 }
 
-int GuideTree::readTree(const std::string &fileName, int n) {
+bool GuideTree::readTree(const std::string &fileName, int n) {
     std::string path = engine_.workFilePath(fileName);
     std::ifstream in(path.empty() ? fileName : path, std::ios::binary);
     if (path.empty() || !in) {
         engine_.showError("cannot open %s", fileName.c_str());
-        return 0;
+        return false;
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return readTreeText(text, fileName, n);
@@ -143,14 +143,14 @@ int GuideTree::countLeaves(TreeNode *node) {
     return node->leafCount = countLeaves(node->left) + countLeaves(node->right);
 }
 
-int GuideTree::readTreeText(std::string_view text, const std::string &fileName, int n) {
+bool GuideTree::readTreeText(std::string_view text, const std::string &fileName, int n) {
     releaseTree();
     size_t first = 0;
     while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first])))
         ++first;
     if (first >= text.size() || text[first] != '(') {
         engine_.showError("Wrong format in tree file %s", fileName.c_str());
-        return 0;
+        return false;
     }
     treeHasDistances = true;
     isRooted = true;
@@ -161,19 +161,19 @@ int GuideTree::readTreeText(std::string_view text, const std::string &fileName, 
         // Only a damaged file gets here; the tree writer never produces one.
         engine_.showError("Wrong format in tree file %s", fileName.c_str());
         releaseTree();
-        return 0;
+        return false;
     }
     int leafCount = static_cast<int>(leaves_.size());
     if (leafCount != n) {
         engine_.showError("tree not compatible with alignment\n(%d sequences in alignment and %d in tree", n,
                           leafCount);
         releaseTree();
-        return 0;
+        return false;
     }
     if (!treeHasDistances && !isRooted) {
         engine_.showError("input tree is unrooted and has no distances.\nCannot align sequences");
         releaseTree();
-        return 0;
+        return false;
     }
     if (!isRooted)
         rootTree();
@@ -191,10 +191,10 @@ int GuideTree::readTreeText(std::string_view text, const std::string &fileName, 
         if (!seqLeaf_[k - 1]) {
             engine_.showError("tree not compatible with alignment:\n%s not found", engine_.seqNames[k].c_str());
             releaseTree();
-            return 0;
+            return false;
         }
     }
-    return 1;
+    return true;
 }
 
 void GuideTree::rootTree() {
@@ -353,12 +353,12 @@ void GuideTree::computeWeights(int n) {
     }
 }
 
-int GuideTree::computeSimilarities(int n) {
+bool GuideTree::computeSimilarities(int n) {
     auto &dm = engine_.distMatrix;
     if (n < 2 || !root_ || seqLeaf_.size() != static_cast<size_t>(n)) {
         for (int i = 1; i <= n; ++i)
             dm[i][i] = 0.0;
-        return 1;
+        return true;
     }
     std::vector<std::vector<double>> d(static_cast<size_t>(n) + 1, std::vector<double>(static_cast<size_t>(n) + 1));
     std::vector<double> toAncestor(nodes_.size(), 0.0);
@@ -396,7 +396,7 @@ int GuideTree::computeSimilarities(int n) {
                            "This may not be fatal but you have been warned!\n"
                            "SUGGESTION: Remove one or more problem sequences and try again";
         if (engine_.showPrompt(text) != 'y')
-            return 0;
+            return false;
     }
     for (int i = 1; i <= n; ++i) {
         dm[i][i] = 0.0;
@@ -405,7 +405,7 @@ int GuideTree::computeSimilarities(int n) {
             dm[i][j] = dm[j][i] = 100.0 - 100.0 * v;
         }
     }
-    return 1;
+    return true;
 }
 
 void GuideTree::buildGroups(int n) {

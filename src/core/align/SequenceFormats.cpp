@@ -56,8 +56,8 @@ bool endsWithTwoDots(std::string_view line) {
 
 } // namespace
 
-const char *formatName(int format) {
-    return format >= 0 && format <= userFormat ? kFormatNames[format] : kFormatNames[0];
+const char *formatName(SeqFormat format) {
+    return kFormatNames[static_cast<std::size_t>(format)];
 }
 
 SequenceFileReader::SequenceFileReader(std::string_view content, const std::array<char, 128> &residueFilter)
@@ -112,7 +112,7 @@ std::string SequenceFileReader::finishName(std::string_view raw, std::size_t max
     return name;
 }
 
-int SequenceFileReader::detectFormat(Engine &engine, int &count) {
+SeqFormat SequenceFileReader::detectFormat(Engine &engine, int &count) {
     count = 0;
     std::size_t idx = 0;
     std::string_view line;
@@ -127,35 +127,35 @@ int SequenceFileReader::detectFormat(Engine &engine, int &count) {
     for (std::size_t i = 0; i < head.size() && i < 7; ++i)
         head[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(head[i])));
 
-    int format = unknownFormat;
+    SeqFormat format = SeqFormat::unknown;
     if (head.starts_with("ID"))
-        format = emblFormat;
+        format = SeqFormat::embl;
     else if (head.starts_with("CLUSTAL"))
-        format = clustalFormat;
+        format = SeqFormat::clustal;
     else if (head.starts_with("PILEUP"))
-        format = msfFormat;
+        format = SeqFormat::msf;
     else if (head.starts_with("!!AA_MULTIPLE_ALIGNMENT")) {
-        format = msfFormat;
+        format = SeqFormat::msf;
         engine.isDna = false;
     } else if (head.starts_with("!!NA_MULTIPLE_ALIGNMENT")) {
-        format = msfFormat;
+        format = SeqFormat::msf;
         engine.isDna = true;
     } else if (head.find("MSF") != std::string::npos && head.ends_with(".."))
-        format = msfFormat;
+        format = SeqFormat::msf;
     else if (head.starts_with("!!RICH_SEQUENCE"))
-        format = rsfFormat;
+        format = SeqFormat::rsf;
     else if (beginsWith(head, '>'))
-        format = head.size() > 3 && head[3] == ';' ? pirFormat : pearsonFormat;
+        format = head.size() > 3 && head[3] == ';' ? SeqFormat::pir : SeqFormat::pearson;
     else if (beginsWith(head, '%')) {
-        format = gdeFormat;
+        format = SeqFormat::gde;
         engine.isDna = false;
     } else if (beginsWith(head, '#')) {
-        format = gdeFormat;
+        format = SeqFormat::gde;
         engine.isDna = true;
     } else if (beginsWith(head, '"'))
-        format = gdeFormat;
+        format = SeqFormat::gde;
     else
-        return unknownFormat;
+        return SeqFormat::unknown;
 
     auto countFrom = [&](std::size_t from, auto test) {
         int n = 0;
@@ -164,22 +164,22 @@ int SequenceFileReader::detectFormat(Engine &engine, int &count) {
         return n;
     };
     switch (format) {
-    case emblFormat:
+    case SeqFormat::embl:
         count = 1 + countFrom(idx, [](std::string_view l) { return l.starts_with("ID"); });
         break;
-    case pearsonFormat:
+    case SeqFormat::pearson:
         count = 1 + countFrom(idx, [](std::string_view l) { return beginsWith(l, '>'); });
         break;
-    case gdeFormat: {
+    case SeqFormat::gde: {
         char marker = engine.isDna ? '#' : '%';
         count = (beginsWith(head, '%') || beginsWith(head, '#') ? 1 : 0) +
                 countFrom(idx, [marker](std::string_view l) { return beginsWith(l, marker); });
         break;
     }
-    case pirFormat:
+    case SeqFormat::pir:
         count = countPir(engine, idx + 1);
         break;
-    case clustalFormat: {
+    case SeqFormat::clustal: {
         // The line after the header is passed over before the count starts.
         auto i = idx + 1;
         while (i < lines_.size() && clustalNonSequence(i))
@@ -192,7 +192,7 @@ int SequenceFileReader::detectFormat(Engine &engine, int &count) {
         count = i < lines_.size() ? n : 0; // a block that the file ends in is not counted
         break;
     }
-    case msfFormat: {
+    case SeqFormat::msf: {
         auto i = idx + 1;
         while (i < lines_.size() && !lines_[i].starts_with("//"))
             ++i;
@@ -210,7 +210,7 @@ int SequenceFileReader::detectFormat(Engine &engine, int &count) {
         count = i < lines_.size() ? n : 0;
         break;
     }
-    case rsfFormat: {
+    case SeqFormat::rsf: {
         std::size_t i = 0;
         while (i < lines_.size() && !endsWithTwoDots(lines_[i]))
             ++i;
@@ -256,21 +256,21 @@ int SequenceFileReader::countPir(Engine &engine, std::size_t i) {
     return n;
 }
 
-ReadSequence SequenceFileReader::readSequence(int format, int k, bool isDna) {
+ReadSequence SequenceFileReader::readSequence(SeqFormat format, int k, bool isDna) {
     switch (format) {
-    case emblFormat:
+    case SeqFormat::embl:
         return readEmbl();
-    case pirFormat:
+    case SeqFormat::pir:
         return readPir();
-    case pearsonFormat:
+    case SeqFormat::pearson:
         return readPearson();
-    case gdeFormat:
+    case SeqFormat::gde:
         return readGde(isDna);
-    case clustalFormat:
+    case SeqFormat::clustal:
         return readBlocks(k, true);
-    case msfFormat:
+    case SeqFormat::msf:
         return readBlocks(k, false);
-    case rsfFormat:
+    case SeqFormat::rsf:
         return readRsf();
     default:
         return {};

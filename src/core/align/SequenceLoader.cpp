@@ -52,25 +52,25 @@ bool readWholeFile(const std::string &path, std::string &content) {
 
 } // namespace
 
-int Engine::loadSequenceFile(const std::string &path, bool append) {
+LoadResult Engine::loadSequenceFile(const std::string &path, bool append) {
     if (path.empty())
-        return -1;
+        return {};
     std::string content;
     try {
         if (!readWholeFile(path, content)) {
             showError("Could not open sequence file %s", path.c_str());
-            return -1;
+            return {};
         }
     } catch (const std::bad_alloc &) {
         showFatal("Out of memory\n");
-        return -1;
+        return {};
     }
     return loadSequences(content, append);
 }
 
 // Everything is read and checked before the held state is touched, so a failed load leaves the engine
 // as it was.
-int Engine::loadSequences(std::string_view content, bool append) {
+LoadResult Engine::loadSequences(std::string_view content, bool append) {
     const bool heldIsDna = isDna;
     int n = -1;
     try {
@@ -78,7 +78,7 @@ int Engine::loadSequences(std::string_view content, bool append) {
             const int first = append ? seqCount + 1 : 1;
             SequenceFileReader reader(content, residueFilter);
             int count = 0;
-            int format = reader.detectFormat(*this, count);
+            const SeqFormat format = reader.detectFormat(*this, count);
             showStatus("Sequence format is %s", formatName(format));
             if (count <= 0)
                 return 0;
@@ -197,15 +197,15 @@ int Engine::loadSequences(std::string_view content, bool append) {
     if (n <= 0)
         isDna = heldIsDna;
     if (n < 0)
-        return n;
-    if (n > 0) {
-        showStatus("Sequences assumed to be %s", isDna ? "DNA" : "PROTEIN");
-        curGapOpen = params.gapOpen.forType(isDna);
-        curGapExt = params.gapExt.forType(isDna);
-    } else {
+        return {};
+    if (n == 0) {
         showError("No sequences in file!  Bad format?");
+        return {LoadStatus::noSequences, 0};
     }
-    return n;
+    showStatus("Sequences assumed to be %s", isDna ? "DNA" : "PROTEIN");
+    curGapOpen = params.gapOpen.forType(isDna);
+    curGapExt = params.gapExt.forType(isDna);
+    return {LoadStatus::loaded, n};
 }
 
 } // namespace basepad::align

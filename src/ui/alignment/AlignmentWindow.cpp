@@ -253,7 +253,7 @@ void AlignmentWindow::updateActions() {
 }
 
 void AlignmentWindow::loadIntoEngine(const std::string &path) {
-    if (host_->engine.loadSequenceFile(path, false) < 1)
+    if (!host_->engine.loadSequenceFile(path, false).loaded())
         showMessage(this, QStringLiteral("Error"), QStringLiteral("File not loaded"));
 }
 
@@ -294,7 +294,7 @@ void AlignmentWindow::openAlignedFile(const QString &path) {
     if (running_)
         return;
     if (!path.isEmpty()) {
-        if (host_->engine.loadSequenceFile(path.toStdString(), false) < 1) {
+        if (!host_->engine.loadSequenceFile(path.toStdString(), false).loaded()) {
             showMessage(this, QStringLiteral("Error"), QStringLiteral("File not loaded"));
             return;
         }

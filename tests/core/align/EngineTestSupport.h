@@ -43,7 +43,11 @@ struct Bench {
         std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
         return path;
     }
-    int load(std::string_view content, bool append = false) { return engine.loadSequences(content, append); }
+    /// The load's count, or -1 when it failed.
+    int load(std::string_view content, bool append = false) {
+        const LoadResult r = engine.loadSequences(content, append);
+        return r.status == LoadStatus::failed ? -1 : r.count;
+    }
     /// Sequence i as letters, gap codes as "-", up to its length.
     std::string text(int i) const {
         std::string s;
