@@ -64,7 +64,16 @@ public:
 private:
     TreeNode *newNode();
     bool parseNode(TreeNode *node, std::string_view text, size_t &pos, int &ch);
+    /// Roots an unrooted tree: findRoot picks, among the nodes on whose branch the mean leaf depths of
+    /// both sides can be balanced, the first one whose farthest leaf is nearest; rehang puts a new top
+    /// node on that branch; readTreeText then counts the leaves below each node.
     void rootTree();
+    struct RootChoice {
+        TreeNode *node = nullptr; ///< none: the tree stays rooted where it is
+        double diff = 0.0;        ///< the balance difference at that node, split across its branch
+    };
+    RootChoice findRoot();
+    void rehang(TreeNode *p, double diff);
     static int countLeaves(TreeNode *node);
 
     Engine &engine_;
