@@ -112,6 +112,44 @@ std::string SequenceFileReader::finishName(std::string_view raw, std::size_t max
     return name;
 }
 
+namespace {
+
+enum class DnaHint { none, protein, dna };
+
+/// One way a format announces itself on its first line that holds more than numbers and dots (in upper
+/// case for its first seven characters), tried in this order. An empty prefix stands for a title line
+/// that names MSF and ends in "..". A ">" line is PIR when its fourth character is ";".
+struct HeaderMark {
+    std::string_view prefix;
+    SeqFormat format;
+    DnaHint dna;
+};
+constexpr HeaderMark kHeaderMarks[] = {
+    {"ID", SeqFormat::embl, DnaHint::none},
+    {"CLUSTAL", SeqFormat::clustal, DnaHint::none},
+    {"PILEUP", SeqFormat::msf, DnaHint::none},
+    {"!!AA_MULTIPLE_ALIGNMENT", SeqFormat::msf, DnaHint::protein},
+    {"!!NA_MULTIPLE_ALIGNMENT", SeqFormat::msf, DnaHint::dna},
+    {"", SeqFormat::msf, DnaHint::none},
+    {"!!RICH_SEQUENCE", SeqFormat::rsf, DnaHint::none},
+    {">", SeqFormat::pearson, DnaHint::none},
+    {"%", SeqFormat::gde, DnaHint::protein},
+    {"#", SeqFormat::gde, DnaHint::dna},
+    {"\"", SeqFormat::gde, DnaHint::none},
+};
+
+const HeaderMark *markOf(std::string_view head) {
+    for (const HeaderMark &mark : kHeaderMarks) {
+        const bool matches = mark.prefix.empty() ? head.find("MSF") != std::string_view::npos && head.ends_with("..")
+                                                 : head.starts_with(mark.prefix);
+        if (matches)
+            return &mark;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 SeqFormat SequenceFileReader::detectFormat(Engine &engine, int &count) {
     count = 0;
     std::size_t idx = 0;
@@ -127,42 +165,29 @@ SeqFormat SequenceFileReader::detectFormat(Engine &engine, int &count) {
     for (std::size_t i = 0; i < head.size() && i < 7; ++i)
         head[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(head[i])));
 
-    SeqFormat format = SeqFormat::unknown;
-    if (head.starts_with("ID"))
-        format = SeqFormat::embl;
-    else if (head.starts_with("CLUSTAL"))
-        format = SeqFormat::clustal;
-    else if (head.starts_with("PILEUP"))
-        format = SeqFormat::msf;
-    else if (head.starts_with("!!AA_MULTIPLE_ALIGNMENT")) {
-        format = SeqFormat::msf;
-        engine.isDna = false;
-    } else if (head.starts_with("!!NA_MULTIPLE_ALIGNMENT")) {
-        format = SeqFormat::msf;
-        engine.isDna = true;
-    } else if (head.find("MSF") != std::string::npos && head.ends_with(".."))
-        format = SeqFormat::msf;
-    else if (head.starts_with("!!RICH_SEQUENCE"))
-        format = SeqFormat::rsf;
-    else if (beginsWith(head, '>'))
-        format = head.size() > 3 && head[3] == ';' ? SeqFormat::pir : SeqFormat::pearson;
-    else if (beginsWith(head, '%')) {
-        format = SeqFormat::gde;
-        engine.isDna = false;
-    } else if (beginsWith(head, '#')) {
-        format = SeqFormat::gde;
-        engine.isDna = true;
-    } else if (beginsWith(head, '"'))
-        format = SeqFormat::gde;
-    else
+    const HeaderMark *mark = markOf(head);
+    if (!mark)
         return SeqFormat::unknown;
+    SeqFormat format = mark->format;
+    if (format == SeqFormat::pearson && head.size() > 3 && head[3] == ';')
+        format = SeqFormat::pir;
+    if (mark->dna != DnaHint::none)
+        engine.isDna = mark->dna == DnaHint::dna;
 
+    count = countSequences(engine, format, head, idx);
+    next_ = 0;
+    haveLine_ = false;
+    return format;
+}
+
+int SequenceFileReader::countSequences(Engine &engine, SeqFormat format, std::string_view head, std::size_t idx) {
     auto countFrom = [&](std::size_t from, auto test) {
         int n = 0;
         for (auto i = from; i < lines_.size(); ++i)
             n += test(lines_[i]) ? 1 : 0;
         return n;
     };
+    int count = 0;
     switch (format) {
     case SeqFormat::embl:
         count = 1 + countFrom(idx, [](std::string_view l) { return l.starts_with("ID"); });
@@ -221,9 +246,7 @@ SeqFormat SequenceFileReader::detectFormat(Engine &engine, int &count) {
     default:
         break;
     }
-    next_ = 0;
-    haveLine_ = false;
-    return format;
+    return count;
 }
 
 int SequenceFileReader::countPir(Engine &engine, std::size_t i) {

@@ -50,6 +50,8 @@ private:
     ReadSequence readGde(bool isDna);
     ReadSequence readBlocks(int k, bool clustal);
     ReadSequence readRsf();
+    /// Sequences of the format in the file whose header line ends before line idx.
+    int countSequences(Engine &engine, SeqFormat format, std::string_view head, std::size_t idx);
     int countPir(Engine &engine, std::size_t next);
 
     std::vector<std::string_view> lines_;
