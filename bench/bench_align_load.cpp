@@ -24,9 +24,8 @@ void loadFile(benchmark::State &state, const std::string &content) {
     Quiet quiet;
     basepad::align::Engine engine(quiet);
     engine.init();
-    engine.seqFileName = path;
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine.loadSequences(false));
+        benchmark::DoNotOptimize(engine.loadSequenceFile(path, false));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(content.size()));
 }
 

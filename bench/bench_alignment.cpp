@@ -52,8 +52,7 @@ void BM_OpenAlignedFile500x2000(benchmark::State &state) {
     engine.stripAllGaps = true;
     engine.init();
     for (auto _ : state) {
-        engine.seqFileName = path;
-        if (engine.loadSequences(false) != 500)
+        if (engine.loadSequenceFile(path, false).count != 500)
             state.SkipWithError("file not loaded");
         basepad::AlignmentWorkspace model;
         model.setRows(basepad::rowsInIndexOrder(engine));

@@ -1,7 +1,6 @@
 // The pairwise stage and the guide tree on generated related sequences.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -51,12 +50,9 @@ std::string relatedFasta(int count, int length, const char *alphabet, unsigned s
 struct Loaded {
     Quiet quiet;
     Engine engine{quiet};
-    WorkFolder folder;
     Loaded(int count, int length, bool dna) {
         engine.init();
-        engine.seqFileName = folder.filePath("in.fa");
-        std::ofstream(engine.seqFileName) << relatedFasta(count, length, dna ? "ACGT" : "ACDEFGHIKLMNPQRSTVWY", 5);
-        engine.loadSequences(false);
+        engine.loadSequences(relatedFasta(count, length, dna ? "ACGT" : "ACDEFGHIKLMNPQRSTVWY", 5), false);
         engine.curPwGapOpen = engine.params.pwGapOpen.forType(engine.isDna);
         engine.curPwGapExt = engine.params.pwGapExt.forType(engine.isDna);
     }
@@ -65,16 +61,20 @@ struct Loaded {
 void BM_PairwiseProtein(benchmark::State &state) {
     Loaded l(static_cast<int>(state.range(0)), 350, false);
     setPairwiseThreads(static_cast<int>(state.range(1)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(l.engine.pairwiseDistances(0, l.engine.seqCount, 0, l.engine.seqCount));
+    for (auto _ : state) {
+        l.engine.pairwiseDistances(0, l.engine.seqCount, 0, l.engine.seqCount);
+        benchmark::DoNotOptimize(l.engine.distMatrix.data());
+    }
     setPairwiseThreads(0);
 }
 BENCHMARK(BM_PairwiseProtein)->Args({100, 1})->Args({100, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PairwiseDna(benchmark::State &state) {
     Loaded l(50, 1500, true);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(l.engine.pairwiseDistances(0, l.engine.seqCount, 0, l.engine.seqCount));
+    for (auto _ : state) {
+        l.engine.pairwiseDistances(0, l.engine.seqCount, 0, l.engine.seqCount);
+        benchmark::DoNotOptimize(l.engine.distMatrix.data());
+    }
 }
 BENCHMARK(BM_PairwiseDna)->Unit(benchmark::kMillisecond)->UseRealTime();
 

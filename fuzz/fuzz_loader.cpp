@@ -1,14 +1,13 @@
 // libFuzzer target for the alignment engine's sequence loader: any bytes, loaded as a replacing and then
 // an appending load, must end in a result, never a crash, a hang or an out-of-bounds access.
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc/core fuzz/fuzz_loader.cpp \
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/fuzz_loader.cpp
 //       src/core/align/*.cpp -o fuzz_loader
 //   ./fuzz_loader -max_len=4096 corpus-dir tests/fixtures/align/fuzz-corpus
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <string_view>
 
 #include "core/align/Engine.h"
-#include "core/align/WorkFolder.h"
 
 namespace {
 
@@ -44,21 +43,16 @@ void checkState(const basepad::align::Engine &e) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static basepad::align::WorkFolder folder;
-    static const std::string path = folder.filePath("input");
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
-
     Silent messages;
     basepad::align::Engine engine(messages);
     engine.init();
-    engine.seqFileName = path;
-    int n = engine.loadSequences(false);
-    check(n >= -1 && n == (n > 0 ? engine.seqCount : n));
+    const std::string_view content(reinterpret_cast<const char *>(data), size);
+    const auto first = engine.loadSequences(content, false);
+    check(first.loaded() ? first.count == engine.seqCount : first.count == 0 && engine.seqCount == 0);
     checkState(engine);
-    int before = engine.seqCount;
-    int m = engine.loadSequences(true);
-    check(m >= -1 && engine.seqCount == before + (m > 0 ? m : 0));
+    const int before = engine.seqCount;
+    const auto second = engine.loadSequences(content, true);
+    check(engine.seqCount == before + second.count && (second.loaded() || second.count == 0));
     checkState(engine);
     return 0;
 }

@@ -73,20 +73,18 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
             err << kCannotOpenFile << ": " << kTempSequences << "\n";
             return kExitFailure;
         }
-        engine.seqFileName = tempPath;
-        if (engine.loadSequences(false) < 1) {
+        if (!engine.loadSequenceFile(tempPath, false).loaded()) {
             err << kFileNotLoaded << "\n";
             return kExitFailure;
         }
     } else {
-        engine.seqFileName = args.positionals.front();
-        if (engine.loadSequences(false) < 1) {
+        if (!engine.loadSequenceFile(args.positionals.front(), false).loaded()) {
             err << kFileNotLoaded << ": " << args.positionals.front() << "\n";
             return kExitFailure;
         }
     }
 
-    const int result = engine.runAlignment(kTreeFile);
+    const align::RunStatus result = engine.runAlignment(kTreeFile);
     const std::string bytes = alignedFileText(rowsInOutputOrder(engine));
 
     if (auto treeOut = args.value("--tree")) {
@@ -110,7 +108,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         out << bytes;
     }
     // A run that stopped (tree unreadable, a profile step without a score table) is not a success.
-    return result < 1 ? kExitFailure : kExitOk;
+    return result != align::RunStatus::aligned ? kExitFailure : kExitOk;
 }
 
 } // namespace basepad::cli

@@ -1,31 +1,9 @@
 #include "core/align/Engine.h"
 
 #include <cctype>
-#include <cstdarg>
-#include <cstdio>
 #include <new>
 
 namespace basepad::align {
-
-namespace {
-
-std::string formatText(const char *format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    char small[256];
-    int needed = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    if (needed < 0)
-        return format;
-    if (static_cast<std::size_t>(needed) < sizeof small)
-        return std::string(small, static_cast<std::size_t>(needed));
-    std::string text(static_cast<std::size_t>(needed) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    text.resize(static_cast<std::size_t>(needed));
-    return text;
-}
-
-} // namespace
 
 Engine::Engine(EngineMessages &messages) : messages_(messages) {}
 
@@ -58,26 +36,6 @@ void Engine::init() {
 char Engine::showPrompt(const std::string &text) {
     return messages_.prompt(text) == 'y' ? 'y' : 'n';
 }
-
-#define BASEPAD_FORWARD_MESSAGE(method, sink)                                                                          \
-    void Engine::method(const char *format, ...) {                                                                     \
-        std::string text;                                                                                              \
-        va_list args;                                                                                                  \
-        va_start(args, format);                                                                                        \
-        try {                                                                                                          \
-            text = formatText(format, args);                                                                           \
-        } catch (const std::bad_alloc &) {                                                                             \
-            text = "Out of memory\n";                                                                                  \
-        }                                                                                                              \
-        va_end(args);                                                                                                  \
-        messages_.sink(text);                                                                                          \
-    }
-
-BASEPAD_FORWARD_MESSAGE(showFatal, fatal)
-BASEPAD_FORWARD_MESSAGE(showError, error)
-BASEPAD_FORWARD_MESSAGE(showWarning, warning)
-BASEPAD_FORWARD_MESSAGE(showStatus, status)
-#undef BASEPAD_FORWARD_MESSAGE
 
 bool Engine::allocResidues(int i, int length) {
     if (i < 1 || i > seqCount || length < 0)
@@ -148,12 +106,12 @@ std::unique_ptr<std::ofstream> Engine::openOutputFile(const std::string &name) {
     return file;
 }
 
-int Engine::runAlignment(const std::string &treeFileName) {
+RunStatus Engine::runAlignment(const std::string &treeFileName) {
     std::unique_ptr<std::ofstream> treeFile;
     if (seqCount >= 2 && !treeFileName.empty()) {
         treeFile = openOutputFile(treeFileName);
         if (!treeFile)
-            return 0;
+            return RunStatus::stopped;
     }
     if (stripNewGaps || stripAllGaps)
         stripGaps();

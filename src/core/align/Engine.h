@@ -16,10 +16,34 @@ namespace basepad::align {
 /// End marker written one past the last residue of every sequence (253 as an unsigned byte).
 inline constexpr signed char kEndMarker = -3;
 
+/// What a sequence load did.
+enum class LoadStatus {
+    loaded,      ///< count sequences were added
+    noSequences, ///< the content held no sequence of a known format
+    failed,      ///< unreadable file, a repeated name, or out of memory
+};
+struct LoadResult {
+    LoadStatus status = LoadStatus::failed;
+    int count = 0; ///< sequences read; 0 unless loaded
+    bool loaded() const { return status == LoadStatus::loaded; }
+};
+
+/// How an alignment run (or its progressive stage) ended.
+enum class RunStatus {
+    aligned,      ///< every sequence is aligned: the rows and outputOrder hold the result
+    empty,        ///< no sequence was loaded
+    stopped,      ///< the guide tree could not be written or read, or the user declined to go on
+    noScoreTable, ///< a profile step found no score table
+};
+
 /// The state of one multiple-alignment engine: the sequences loaded for alignment, the run's results and
 /// the parameters. Each owner (an alignment window, a basepad-cli run, a test) creates its own, so two
 /// owners never see each other's sequences. Per-sequence arrays are indexed 1..seqCount; index 0 is
 /// unused, as the stages' arithmetic expects.
+///
+/// Threads: an engine is used by one thread at a time (the alignment window hands it to its worker for a
+/// run and does not touch it meanwhile); messages reach the owner on that thread. Two engines are
+/// independent. Below, n is the number of sequences and L their length.
 class Engine {
 public:
     explicit Engine(EngineMessages &messages);
@@ -29,15 +53,31 @@ public:
     // --- entries called by the alignment window ---
 
     /// Engine init: residue codes and the residue and matrix index tables. Loaded sequences stay.
+    /// Errors: none with the built-in tables (a matrix letter outside the alphabet would be shown).
+    /// Complexity: constant.
     void init();
-    /// Sequence loader: reads the file named by seqFileName, replacing the held sequences or appending
-    /// to them. Returns the number of sequences read, 0 when none was found, -1 on failure; a load that
-    /// does not succeed leaves the held sequences, their type and their sizes as they were.
-    int loadSequences(bool append);
+    /// Sequence loader: reads the sequences of a file's content, replacing the held sequences or appending
+    /// to them. A load that does not succeed leaves the held sequences, their type and their sizes as
+    /// they were.
+    /// Errors: noSequences with "No sequences in file!  Bad format?" (after the missing PIR end marker's
+    /// message where that is the cause); failed with a repeated name or "Out of memory". Shows the
+    /// format and the sequence type as status.
+    /// Complexity: linear in the content's size, plus one step per block for each sequence of a block
+    /// format (Clustal, MSF), plus the (n + 1)^2 distance matrix it makes.
+    LoadResult loadSequences(std::string_view content, bool append);
+    /// The same for the file at path.
+    /// Errors: failed for an empty path (silently) and for a file that cannot be read ("Could not open
+    /// sequence file %s"); then as loadSequences.
+    /// Complexity: as loadSequences, after one read of the whole file.
+    LoadResult loadSequenceFile(const std::string &path, bool append);
     /// Alignment driver: pairwise distances, guide tree into the work file named treeFileName (a plain
-    /// file name inside the engine's private folder), progressive alignment. Returns what the
-    /// progressive stage returns.
-    int runAlignment(const std::string &treeFileName);
+    /// file name inside the engine's private folder), progressive alignment.
+    /// Errors: stopped when the tree file cannot be written ("Bad output file [%s]", "Cannot open output
+    /// file [%s]") or read back, or the user declines to go on with too divergent sequences; noScoreTable
+    /// when a profile step has no score table.
+    /// Complexity: n^2 / 2 pairwise alignments of O(L^2) time and O(L) space each (spread over the
+    /// pairwise threads), O(n^3) for the tree, n - 1 profile steps of O(L^2 + n L) each.
+    RunStatus runAlignment(const std::string &treeFileName);
 
     // --- state (names kept from the engine's design) ---
 
@@ -50,7 +90,6 @@ public:
     std::vector<std::vector<double>> distMatrix;
     std::vector<int> seqWeights;
     bool isDna = false;
-    std::string seqFileName;
     int maxNameLength = 0;
     int maxAlnLength = 0;
     bool stripNewGaps = false;
@@ -69,11 +108,18 @@ public:
 
     // --- messages ---
 
+    /// The owner's Yes/No answer: 'y' or 'n'.
     char showPrompt(const std::string &text);
-    void showFatal(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    void showError(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    void showWarning(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    void showStatus(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    /// printf-style messages (see formatMessage) handed to the owner's channel of that kind.
+    template <class... Args> void showFatal(const char *format, Args... args) {
+        messages_.fatal(formatMessage(format, args...));
+    }
+    template <class... Args> void showError(const char *format, Args... args) {
+        messages_.error(formatMessage(format, args...));
+    }
+    template <class... Args> void showStatus(const char *format, Args... args) {
+        messages_.status(formatMessage(format, args...));
+    }
 
     // --- storage and helpers shared by the stages ---
 
@@ -95,13 +141,22 @@ public:
 
     // --- stages of a run (each in its own unit) ---
 
-    /// Distances of every pair of sequences into distMatrix. Returns 1 on success.
-    int pairwiseDistances(int first1, int last1, int first2, int last2);
-    /// Neighbour-joining guide tree from distMatrix, written as bracketed text. Returns 1 on success.
-    int buildGuideTree(std::ostream &treeFile, int first, int count);
-    /// Progressive alignment along the guide tree read back from the work file treeFileName.
-    /// Returns seqCount on success, 0 or -1 on failure.
-    int progressiveAlign(const std::string &treeFileName);
+    /// Distances of the pairs (i, j), first1 < i <= last1, first2 < j <= last2, i < j, into distMatrix,
+    /// with a status line per pair in pair order.
+    /// Errors: none. Complexity: O(L^2) time per pair.
+    /// Threads: the pairs are shared among the pairwise threads (setPairwiseThreads); distances and
+    /// status lines are handed on by the calling thread only.
+    void pairwiseDistances(int first1, int last1, int first2, int last2);
+    /// Neighbour-joining guide tree of sequences first..first+count-1 from distMatrix, written as
+    /// bracketed text. False when the stream fails.
+    /// Complexity: O(count^3) time, O(count^2) space.
+    bool buildGuideTree(std::ostream &treeFile, int first, int count);
+    /// Progressive alignment along the guide tree read back from the work file treeFileName; sets
+    /// outputOrder and seqWeights and shows the alignment score.
+    /// Errors: stopped when the tree cannot be read or does not fit, or the user declines to go on with
+    /// too divergent sequences; noScoreTable when a profile step has no score table.
+    /// Complexity: n - 1 profile steps of O(L^2 + n L) time each.
+    RunStatus progressiveAlign(const std::string &treeFileName);
 
 private:
     EngineMessages &messages_;

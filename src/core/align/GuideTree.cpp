@@ -56,12 +56,12 @@ void GuideTree::releaseTree() {
     root_ = outermost_ = nullptr;
 }
 
-int GuideTree::readTree(const std::string &fileName, int n) {
+bool GuideTree::readTree(const std::string &fileName, int n) {
     std::string path = engine_.workFilePath(fileName);
     std::ifstream in(path.empty() ? fileName : path, std::ios::binary);
     if (path.empty() || !in) {
         engine_.showError("cannot open %s", fileName.c_str());
-        return 0;
+        return false;
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return readTreeText(text, fileName, n);
@@ -143,14 +143,14 @@ int GuideTree::countLeaves(TreeNode *node) {
     return node->leafCount = countLeaves(node->left) + countLeaves(node->right);
 }
 
-int GuideTree::readTreeText(std::string_view text, const std::string &fileName, int n) {
+bool GuideTree::readTreeText(std::string_view text, const std::string &fileName, int n) {
     releaseTree();
     size_t first = 0;
     while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first])))
         ++first;
     if (first >= text.size() || text[first] != '(') {
         engine_.showError("Wrong format in tree file %s", fileName.c_str());
-        return 0;
+        return false;
     }
     treeHasDistances = true;
     isRooted = true;
@@ -161,19 +161,19 @@ int GuideTree::readTreeText(std::string_view text, const std::string &fileName, 
         // Only a damaged file gets here; the tree writer never produces one.
         engine_.showError("Wrong format in tree file %s", fileName.c_str());
         releaseTree();
-        return 0;
+        return false;
     }
     int leafCount = static_cast<int>(leaves_.size());
     if (leafCount != n) {
         engine_.showError("tree not compatible with alignment\n(%d sequences in alignment and %d in tree", n,
                           leafCount);
         releaseTree();
-        return 0;
+        return false;
     }
     if (!treeHasDistances && !isRooted) {
         engine_.showError("input tree is unrooted and has no distances.\nCannot align sequences");
         releaseTree();
-        return 0;
+        return false;
     }
     if (!isRooted)
         rootTree();
@@ -191,14 +191,100 @@ int GuideTree::readTreeText(std::string_view text, const std::string &fileName, 
         if (!seqLeaf_[k - 1]) {
             engine_.showError("tree not compatible with alignment:\n%s not found", engine_.seqNames[k].c_str());
             releaseTree();
-            return 0;
+            return false;
         }
     }
-    return 1;
+    return true;
 }
 
+namespace {
+
+/// How far a node is from balancing the tree as its root: the difference of the mean leaf depths on
+/// its two sides (diff) and the depth of the farthest leaf (far).
+struct Balance {
+    double diff = 0.0;
+    double far = 0.0;
+};
+
+/// Balance of the top node p: its first subtree's mean leaf depth less its second's.
+Balance balanceAtTop(const TreeNode *p, const std::vector<TreeNode *> &leaves) {
+    Balance b;
+    double sum1 = 0.0, sum2 = 0.0;
+    int n1 = 0, n2 = 0;
+    bool first = true;
+    for (TreeNode *leaf : leaves) {
+        double w = 0.0;
+        TreeNode *x = leaf;
+        bool underFirst = false;
+        while (x->parent) {
+            if (x == p->left)
+                underFirst = true;
+            w += x->dist;
+            x = x->parent;
+        }
+        if (x != p)
+            continue;
+        if (first || w > b.far)
+            b.far = w;
+        first = false;
+        if (underFirst) {
+            sum1 += w;
+            ++n1;
+        } else {
+            sum2 += w;
+            ++n2;
+        }
+    }
+    b.diff = (n1 ? sum1 / n1 : 0.0) - (n2 ? sum2 / n2 : 0.0);
+    return b;
+}
+
+/// Balance of the branch above node p (index idx): the mean depth of the leaves outside p's subtree,
+/// measured from p, less the mean depth of those inside it. pathFromP and onPath are scratch rows
+/// stamped with idx, so they need no clearing between nodes.
+Balance balanceAbove(TreeNode *p, int idx, const std::vector<TreeNode *> &leaves, std::vector<double> &pathFromP,
+                     std::vector<int> &onPath) {
+    double len = 0.0;
+    for (TreeNode *x = p; x; x = x->parent) {
+        onPath[x->index] = idx;
+        pathFromP[x->index] = len;
+        len += x->dist;
+    }
+    Balance b;
+    double inner = 0.0, outer = 0.0;
+    int nInner = 0, nOuter = 0;
+    bool first = true;
+    for (TreeNode *leaf : leaves) {
+        double w = 0.0;
+        TreeNode *x = leaf;
+        while (x != p && onPath[x->index] != idx) {
+            w += x->dist;
+            x = x->parent;
+        }
+        if (first || w > b.far)
+            b.far = w;
+        first = false;
+        if (x == p) {
+            inner += w;
+            ++nInner;
+        } else {
+            outer += w + pathFromP[x->index];
+            ++nOuter;
+        }
+    }
+    b.diff = (nOuter ? outer / nOuter : 0.0) - (nInner ? inner / nInner : 0.0);
+    return b;
+}
+
+} // namespace
+
 void GuideTree::rootTree() {
-    // Distance sums of every leaf to the nodes on p's way up, for each p in turn.
+    const RootChoice choice = findRoot();
+    if (choice.node)
+        rehang(choice.node, choice.diff);
+}
+
+GuideTree::RootChoice GuideTree::findRoot() {
     std::vector<double> pathFromP(nodes_.size(), 0.0);
     std::vector<int> onPath(nodes_.size(), -1);
 
@@ -207,89 +293,34 @@ void GuideTree::rootTree() {
     double chosenDiff = 0.0, chosenFar = 0.0;
     for (size_t idx = 0; idx < nodes_.size(); ++idx) {
         TreeNode *p = &nodes_[idx];
-        double diff = 0.0, far = 0.0;
-        if (!p->parent) {
-            if (!p->left || !p->right)
-                continue;
-            double sum1 = 0.0, sum2 = 0.0;
-            int n1 = 0, n2 = 0;
-            bool first = true;
-            for (TreeNode *leaf : leaves_) {
-                double w = 0.0;
-                TreeNode *x = leaf;
-                bool underFirst = false;
-                while (x->parent) {
-                    if (x == p->left)
-                        underFirst = true;
-                    w += x->dist;
-                    x = x->parent;
-                }
-                if (x != p)
-                    continue;
-                if (first || w > far)
-                    far = w;
-                first = false;
-                if (underFirst) {
-                    sum1 += w;
-                    ++n1;
-                } else {
-                    sum2 += w;
-                    ++n2;
-                }
-            }
-            diff = (n1 ? sum1 / n1 : 0.0) - (n2 ? sum2 / n2 : 0.0);
-        } else {
-            double len = 0.0;
-            for (TreeNode *x = p; x; x = x->parent) {
-                onPath[x->index] = static_cast<int>(idx);
-                pathFromP[x->index] = len;
-                len += x->dist;
-            }
-            double inner = 0.0, outer = 0.0;
-            int nInner = 0, nOuter = 0;
-            bool first = true;
-            for (TreeNode *leaf : leaves_) {
-                double w = 0.0;
-                TreeNode *x = leaf;
-                while (x != p && onPath[x->index] != static_cast<int>(idx)) {
-                    w += x->dist;
-                    x = x->parent;
-                }
-                if (first || w > far)
-                    far = w;
-                first = false;
-                if (x == p) {
-                    inner += w;
-                    ++nInner;
-                } else {
-                    outer += w + pathFromP[x->index];
-                    ++nOuter;
-                }
-            }
-            diff = (nOuter ? outer / nOuter : 0.0) - (nInner ? inner / nInner : 0.0);
-        }
-        bool candidate = diff == 0.0 || (diff > 0.0 && diff < 2.0 * p->dist);
+        if (!p->parent && (!p->left || !p->right))
+            continue;
+        const Balance b = p->parent ? balanceAbove(p, static_cast<int>(idx), leaves_, pathFromP, onPath)
+                                    : balanceAtTop(p, leaves_);
+        bool candidate = b.diff == 0.0 || (b.diff > 0.0 && b.diff < 2.0 * p->dist);
         otherQualified = otherQualified || (candidate && p != outermost_);
-        if (candidate && (!chosen || far < chosenFar)) {
+        if (candidate && (!chosen || b.far < chosenFar)) {
             chosen = p;
-            chosenDiff = diff;
-            chosenFar = far;
+            chosenDiff = b.diff;
+            chosenFar = b.far;
         }
     }
     if (!otherQualified) {
         if (!outermost_ || !outermost_->right)
-            return;
-        chosen = outermost_->right;
-        chosenDiff = static_cast<double>(outermost_->left->dist) + outermost_->right->dist;
-    } else if (chosen == outermost_ || !chosen->parent) {
-        // A tie won by the outermost node (or the top): the tree is already rooted there.
-        return;
+            return {};
+        return {outermost_->right, static_cast<double>(outermost_->left->dist) + outermost_->right->dist};
     }
+    // A tie won by the outermost node (or the top): the tree is already rooted there.
+    if (chosen == outermost_ || !chosen->parent)
+        return {};
+    return {chosen, chosenDiff};
+}
 
-    TreeNode *p = chosen, *q = p->parent;
+void GuideTree::rehang(TreeNode *p, double diff) {
+    TreeNode *q = p->parent;
     TreeNode *top = newNode();
     const float oldLength = p->dist;
-    double half = std::clamp(chosenDiff * 0.5, 0.0, std::max(0.0, static_cast<double>(oldLength)));
+    double half = std::clamp(diff * 0.5, 0.0, std::max(0.0, static_cast<double>(oldLength)));
     p->dist = static_cast<float>(half);
     top->left = p;
     top->right = q;
@@ -353,12 +384,12 @@ void GuideTree::computeWeights(int n) {
     }
 }
 
-int GuideTree::computeSimilarities(int n) {
+bool GuideTree::computeSimilarities(int n) {
     auto &dm = engine_.distMatrix;
     if (n < 2 || !root_ || seqLeaf_.size() != static_cast<size_t>(n)) {
         for (int i = 1; i <= n; ++i)
             dm[i][i] = 0.0;
-        return 1;
+        return true;
     }
     std::vector<std::vector<double>> d(static_cast<size_t>(n) + 1, std::vector<double>(static_cast<size_t>(n) + 1));
     std::vector<double> toAncestor(nodes_.size(), 0.0);
@@ -396,7 +427,7 @@ int GuideTree::computeSimilarities(int n) {
                            "This may not be fatal but you have been warned!\n"
                            "SUGGESTION: Remove one or more problem sequences and try again";
         if (engine_.showPrompt(text) != 'y')
-            return 0;
+            return false;
     }
     for (int i = 1; i <= n; ++i) {
         dm[i][i] = 0.0;
@@ -405,7 +436,7 @@ int GuideTree::computeSimilarities(int n) {
             dm[i][j] = dm[j][i] = 100.0 - 100.0 * v;
         }
     }
-    return 1;
+    return true;
 }
 
 void GuideTree::buildGroups(int n) {

@@ -24,26 +24,26 @@ struct TreeNode {
 /// into sequence weights, percent similarities and the list of alignment steps (groups). Sequences are
 /// the engine's 1..n. Messages go through the engine's message routines.
 ///
-/// The progressive stage's order: readTree (only when n >= 2; stop on 0), computeWeights,
-/// computeSimilarities (stop on 0), buildGroups, releaseTree; then groupCount/groupRows and
+/// The progressive stage's order: readTree (only when n >= 2; stop on false), computeWeights,
+/// computeSimilarities (stop on false), buildGroups, releaseTree; then groupCount/groupRows and
 /// treeHasDistances stay readable.
 class GuideTree {
 public:
     explicit GuideTree(Engine &engine);
 
-    /// Reads the tree from the engine's work file fileName (the name the driver was given). Returns 1,
-    /// or 0 after showing why (cannot open, wrong format, leaf count, unrooted without distances, a
+    /// Reads the tree from the engine's work file fileName (the name the driver was given). True, or
+    /// false after showing why (cannot open, wrong format, leaf count, unrooted without distances, a
     /// sequence without a leaf). An unrooted tree is rooted.
-    int readTree(const std::string &fileName, int n);
+    bool readTree(const std::string &fileName, int n);
     /// The same from tree text; fileName is only named in messages.
-    int readTreeText(std::string_view text, const std::string &fileName, int n);
+    bool readTreeText(std::string_view text, const std::string &fileName, int n);
 
     /// Fills engine.seqWeights: the weight of sequence k at index k-1 (at least 1). Without a tree with
     /// distances every weight is 100 / n.
     void computeWeights(int n);
     /// Replaces engine.distMatrix by percent similarities from the tree's path lengths (clamped to
-    /// 0.01..1.0). Returns 1, or 0 when too divergent pairs were listed and the user did not answer Yes.
-    int computeSimilarities(int n);
+    /// 0.01..1.0). False when too divergent pairs were listed and the user did not answer Yes.
+    bool computeSimilarities(int n);
     /// Fills groupCount and groupRows from a post-order walk of the rooted tree.
     void buildGroups(int n);
     /// Drops the nodes and lists (groups, weights and flags stay).
@@ -64,7 +64,16 @@ public:
 private:
     TreeNode *newNode();
     bool parseNode(TreeNode *node, std::string_view text, size_t &pos, int &ch);
+    /// Roots an unrooted tree: findRoot picks, among the nodes on whose branch the mean leaf depths of
+    /// both sides can be balanced, the first one whose farthest leaf is nearest; rehang puts a new top
+    /// node on that branch; readTreeText then counts the leaves below each node.
     void rootTree();
+    struct RootChoice {
+        TreeNode *node = nullptr; ///< none: the tree stays rooted where it is
+        double diff = 0.0;        ///< the balance difference at that node, split across its branch
+    };
+    RootChoice findRoot();
+    void rehang(TreeNode *p, double diff);
     static int countLeaves(TreeNode *node);
 
     Engine &engine_;

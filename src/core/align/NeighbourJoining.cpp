@@ -225,11 +225,11 @@ std::string guideTreeText(const Engine &engine, int first, int count) {
     return TreeWriter(t, engine, first).text();
 }
 
-int Engine::buildGuideTree(std::ostream &treeFile, int first, int count) {
+bool Engine::buildGuideTree(std::ostream &treeFile, int first, int count) {
     std::string text = guideTreeText(*this, first, count);
     treeFile << text;
     treeFile.flush();
-    return treeFile ? 1 : 0;
+    return static_cast<bool>(treeFile);
 }
 
 } // namespace basepad::align

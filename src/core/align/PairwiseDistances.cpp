@@ -647,7 +647,7 @@ int residueCount(const std::vector<signed char> &s, int length) {
 
 } // namespace
 
-int Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
+void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
     PairScoring scoring = setUpPairScoring(*this);
 
     // Codes outside the 32 x 32 table (an unknown character is held as -1) are folded into it, so a
@@ -670,7 +670,7 @@ int Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         for (int j = std::max(i + 1, first2); j < std::min(last2, seqCount); ++j)
             pairs.push_back({i + 1, j + 1});
     if (pairs.empty())
-        return 1;
+        return;
 
     int workLength = 0;
     for (int i = 1; i <= seqCount; ++i)
@@ -731,7 +731,6 @@ int Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
     for (auto &h : helpers)
         h.join();
     report();
-    return 1;
 }
 
 } // namespace basepad::align

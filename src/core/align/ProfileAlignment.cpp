@@ -241,52 +241,41 @@ int ProfileAligner::alignAll() {
     return alignRange(0, 0, len1_, len2_, p1_[0][kGapOpenEntry], p1_[len1_][kGapOpenEntry]);
 }
 
-int ProfileAligner::alignRange(int A, int B, int M, int N, int go1, int go2) {
-    if (N <= 0) {
-        if (M > 0)
-            script_.editDelete(M);
-        return -gapPenalty1(A, B, M);
+// A range of one first-profile column: either it is deleted and the second range inserted, or it
+// aligns with the best column midj of the second range.
+int ProfileAligner::alignOneColumn(int A, int B, int N, int go1, int go2) {
+    int best = -gapPenalty1(A + 1, B + 1, N);
+    if (go1)
+        best -= gapPenalty2(A + 1, B, 1);
+    int alt = -gapPenalty1(A, B + 1, N);
+    if (go2)
+        alt -= gapPenalty2(A + 1, B + N, 1);
+    if (alt > best)
+        best = alt;
+    int midj = 0;
+    for (int j = 1; j <= N; ++j) {
+        const int h = -gapPenalty1(A, B + 1, j - 1) + columnScore(A + 1, B + j) - gapPenalty1(A + 1, B + j + 1, N - j);
+        if (h > best) {
+            best = h;
+            midj = j;
+        }
     }
-    if (M <= 0) {
+    if (midj == 0) {
+        script_.editDelete(1);
         script_.editInsert(N);
-        return -gapPenalty2(A, B, N);
+    } else {
+        if (midj > 1)
+            script_.editInsert(midj - 1);
+        script_.editMatch();
+        if (midj < N)
+            script_.editInsert(N - midj);
     }
+    return best;
+}
 
-    if (M == 1) {
-        int best = -gapPenalty1(A + 1, B + 1, N);
-        if (go1)
-            best -= gapPenalty2(A + 1, B, 1);
-        int alt = -gapPenalty1(A, B + 1, N);
-        if (go2)
-            alt -= gapPenalty2(A + 1, B + N, 1);
-        if (alt > best)
-            best = alt;
-        int midj = 0;
-        for (int j = 1; j <= N; ++j) {
-            const int h = -gapPenalty1(A, B + 1, j - 1) + columnScore(A + 1, B + j) - gapPenalty1(A + 1, B + j + 1, N - j);
-            if (h > best) {
-                best = h;
-                midj = j;
-            }
-        }
-        if (midj == 0) {
-            script_.editDelete(1);
-            script_.editInsert(N);
-        } else {
-            if (midj > 1)
-                script_.editInsert(midj - 1);
-            script_.editMatch();
-            if (midj < N)
-                script_.editInsert(N - midj);
-        }
-        return best;
-    }
-
-    const int midi = M / 2;
+// Forward pass over rows 1..midi: fwdScore_ and fwdGap_ end as the best scores into row midi.
+void ProfileAligner::forwardHalf(int A, int B, int N, int midi, int go1) {
     int *fs = fwdScore_.data(), *fg = fwdGap_.data();
-    int *rs = revScore_.data(), *rg = revGap_.data(), *ro = revOpen_.data();
-
-    // Forward pass over the upper half.
     fs[0] = 0;
     int t = -openPenalty1(A, B + 1);
     int tl = -extPenalty1(A, B + 1);
@@ -317,10 +306,14 @@ int ProfileAligner::alignRange(int A, int B, int M, int N, int go1, int go2) {
         }
     }
     fg[0] = fs[0];
+}
 
-    // Reverse pass over the lower half.
+// Reverse pass over rows M..midi + 1: revScore_, revGap_ and revOpen_ end as the best scores out of row
+// midi.
+void ProfileAligner::reverseHalf(int A, int B, int M, int N, int midi, int go2) {
+    int *rs = revScore_.data(), *rg = revGap_.data(), *ro = revOpen_.data();
+    int t = 0, tl = 0;
     rs[N] = 0;
-    tl = 0;
     for (int j = N - 1; j >= 0; --j) {
         tl -= extPenalty1(A + M, B + j + 1);
         rs[j] = -openPenalty1(A + M, B + j + 1) + tl;
@@ -359,9 +352,15 @@ int ProfileAligner::alignRange(int A, int B, int M, int N, int go1, int go2) {
     }
     rg[N] = rs[N];
     ro[N] = go2 ? openPenalty2(A + midi + 1, B + N) : 0;
+}
 
-    // Where the best path crosses between the halves.
-    int splitScore = fs[0] + rs[0], midj = 0, type = 1;
+// Where the best path crosses between the halves: through a column pair, or (gapCrosses) inside a
+// deletion gap that spans the two middle rows.
+ProfileAligner::Crossing ProfileAligner::bestCrossing(int N) const {
+    const int *fs = fwdScore_.data(), *fg = fwdGap_.data();
+    const int *rs = revScore_.data(), *rg = revGap_.data(), *ro = revOpen_.data();
+    int splitScore = fs[0] + rs[0], midj = 0;
+    bool gapCrosses = false;
     for (int j = 0; j <= N; ++j) {
         const int h = fs[j] + rs[j];
         if (h > splitScore || (h == splitScore && fs[j] != fg[j] && rs[j] == rg[j])) {
@@ -374,11 +373,31 @@ int ProfileAligner::alignRange(int A, int B, int M, int N, int go1, int go2) {
         if (h > splitScore) {
             splitScore = h;
             midj = j;
-            type = 2;
+            gapCrosses = true;
         }
     }
+    return {splitScore, midj, gapCrosses};
+}
 
-    if (type == 1) {
+int ProfileAligner::alignRange(int A, int B, int M, int N, int go1, int go2) {
+    if (N <= 0) {
+        if (M > 0)
+            script_.editDelete(M);
+        return -gapPenalty1(A, B, M);
+    }
+    if (M <= 0) {
+        script_.editInsert(N);
+        return -gapPenalty2(A, B, N);
+    }
+    if (M == 1)
+        return alignOneColumn(A, B, N, go1, go2);
+
+    const int midi = M / 2;
+    forwardHalf(A, B, N, midi, go1);
+    reverseHalf(A, B, M, N, midi, go2);
+    const Crossing crossing = bestCrossing(N);
+    const int midj = crossing.midj;
+    if (!crossing.gapCrosses) {
         alignRange(A, B, midi, midj, 1, 1);
         alignRange(A + midi, B + midj, M - midi, N - midj, 1, 1);
     } else {
@@ -387,7 +406,7 @@ int ProfileAligner::alignRange(int A, int B, int M, int N, int go1, int go2) {
         script_.editDelete(2);
         alignRange(A + midi + 1, B + midj, M - midi - 1, N - midj, 0, 1);
     }
-    return splitScore;
+    return crossing.score;
 }
 
 // --- one profile step ---

@@ -62,6 +62,17 @@ public:
     int alignRange(int A, int B, int M, int N, int go1, int go2);
 
 private:
+    /// The best crossing of a path between the two halves of a range.
+    struct Crossing {
+        int score;
+        int midj;
+        bool gapCrosses; ///< a deletion gap spans the two middle rows
+    };
+    int alignOneColumn(int A, int B, int N, int go1, int go2);
+    void forwardHalf(int A, int B, int N, int midi, int go1);
+    void reverseHalf(int A, int B, int M, int N, int midi, int go2);
+    Crossing bestCrossing(int N) const;
+
     int openPenalty1(int i, int j) const;
     int extPenalty1(int i, int j) const;
     int gapPenalty1(int i, int j, int k) const;

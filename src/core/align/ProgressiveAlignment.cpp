@@ -48,7 +48,7 @@ void weightsForEntry(std::vector<int> &weights, const std::vector<int> &saved, c
         }
 }
 
-int Engine::progressiveAlign(const std::string &treeFileName) {
+RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
     showStatus("Start of Multiple Alignment");
     const int n = seqCount;
     if (static_cast<int>(outputOrder.size()) < n + 1)
@@ -57,12 +57,12 @@ int Engine::progressiveAlign(const std::string &treeFileName) {
         seqWeights.resize(static_cast<std::size_t>(n) + 1, 100);
 
     GuideTree tree(*this);
-    if (n >= 2 && tree.readTree(treeFileName, n) == 0)
-        return 0;
+    if (n >= 2 && !tree.readTree(treeFileName, n))
+        return RunStatus::stopped;
     if (n >= 1) {
         tree.computeWeights(n);
-        if (tree.computeSimilarities(n) == 0)
-            return 0;
+        if (!tree.computeSimilarities(n))
+            return RunStatus::stopped;
     }
 
     std::vector<int> maxSim(static_cast<std::size_t>(n) + 1, -1);
@@ -97,7 +97,7 @@ int Engine::progressiveAlign(const std::string &treeFileName) {
         if (entries >= 1) {
             const int score = alignProfiles(*this, group, aligned, context);
             if (score < 0)
-                return -1;
+                return RunStatus::noScoreTable;
             if (score >= 1)
                 showStatus("Group %d: Sequences:%4d      Score:%d", g, entries, score);
             else
@@ -142,7 +142,7 @@ int Engine::progressiveAlign(const std::string &treeFileName) {
             outputOrder[i] = i;
 
     alignmentScore(*this);
-    return seqCount;
+    return n >= 1 ? RunStatus::aligned : RunStatus::empty;
 }
 
 } // namespace basepad::align

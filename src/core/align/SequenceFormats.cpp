@@ -56,8 +56,8 @@ bool endsWithTwoDots(std::string_view line) {
 
 } // namespace
 
-const char *formatName(int format) {
-    return format >= 0 && format <= userFormat ? kFormatNames[format] : kFormatNames[0];
+const char *formatName(SeqFormat format) {
+    return kFormatNames[static_cast<std::size_t>(format)];
 }
 
 SequenceFileReader::SequenceFileReader(std::string_view content, const std::array<char, 128> &residueFilter)
@@ -112,7 +112,45 @@ std::string SequenceFileReader::finishName(std::string_view raw, std::size_t max
     return name;
 }
 
-int SequenceFileReader::detectFormat(Engine &engine, int &count) {
+namespace {
+
+enum class DnaHint { none, protein, dna };
+
+/// One way a format announces itself on its first line that holds more than numbers and dots (in upper
+/// case for its first seven characters), tried in this order. An empty prefix stands for a title line
+/// that names MSF and ends in "..". A ">" line is PIR when its fourth character is ";".
+struct HeaderMark {
+    std::string_view prefix;
+    SeqFormat format;
+    DnaHint dna;
+};
+constexpr HeaderMark kHeaderMarks[] = {
+    {"ID", SeqFormat::embl, DnaHint::none},
+    {"CLUSTAL", SeqFormat::clustal, DnaHint::none},
+    {"PILEUP", SeqFormat::msf, DnaHint::none},
+    {"!!AA_MULTIPLE_ALIGNMENT", SeqFormat::msf, DnaHint::protein},
+    {"!!NA_MULTIPLE_ALIGNMENT", SeqFormat::msf, DnaHint::dna},
+    {"", SeqFormat::msf, DnaHint::none},
+    {"!!RICH_SEQUENCE", SeqFormat::rsf, DnaHint::none},
+    {">", SeqFormat::pearson, DnaHint::none},
+    {"%", SeqFormat::gde, DnaHint::protein},
+    {"#", SeqFormat::gde, DnaHint::dna},
+    {"\"", SeqFormat::gde, DnaHint::none},
+};
+
+const HeaderMark *markOf(std::string_view head) {
+    for (const HeaderMark &mark : kHeaderMarks) {
+        const bool matches = mark.prefix.empty() ? head.find("MSF") != std::string_view::npos && head.ends_with("..")
+                                                 : head.starts_with(mark.prefix);
+        if (matches)
+            return &mark;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SeqFormat SequenceFileReader::detectFormat(Engine &engine, int &count) {
     count = 0;
     std::size_t idx = 0;
     std::string_view line;
@@ -127,59 +165,46 @@ int SequenceFileReader::detectFormat(Engine &engine, int &count) {
     for (std::size_t i = 0; i < head.size() && i < 7; ++i)
         head[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(head[i])));
 
-    int format = unknownFormat;
-    if (head.starts_with("ID"))
-        format = emblFormat;
-    else if (head.starts_with("CLUSTAL"))
-        format = clustalFormat;
-    else if (head.starts_with("PILEUP"))
-        format = msfFormat;
-    else if (head.starts_with("!!AA_MULTIPLE_ALIGNMENT")) {
-        format = msfFormat;
-        engine.isDna = false;
-    } else if (head.starts_with("!!NA_MULTIPLE_ALIGNMENT")) {
-        format = msfFormat;
-        engine.isDna = true;
-    } else if (head.find("MSF") != std::string::npos && head.ends_with(".."))
-        format = msfFormat;
-    else if (head.starts_with("!!RICH_SEQUENCE"))
-        format = rsfFormat;
-    else if (beginsWith(head, '>'))
-        format = head.size() > 3 && head[3] == ';' ? pirFormat : pearsonFormat;
-    else if (beginsWith(head, '%')) {
-        format = gdeFormat;
-        engine.isDna = false;
-    } else if (beginsWith(head, '#')) {
-        format = gdeFormat;
-        engine.isDna = true;
-    } else if (beginsWith(head, '"'))
-        format = gdeFormat;
-    else
-        return unknownFormat;
+    const HeaderMark *mark = markOf(head);
+    if (!mark)
+        return SeqFormat::unknown;
+    SeqFormat format = mark->format;
+    if (format == SeqFormat::pearson && head.size() > 3 && head[3] == ';')
+        format = SeqFormat::pir;
+    if (mark->dna != DnaHint::none)
+        engine.isDna = mark->dna == DnaHint::dna;
 
+    count = countSequences(engine, format, head, idx);
+    next_ = 0;
+    haveLine_ = false;
+    return format;
+}
+
+int SequenceFileReader::countSequences(Engine &engine, SeqFormat format, std::string_view head, std::size_t idx) {
     auto countFrom = [&](std::size_t from, auto test) {
         int n = 0;
         for (auto i = from; i < lines_.size(); ++i)
             n += test(lines_[i]) ? 1 : 0;
         return n;
     };
+    int count = 0;
     switch (format) {
-    case emblFormat:
+    case SeqFormat::embl:
         count = 1 + countFrom(idx, [](std::string_view l) { return l.starts_with("ID"); });
         break;
-    case pearsonFormat:
+    case SeqFormat::pearson:
         count = 1 + countFrom(idx, [](std::string_view l) { return beginsWith(l, '>'); });
         break;
-    case gdeFormat: {
+    case SeqFormat::gde: {
         char marker = engine.isDna ? '#' : '%';
         count = (beginsWith(head, '%') || beginsWith(head, '#') ? 1 : 0) +
                 countFrom(idx, [marker](std::string_view l) { return beginsWith(l, marker); });
         break;
     }
-    case pirFormat:
+    case SeqFormat::pir:
         count = countPir(engine, idx + 1);
         break;
-    case clustalFormat: {
+    case SeqFormat::clustal: {
         // The line after the header is passed over before the count starts.
         auto i = idx + 1;
         while (i < lines_.size() && clustalNonSequence(i))
@@ -192,7 +217,7 @@ int SequenceFileReader::detectFormat(Engine &engine, int &count) {
         count = i < lines_.size() ? n : 0; // a block that the file ends in is not counted
         break;
     }
-    case msfFormat: {
+    case SeqFormat::msf: {
         auto i = idx + 1;
         while (i < lines_.size() && !lines_[i].starts_with("//"))
             ++i;
@@ -210,7 +235,7 @@ int SequenceFileReader::detectFormat(Engine &engine, int &count) {
         count = i < lines_.size() ? n : 0;
         break;
     }
-    case rsfFormat: {
+    case SeqFormat::rsf: {
         std::size_t i = 0;
         while (i < lines_.size() && !endsWithTwoDots(lines_[i]))
             ++i;
@@ -221,9 +246,7 @@ int SequenceFileReader::detectFormat(Engine &engine, int &count) {
     default:
         break;
     }
-    next_ = 0;
-    haveLine_ = false;
-    return format;
+    return count;
 }
 
 int SequenceFileReader::countPir(Engine &engine, std::size_t i) {
@@ -256,21 +279,21 @@ int SequenceFileReader::countPir(Engine &engine, std::size_t i) {
     return n;
 }
 
-ReadSequence SequenceFileReader::readSequence(int format, int k, bool isDna) {
+ReadSequence SequenceFileReader::readSequence(SeqFormat format, int k, bool isDna) {
     switch (format) {
-    case emblFormat:
+    case SeqFormat::embl:
         return readEmbl();
-    case pirFormat:
+    case SeqFormat::pir:
         return readPir();
-    case pearsonFormat:
+    case SeqFormat::pearson:
         return readPearson();
-    case gdeFormat:
+    case SeqFormat::gde:
         return readGde(isDna);
-    case clustalFormat:
+    case SeqFormat::clustal:
         return readBlocks(k, true);
-    case msfFormat:
+    case SeqFormat::msf:
         return readBlocks(k, false);
-    case rsfFormat:
+    case SeqFormat::rsf:
         return readRsf();
     default:
         return {};

@@ -8,21 +8,11 @@ namespace basepad::align {
 
 class Engine;
 
-/// Sequence file formats the loader recognises; the value is the format code.
-enum SeqFormat : int {
-    unknownFormat = 0,
-    emblFormat,
-    pirFormat,
-    pearsonFormat,
-    gdeFormat,
-    clustalFormat,
-    msfFormat,
-    rsfFormat,
-    userFormat
-};
+/// Sequence file formats the loader recognises (user is named but never detected).
+enum class SeqFormat { unknown, embl, pir, pearson, gde, clustal, msf, rsf, user };
 
-/// The name the status line shows for a format code ("unknown" for codes out of range).
-const char *formatName(int format);
+/// The name the status line shows for a format.
+const char *formatName(SeqFormat format);
 
 /// One sequence as a reader delivers it: name (at most 30 characters, made safe), title (at most 60)
 /// and the accepted residue letters in upper case, "-" for a gap.
@@ -42,10 +32,10 @@ public:
 
     /// Format detection and count. May set engine.isDna (GDE and multiple-alignment headers) and shows
     /// the PIR end-marker errors through the engine. Rewinds the reader.
-    int detectFormat(Engine &engine, int &count);
+    SeqFormat detectFormat(Engine &engine, int &count);
     /// Reads the next sequence of the format (sequence k, 1-based, for Clustal and MSF). isDna picks the
     /// GDE markers. A file that ends before the sequence's header gives an empty sequence.
-    ReadSequence readSequence(int format, int k, bool isDna);
+    ReadSequence readSequence(SeqFormat format, int k, bool isDna);
 
 private:
     bool readLine();
@@ -60,6 +50,8 @@ private:
     ReadSequence readGde(bool isDna);
     ReadSequence readBlocks(int k, bool clustal);
     ReadSequence readRsf();
+    /// Sequences of the format in the file whose header line ends before line idx.
+    int countSequences(Engine &engine, SeqFormat format, std::string_view head, std::size_t idx);
     int countPir(Engine &engine, std::size_t next);
 
     std::vector<std::string_view> lines_;

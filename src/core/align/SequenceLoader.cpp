@@ -52,135 +52,181 @@ bool readWholeFile(const std::string &path, std::string &content) {
 
 } // namespace
 
-// Reads the file named by seqFileName for the sequences from index first on. Everything is read and
-// checked before the held state is touched, so a failed load leaves the engine as it was.
-int Engine::loadSequences(bool append) {
+LoadResult Engine::loadSequenceFile(const std::string &path, bool append) {
+    if (path.empty())
+        return {};
+    std::string content;
+    try {
+        if (!readWholeFile(path, content)) {
+            showError("Could not open sequence file %s", path.c_str());
+            return {};
+        }
+    } catch (const std::bad_alloc &) {
+        showFatal("Out of memory\n");
+        return {};
+    }
+    return loadSequences(content, append);
+}
+
+namespace {
+
+/// The sequences of one load, read and encoded but not yet taken into the engine.
+struct ReadBatch {
+    std::vector<ReadSequence> sequences; ///< names and titles (the texts are dropped once encoded)
+    std::vector<std::vector<signed char>> residues;
+    std::size_t longest = 0;     ///< longest sequence, the held ones included
+    std::size_t longestName = 0; ///< longest name of the held sequences (the read ones are added later)
+};
+
+/// Reads count sequences of the format for indexes first on. The first sequence of a replacing load
+/// decides the engine's type, and the GDE reader of the sequences after it already goes by that type.
+ReadBatch readBatch(Engine &engine, SequenceFileReader &reader, SeqFormat format, int count, int first) {
+    ReadBatch batch;
+    for (int i = 1; i < first; ++i) {
+        batch.longest = std::max(batch.longest, static_cast<std::size_t>(engine.seqLengths[i]));
+        batch.longestName = std::max(batch.longestName, engine.seqNames[i].size());
+    }
+    batch.sequences.reserve(count);
+    batch.residues.reserve(count);
+    for (int k = 1; k <= count; ++k) {
+        auto seq = reader.readSequence(format, k, engine.isDna);
+        batch.longest = std::max(batch.longest, seq.text.size());
+        if (first + k - 1 == 1)
+            engine.isDna = isNucleotideText(seq.text);
+        batch.residues.push_back(encodeResidues(seq.text));
+        seq.text = std::string();
+        batch.sequences.push_back(std::move(seq));
+    }
+    return batch;
+}
+
+/// Throws std::bad_alloc for a load the stages could not hold.
+void refuseOversized(const ReadBatch &batch, int first, int count) {
+    // Sequences and alignment columns are counted in ints by every stage.
+    if (batch.longest > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2))
+        throw std::bad_alloc();
+    // The distance matrix is zero-filled as it is made; one larger than the machine's memory would not
+    // fail cleanly but bring the system down, so it is refused as out of memory.
+    const auto side = static_cast<double>(first) + count;
+    if (side * side * sizeof(double) > physicalMemoryBytes())
+        throw std::bad_alloc();
+}
+
+/// The smallest index whose name (its first 30 characters) comes again among the held and the read
+/// sequences, 0 when none does: so the first pair in order (i ascending, then j) is the one reported.
+int firstRepeatedName(const Engine &engine, const ReadBatch &batch, int first, int total) {
+    auto nameOf = [&](int i) -> const std::string & {
+        return i < first ? engine.seqNames[i] : batch.sequences[i - first].name;
+    };
+    std::unordered_map<std::string_view, int> firstIndex;
+    int duplicate = 0;
+    for (int i = 1; i <= total; ++i) {
+        auto [it, inserted] = firstIndex.emplace(std::string_view(nameOf(i)).substr(0, 30), i);
+        if (!inserted && (duplicate == 0 || it->second < duplicate))
+            duplicate = it->second;
+    }
+    return duplicate;
+}
+
+/// Builds the engine's new arrays aside, then swaps them in: nothing after the swaps can fail, and a
+/// failure before them leaves the engine as it was.
+void takeIn(Engine &e, ReadBatch &batch, int first, bool append) {
+    const int count = static_cast<int>(batch.sequences.size());
+    const int total = first - 1 + count;
+    std::size_t nameLength = batch.longestName;
+    for (const auto &seq : batch.sequences)
+        nameLength = std::max(nameLength, seq.name.size());
+
+    const std::size_t size = static_cast<std::size_t>(total) + 1;
+    auto lengths = append ? e.seqLengths : std::vector<int>{0};
+    auto names = append ? e.seqNames : std::vector<std::string>(1);
+    auto titles = append ? e.seqTitles : std::vector<std::string>(1);
+    auto order = append ? e.outputOrder : std::vector<int>{0};
+    auto weights = append ? e.seqWeights : std::vector<int>{100};
+    std::vector<std::vector<double>> dist;
+    // The held residue arrays are moved, not copied, and given back if anything fails.
+    std::vector<std::vector<signed char>> codes(1);
+    if (append)
+        codes = std::move(e.seqResidues);
+    try {
+        lengths.resize(first);
+        names.resize(first);
+        titles.resize(first);
+        order.resize(first);
+        weights.resize(first, 100);
+        codes.reserve(size);
+        codes.resize(first);
+        dist.reserve(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (append && i < e.distMatrix.size()) {
+                dist.push_back(e.distMatrix[i]);
+                dist.back().resize(size, 0.0);
+            } else {
+                dist.emplace_back(size, 0.0);
+            }
+        }
+        for (int k = 0; k < count; ++k) {
+            int i = first + k;
+            lengths.push_back(static_cast<int>(batch.residues[k].size() - 2));
+            names.push_back(std::move(batch.sequences[k].name));
+            titles.push_back(std::move(batch.sequences[k].title));
+            order.push_back(i);
+            weights.push_back(100);
+        }
+    } catch (...) {
+        if (append)
+            e.seqResidues = std::move(codes);
+        throw;
+    }
+    for (auto &r : batch.residues)
+        codes.push_back(std::move(r));
+
+    e.seqLengths.swap(lengths);
+    e.seqResidues.swap(codes);
+    e.seqNames.swap(names);
+    e.seqTitles.swap(titles);
+    e.outputOrder.swap(order);
+    e.seqWeights.swap(weights);
+    e.distMatrix.swap(dist);
+    e.seqCount = total;
+    e.maxAlnLength = static_cast<int>(batch.longest * 2);
+    e.maxNameLength = std::max(append ? e.maxNameLength : 0, static_cast<int>(nameLength));
+    if (e.maxNameLength < 10)
+        e.maxNameLength = 10;
+}
+
+/// The load proper: the number of sequences taken in, 0 when none was found, -1 on a repeated name.
+int readAndTakeIn(Engine &engine, std::string_view content, bool append) {
+    const int first = append ? engine.seqCount + 1 : 1;
+    SequenceFileReader reader(content, engine.residueFilter);
+    int count = 0;
+    const SeqFormat format = reader.detectFormat(engine, count);
+    engine.showStatus("Sequence format is %s", formatName(format));
+    if (count <= 0)
+        return 0;
+
+    ReadBatch batch = readBatch(engine, reader, format, count, first);
+    refuseOversized(batch, first, count);
+    if (const int repeated = firstRepeatedName(engine, batch, first, first - 1 + count)) {
+        const std::string &name =
+            repeated < first ? engine.seqNames[repeated] : batch.sequences[repeated - first].name;
+        engine.showError("Multiple sequences found with same name, %s (first %d chars are significant)",
+                         name.c_str(), 30);
+        return -1;
+    }
+    takeIn(engine, batch, first, append);
+    return count;
+}
+
+} // namespace
+
+// Everything is read and checked before the held state is touched, so a failed load leaves the engine
+// as it was; so does its type.
+LoadResult Engine::loadSequences(std::string_view content, bool append) {
     const bool heldIsDna = isDna;
     int n = -1;
     try {
-        n = [&]() -> int {
-            const int first = append ? seqCount + 1 : 1;
-            if (seqFileName.empty())
-                return -1;
-            std::string content;
-            if (!readWholeFile(seqFileName, content)) {
-                showError("Could not open sequence file %s", seqFileName.c_str());
-                return -1;
-            }
-            SequenceFileReader reader(content, residueFilter);
-            int count = 0;
-            int format = reader.detectFormat(*this, count);
-            showStatus("Sequence format is %s", formatName(format));
-            if (count <= 0)
-                return 0;
-
-            std::size_t alnLength = 0, nameLength = 0;
-            if (first > 1)
-                for (int i = 1; i < first; ++i) {
-                    alnLength = std::max(alnLength, static_cast<std::size_t>(seqLengths[i]));
-                    nameLength = std::max(nameLength, seqNames[i].size());
-                }
-            std::vector<ReadSequence> read;
-            std::vector<std::vector<signed char>> residues;
-            read.reserve(count);
-            residues.reserve(count);
-            for (int k = 1; k <= count; ++k) {
-                auto seq = reader.readSequence(format, k, isDna);
-                alnLength = std::max(alnLength, seq.text.size());
-                if (first + k - 1 == 1)
-                    isDna = isNucleotideText(seq.text);
-                residues.push_back(encodeResidues(seq.text));
-                seq.text = std::string();
-                read.push_back(std::move(seq));
-            }
-            // Sequences and alignment columns are counted in ints by every stage.
-            if (alnLength > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2))
-                throw std::bad_alloc();
-            // The distance matrix is zero-filled as it is made; one larger than the machine's memory
-            // would not fail cleanly but bring the system down, so it is refused as out of memory.
-            const auto side = static_cast<double>(first) + count;
-            if (side * side * sizeof(double) > physicalMemoryBytes())
-                throw std::bad_alloc();
-
-            // The first pair in order (i ascending, then j) is the one whose i is the smallest index
-            // of a repeated name.
-            const int total = first - 1 + count;
-            auto nameOf = [&](int i) -> const std::string & { return i < first ? seqNames[i] : read[i - first].name; };
-            std::unordered_map<std::string_view, int> firstIndex;
-            int duplicate = 0;
-            for (int i = 1; i <= total; ++i) {
-                auto [it, inserted] = firstIndex.emplace(std::string_view(nameOf(i)).substr(0, 30), i);
-                if (!inserted && (duplicate == 0 || it->second < duplicate))
-                    duplicate = it->second;
-            }
-            if (duplicate != 0) {
-                showError("Multiple sequences found with same name, %s (first %d chars are significant)",
-                          nameOf(duplicate).c_str(), 30);
-                return -1;
-            }
-
-            for (const auto &seq : read)
-                nameLength = std::max(nameLength, seq.name.size());
-
-            // Build the new arrays aside, then swap them in: nothing below the swaps can fail.
-            const std::size_t size = static_cast<std::size_t>(total) + 1;
-            auto lengths = append ? seqLengths : std::vector<int>{0};
-            auto names = append ? seqNames : std::vector<std::string>(1);
-            auto titles = append ? seqTitles : std::vector<std::string>(1);
-            auto order = append ? outputOrder : std::vector<int>{0};
-            auto weights = append ? seqWeights : std::vector<int>{100};
-            std::vector<std::vector<double>> dist;
-            // The held residue arrays are moved, not copied, and given back if anything fails.
-            std::vector<std::vector<signed char>> codes(1);
-            if (append)
-                codes = std::move(seqResidues);
-            try {
-                lengths.resize(first);
-                names.resize(first);
-                titles.resize(first);
-                order.resize(first);
-                weights.resize(first, 100);
-                codes.reserve(size);
-                codes.resize(first);
-                dist.reserve(size);
-                for (std::size_t i = 0; i < size; ++i) {
-                    if (append && i < distMatrix.size()) {
-                        dist.push_back(distMatrix[i]);
-                        dist.back().resize(size, 0.0);
-                    } else {
-                        dist.emplace_back(size, 0.0);
-                    }
-                }
-                for (int k = 0; k < count; ++k) {
-                    int i = first + k;
-                    lengths.push_back(static_cast<int>(residues[k].size() - 2));
-                    names.push_back(std::move(read[k].name));
-                    titles.push_back(std::move(read[k].title));
-                    order.push_back(i);
-                    weights.push_back(100);
-                }
-            } catch (...) {
-                if (append)
-                    seqResidues = std::move(codes);
-                throw;
-            }
-            for (auto &r : residues)
-                codes.push_back(std::move(r));
-
-            seqLengths.swap(lengths);
-            seqResidues.swap(codes);
-            seqNames.swap(names);
-            seqTitles.swap(titles);
-            outputOrder.swap(order);
-            seqWeights.swap(weights);
-            distMatrix.swap(dist);
-            seqCount = total;
-            maxAlnLength = static_cast<int>(alnLength * 2);
-            maxNameLength = std::max(append ? maxNameLength : 0, static_cast<int>(nameLength));
-            if (maxNameLength < 10)
-                maxNameLength = 10;
-            return count;
-        }();
+        n = readAndTakeIn(*this, content, append);
     } catch (const std::bad_alloc &) {
         showFatal("Out of memory\n");
         n = -1;
@@ -188,15 +234,15 @@ int Engine::loadSequences(bool append) {
     if (n <= 0)
         isDna = heldIsDna;
     if (n < 0)
-        return n;
-    if (n > 0) {
-        showStatus("Sequences assumed to be %s", isDna ? "DNA" : "PROTEIN");
-        curGapOpen = params.gapOpen.forType(isDna);
-        curGapExt = params.gapExt.forType(isDna);
-    } else {
+        return {};
+    if (n == 0) {
         showError("No sequences in file!  Bad format?");
+        return {LoadStatus::noSequences, 0};
     }
-    return n;
+    showStatus("Sequences assumed to be %s", isDna ? "DNA" : "PROTEIN");
+    curGapOpen = params.gapOpen.forType(isDna);
+    curGapExt = params.gapExt.forType(isDna);
+    return {LoadStatus::loaded, n};
 }
 
 } // namespace basepad::align

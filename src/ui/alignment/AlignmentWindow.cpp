@@ -253,8 +253,7 @@ void AlignmentWindow::updateActions() {
 }
 
 void AlignmentWindow::loadIntoEngine(const std::string &path) {
-    host_->engine.seqFileName = path;
-    if (host_->engine.loadSequences(false) < 1)
+    if (!host_->engine.loadSequenceFile(path, false).loaded())
         showMessage(this, QStringLiteral("Error"), QStringLiteral("File not loaded"));
 }
 
@@ -295,8 +294,7 @@ void AlignmentWindow::openAlignedFile(const QString &path) {
     if (running_)
         return;
     if (!path.isEmpty()) {
-        host_->engine.seqFileName = path.toStdString();
-        if (host_->engine.loadSequences(false) < 1) {
+        if (!host_->engine.loadSequenceFile(path.toStdString(), false).loaded()) {
             showMessage(this, QStringLiteral("Error"), QStringLiteral("File not loaded"));
             return;
         }

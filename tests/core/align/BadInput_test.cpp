@@ -115,8 +115,7 @@ TEST(FuzzCorpus, ReplaysWithoutFault) {
         Bench b;
         loadSafely(b, content);
         // A second load on top, appending, as the window's insert path may.
-        b.engine.seqFileName = b.write(content);
-        b.engine.loadSequences(true);
+        b.engine.loadSequenceFile(b.write(content), true);
         ++files;
     }
     EXPECT_GT(files, 0);

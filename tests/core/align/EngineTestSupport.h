@@ -43,9 +43,10 @@ struct Bench {
         std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
         return path;
     }
+    /// The load's count, or -1 when it failed.
     int load(std::string_view content, bool append = false) {
-        engine.seqFileName = write(content);
-        return engine.loadSequences(append);
+        const LoadResult r = engine.loadSequences(content, append);
+        return r.status == LoadStatus::failed ? -1 : r.count;
     }
     /// Sequence i as letters, gap codes as "-", up to its length.
     std::string text(int i) const {

@@ -129,15 +129,13 @@ TEST(Loader, FailedLoadsLeaveTheEngineAsItWas) {
 
 TEST(Loader, FileProblems) {
     Bench b;
-    b.engine.seqFileName = "";
-    EXPECT_EQ(b.engine.loadSequences(false), -1);
+    EXPECT_EQ(b.engine.loadSequenceFile("", false).status, LoadStatus::failed);
     EXPECT_TRUE(b.messages.log.empty());
 
     for (std::string path : {std::string("/nonexistent/basepad/x.fa"), b.files.filePath("dir")}) {
         std::filesystem::create_directory(b.files.filePath("dir"));
         b.messages.log.clear();
-        b.engine.seqFileName = path;
-        EXPECT_EQ(b.engine.loadSequences(false), -1);
+        EXPECT_EQ(b.engine.loadSequenceFile(path, false).status, LoadStatus::failed);
         EXPECT_EQ(b.messages.of("error"), std::vector<std::string>{"Could not open sequence file " + path});
     }
 }
@@ -147,8 +145,7 @@ TEST(Loader, Pipes) {
     Bench b;
     const auto fifo = b.files.filePath("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    b.engine.seqFileName = fifo;
-    EXPECT_EQ(b.engine.loadSequences(false), 0);
+    EXPECT_EQ(b.engine.loadSequenceFile(fifo, false).status, LoadStatus::noSequences);
     EXPECT_EQ(b.messages.of("error"), std::vector<std::string>{"No sequences in file!  Bad format?"});
 
     // A pipe with content, as a shell hands it over (/dev/stdin, process substitution), is read whole.
@@ -157,8 +154,7 @@ TEST(Loader, Pipes) {
     const std::string content = ">a\nACGT\n>b\nACGA\n";
     ASSERT_EQ(write(fds[1], content.data(), content.size()), static_cast<ssize_t>(content.size()));
     close(fds[1]);
-    b.engine.seqFileName = "/proc/self/fd/" + std::to_string(fds[0]);
-    EXPECT_EQ(b.engine.loadSequences(false), 2);
+    EXPECT_EQ(b.engine.loadSequenceFile("/proc/self/fd/" + std::to_string(fds[0]), false).count, 2);
     close(fds[0]);
     EXPECT_EQ(b.text(2), "ACGA");
 }
@@ -220,7 +216,7 @@ TEST(Driver, TreeFileNamesCannotLeaveTheWorkFolder) {
     for (const std::string &name :
          std::vector<std::string>{"../x", "/tmp/x", "a/b", "..", "a\\b", std::string("a\0b", 3)}) {
         b.messages.log.clear();
-        EXPECT_EQ(b.engine.runAlignment(name), 0);
+        EXPECT_EQ(b.engine.runAlignment(name), RunStatus::stopped);
         EXPECT_EQ(b.messages.log,
                   std::vector<std::string>{"error: Bad output file [" + name.substr(0, name.find('\0')) + "]"});
     }

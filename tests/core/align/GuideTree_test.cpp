@@ -72,7 +72,7 @@ TEST(GuideTreeText, IdenticalSequencesStillFormAClusterAndNegativeBranchesStay) 
     EXPECT_EQ(countOf(text, "("), 3);
 
     GuideTree tree(five.engine);
-    ASSERT_EQ(tree.readTreeText(text, "_tmp", 5), 1) << five.messages.log.front();
+    ASSERT_TRUE(tree.readTreeText(text, "_tmp", 5)) << five.messages.log.front();
     tree.buildGroups(5);
     ASSERT_EQ(tree.groupCount, 4);
     bool pairStep = false; // the A-B pair is a step of its own
@@ -86,7 +86,7 @@ TEST(GuideTreeText, IdenticalSequencesStillFormAClusterAndNegativeBranchesStay) 
 TEST(GuideTreeReadBack, UnrootedTreeIsRootedWeightedAndGrouped) {
     Held h({"A", "B", "C"});
     GuideTree tree(h.engine);
-    ASSERT_EQ(tree.readTreeText("(A:0.1,B:0.2,C:0.5);", "_tmp", 3), 1);
+    ASSERT_TRUE(tree.readTreeText("(A:0.1,B:0.2,C:0.5);", "_tmp", 3));
     EXPECT_FALSE(tree.isRooted);
     EXPECT_TRUE(tree.treeHasDistances);
     // The root goes on C's branch, 0.325 from C: the mean distances of both sides then agree.
@@ -106,7 +106,7 @@ TEST(GuideTreeReadBack, UnrootedTreeIsRootedWeightedAndGrouped) {
     EXPECT_EQ(tree.groupRows[1], (std::vector<int>{0, 1, 2, 0}));
     EXPECT_EQ(tree.groupRows[2], (std::vector<int>{0, 2, 2, 1}));
 
-    ASSERT_EQ(tree.computeSimilarities(3), 1);
+    ASSERT_TRUE(tree.computeSimilarities(3));
     const auto &d = h.engine.distMatrix;
     EXPECT_NEAR(d[1][2], 70.0, 1e-4);
     EXPECT_NEAR(d[1][3], 40.0, 1e-4);
@@ -138,7 +138,7 @@ TEST(GuideTreeRooting, TiesKeepTheTreeAndOnlyALoneOutermostCandidateFallsBack) {
         SCOPED_TRACE(c.label);
         Held h({"A", "B", "C"});
         GuideTree tree(h.engine);
-        ASSERT_EQ(tree.readTreeText(c.text, "_tmp", 3), 1);
+        ASSERT_TRUE(tree.readTreeText(c.text, "_tmp", 3));
         tree.buildGroups(3);
         ASSERT_EQ(tree.groupCount, 2);
         EXPECT_EQ(tree.groupRows[1], c.step1);
@@ -154,11 +154,11 @@ TEST(GuideTreeRooting, SplitBranchPartsAddUpToItsLength) {
     // would round to 0.0350000001, one float step short: 80.00000007, and blosum80 instead.
     Held h({"A", "B", "C"});
     GuideTree tree(h.engine);
-    ASSERT_EQ(tree.readTreeText("(\nA:0.00500,\nB:0.08500,\nC:0.11500);\n", "_tmp", 3), 1);
+    ASSERT_TRUE(tree.readTreeText("(\nA:0.00500,\nB:0.08500,\nC:0.11500);\n", "_tmp", 3));
     ASSERT_EQ(tree.root()->left->name, "C");
     EXPECT_EQ(tree.root()->left->dist, 0.08f);
     EXPECT_EQ(tree.root()->right->dist, 0.115f - 0.08f);
-    ASSERT_EQ(tree.computeSimilarities(3), 1);
+    ASSERT_TRUE(tree.computeSimilarities(3));
     const double bc = h.engine.distMatrix[2][3];
     EXPECT_EQ(bc, 100.0 - 100.0 * (static_cast<double>(0.085f) + static_cast<double>(0.115f)));
     EXPECT_STREQ(proteinMatrixFor(true, bc).name, "blosum62x2");
@@ -167,7 +167,7 @@ TEST(GuideTreeRooting, SplitBranchPartsAddUpToItsLength) {
 TEST(GuideTreeReadBack, NamesDifferingOnlyInCaseAreTwoLeaves) {
     Held h({"Ab", "ab", "c"});
     GuideTree tree(h.engine);
-    ASSERT_EQ(tree.readTreeText("(\nAb:0.10000,\nab:0.20000,\nc:0.30000);\n", "_tmp", 3), 1);
+    ASSERT_TRUE(tree.readTreeText("(\nAb:0.10000,\nab:0.20000,\nc:0.30000);\n", "_tmp", 3));
     EXPECT_EQ(tree.seqLeaf()[0]->name, "Ab");
     EXPECT_EQ(tree.seqLeaf()[1]->name, "ab");
     tree.buildGroups(3);
@@ -179,14 +179,14 @@ TEST(GuideTreeReadBack, TwoSequenceTreeWithItsOwnText) {
     Held h({"Alpha", "beta"}, {{0.25}});
     std::ofstream(h.engine.workFilePath("_tmp")) << guideTreeText(h.engine, 1, 2);
     GuideTree tree(h.engine);
-    ASSERT_EQ(tree.readTree("_tmp", 2), 1);
+    ASSERT_TRUE(tree.readTree("_tmp", 2));
     EXPECT_TRUE(tree.isRooted);
     EXPECT_EQ(tree.root()->left->name, "Alpha"); // already rooted: not moved
     tree.computeWeights(2);
     EXPECT_EQ(h.weights(), (std::vector<int>{50, 50}));
     tree.buildGroups(2);
     EXPECT_EQ(tree.groupCount, 1);
-    ASSERT_EQ(tree.computeSimilarities(2), 1);
+    ASSERT_TRUE(tree.computeSimilarities(2));
     EXPECT_DOUBLE_EQ(h.engine.distMatrix[1][2], 50.0);
 }
 
@@ -205,7 +205,7 @@ TEST(GuideTreeReadBack, WeightsFloorAndFallback) {
     for (const auto &c : cases) {
         Held h({"A", "B"});
         GuideTree tree(h.engine);
-        ASSERT_EQ(tree.readTreeText(c.text, "t", 2), 1) << c.text;
+        ASSERT_TRUE(tree.readTreeText(c.text, "t", 2)) << c.text;
         tree.computeWeights(2);
         EXPECT_EQ(h.weights(), c.weights) << c.text;
     }
@@ -215,21 +215,21 @@ TEST(GuideTreeReadBack, SimilarityClampsAndDivergencePrompt) {
     struct Case {
         const char *text;
         char answer;
-        int result;
+        bool result;
         double similarity;
         bool prompted;
     } cases[] = {
-        {"(A:0.002,B:0.002);", 'y', 1, 99.0, false}, // below 0.01: clamped up
-        {"(A:0.525,B:0.525);", 'y', 1, 0.0, false},  // 1.05: clamped, not listed
-        {"(A:0.6,B:0.6);", 'y', 1, 0.0, true},       // 1.2: clamped and listed
-        {"(A:0.6,B:0.6);", 'n', 0, -1.0, true},      // declined: the run ends
+        {"(A:0.002,B:0.002);", 'y', true, 99.0, false}, // below 0.01: clamped up
+        {"(A:0.525,B:0.525);", 'y', true, 0.0, false},  // 1.05: clamped, not listed
+        {"(A:0.6,B:0.6);", 'y', true, 0.0, true},       // 1.2: clamped and listed
+        {"(A:0.6,B:0.6);", 'n', false, -1.0, true},     // declined: the run ends
     };
     for (const auto &c : cases) {
         Held h({"A", "B"});
         h.messages.answer = c.answer;
         h.engine.distMatrix[1][2] = h.engine.distMatrix[2][1] = -1.0;
         GuideTree tree(h.engine);
-        ASSERT_EQ(tree.readTreeText(c.text, "t", 2), 1);
+        ASSERT_TRUE(tree.readTreeText(c.text, "t", 2));
         EXPECT_EQ(tree.computeSimilarities(2), c.result) << c.text;
         EXPECT_NEAR(h.engine.distMatrix[1][2], c.similarity, 1e-4) << c.text;
         auto prompts = h.messages.of("prompt");
@@ -246,8 +246,8 @@ TEST(GuideTreeReadBack, SimilarityClampsAndDivergencePrompt) {
     // At most five pairs are named, later sequence first.
     Held many({"A", "B", "C", "D"});
     GuideTree tree(many.engine);
-    ASSERT_EQ(tree.readTreeText("((A:0.7,B:0.7):0.7,(C:0.7,D:0.7):0.7);", "t", 4), 1);
-    ASSERT_EQ(tree.computeSimilarities(4), 1);
+    ASSERT_TRUE(tree.readTreeText("((A:0.7,B:0.7):0.7,(C:0.7,D:0.7):0.7);", "t", 4));
+    ASSERT_TRUE(tree.computeSimilarities(4));
     std::string prompt = many.messages.of("prompt").at(0);
     EXPECT_EQ(countOf(prompt, "(distance "), 5);
     EXPECT_NE(prompt.find("B and A (distance 1.400)\n           C and A (distance 2.800)\n"), std::string::npos);
@@ -259,7 +259,7 @@ TEST(GuideTreeReadBack, NamesAndBadTrees) {
     {
         Held h({"Seq_One", longName.substr(0, 30)});
         GuideTree tree(h.engine);
-        EXPECT_EQ(tree.readTreeText("(Seq_One:0.1,\n" + longName + ":0.2);", "t", 2), 1);
+        EXPECT_TRUE(tree.readTreeText("(Seq_One:0.1,\n" + longName + ":0.2);", "t", 2));
         EXPECT_EQ(tree.seqLeaf()[1]->name, longName.substr(0, 30));
         EXPECT_TRUE(h.messages.log.empty());
     }
@@ -279,11 +279,11 @@ TEST(GuideTreeReadBack, NamesAndBadTrees) {
         bool three = c.text.starts_with("(A,B,C");
         Held h(three ? std::vector<std::string>{"A", "B", "C"} : std::vector<std::string>{"A", "B"});
         GuideTree tree(h.engine);
-        EXPECT_EQ(tree.readTreeText(c.text, "t", three ? 3 : 2), 0) << c.text;
+        EXPECT_FALSE(tree.readTreeText(c.text, "t", three ? 3 : 2)) << c.text;
         EXPECT_EQ(h.messages.of("error"), std::vector<std::string>{c.error}) << c.text;
     }
     Held h({"A", "B"});
     GuideTree tree(h.engine);
-    EXPECT_EQ(tree.readTree("nothing-here", 2), 0);
+    EXPECT_FALSE(tree.readTree("nothing-here", 2));
     EXPECT_EQ(h.messages.of("error"), std::vector<std::string>{"cannot open nothing-here"});
 }

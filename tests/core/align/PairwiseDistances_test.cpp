@@ -234,7 +234,7 @@ StageRun runStage(const std::vector<std::string> &seqs, int threads, int vectorW
     b.engine.curPwGapOpen = b.engine.params.pwGapOpen.forType(b.engine.isDna);
     b.engine.curPwGapExt = b.engine.params.pwGapExt.forType(b.engine.isDna);
     b.messages.log.clear();
-    EXPECT_EQ(b.engine.pairwiseDistances(0, n, 0, n), 1);
+    b.engine.pairwiseDistances(0, n, 0, n);
     setPairwiseThreads(0);
     setPairwiseVectorWidth(8);
     return {b.engine.distMatrix, b.messages.of("status")};

@@ -31,7 +31,8 @@ std::string degapped(std::string s) {
 void expectSoundRun(Bench &b, const Input &in) {
     const int n = static_cast<int>(in.seqs.size());
     ASSERT_EQ(b.load(in.fasta()), n);
-    ASSERT_EQ(b.engine.runAlignment("_tmp"), n);
+    ASSERT_EQ(b.engine.runAlignment("_tmp"), RunStatus::aligned);
+    ASSERT_EQ(b.engine.seqCount, n);
     std::vector<int> seen(n + 1, 0);
     for (int p = 1; p <= n; ++p) {
         const int s = b.engine.outputOrder[p];
@@ -112,7 +113,8 @@ TEST(ProgressiveAlign, ARepeatedRunGivesTheSameAlignment) {
         first.push_back(b.text(s));
     const auto order = b.engine.outputOrder;
     // The next run starts again from the ungapped sequences.
-    ASSERT_EQ(b.engine.runAlignment("_tmp"), 5);
+    ASSERT_EQ(b.engine.runAlignment("_tmp"), RunStatus::aligned);
+    ASSERT_EQ(b.engine.seqCount, 5);
     for (int s = 1; s <= 5; ++s)
         EXPECT_EQ(b.text(s), first[s - 1]);
     EXPECT_EQ(b.engine.outputOrder, order);
@@ -121,7 +123,8 @@ TEST(ProgressiveAlign, ARepeatedRunGivesTheSameAlignment) {
 TEST(ProgressiveAlign, SingleSequence) {
     Bench b;
     ASSERT_EQ(b.load(">only\nMKVLAAGIVG\n"), 1);
-    ASSERT_EQ(b.engine.runAlignment("_tmp"), 1);
+    ASSERT_EQ(b.engine.runAlignment("_tmp"), RunStatus::aligned);
+    ASSERT_EQ(b.engine.seqCount, 1);
     EXPECT_EQ(b.engine.outputOrder[1], 1);
     EXPECT_EQ(b.text(1), "MKVLAAGIVG");
     auto status = b.messages.of("status");

@@ -58,15 +58,14 @@ TEST(AlignedFile, SavedFileReadsBackThroughTheLoader) {
     Quiet messages;
     align::Engine engine(messages);
     engine.init();
-    engine.seqFileName = path;
-    ASSERT_EQ(engine.loadSequences(false), 2);
+    ASSERT_EQ(engine.loadSequenceFile(path, false).count, 2);
     const AlignedRows rows = rowsInIndexOrder(engine);
     EXPECT_EQ(rows.names, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(rows.texts, (std::vector<std::string>{"MK-VL", "MKW  "}));
 
     // After a run the rows come in output order, gaps as "-".
     engine.stripAllGaps = true;
-    ASSERT_EQ(engine.runAlignment("_tmp"), 2);
+    ASSERT_EQ(engine.runAlignment("_tmp"), align::RunStatus::aligned);
     const AlignedRows aligned = rowsInOutputOrder(engine);
     ASSERT_EQ(aligned.texts.size(), 2u);
     EXPECT_EQ(aligned.texts[0].size(), aligned.texts[1].size());

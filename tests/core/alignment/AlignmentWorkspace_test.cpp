@@ -203,8 +203,7 @@ TEST(AlignmentWorkspace, OpenAfterSave) {
     align::Engine engine(messages);
     engine.stripAllGaps = true;
     engine.init();
-    engine.seqFileName = path;
-    ASSERT_EQ(engine.loadSequences(false), 3) << (messages.errors.empty() ? "" : messages.errors.front());
+    ASSERT_EQ(engine.loadSequenceFile(path, false).count, 3) << (messages.errors.empty() ? "" : messages.errors.front());
     AlignmentWorkspace reopened;
     reopened.setRows(rowsInIndexOrder(engine));
     // Names keep their first word, cut to 30 characters; blanks are filled anew up to the longest text.
