@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -26,6 +27,14 @@
 using namespace basepad::ui;
 
 namespace {
+
+/// The tool-bar entry with the given hint.
+QAction *toolButtonAction(QWidget &form, const QString &hint) {
+    for (QAction *a : form.findChild<QToolBar *>()->actions())
+        if (a->toolTip() == hint)
+            return a;
+    return nullptr;
+}
 
 class FakeDialogs : public UserDialogs {
 public:
@@ -207,12 +216,12 @@ private slots:
         QSignalSpy finished(&form, &AlignmentWindow::runFinished);
         form.DoAlign1Click();
         QVERIFY(form.isRunning());
-        QVERIFY(!form.action(QStringLiteral("DoAlign1"))->isEnabled());
-        QVERIFY(!form.action(QStringLiteral("ImportSequence1"))->isEnabled());
+        QVERIFY(!form.actions().runAlignment->isEnabled());
+        QVERIFY(!form.actions().importSequences->isEnabled());
         QVERIFY(finished.wait(20000) || finished.count() == 1);
         QVERIFY(!form.isRunning());
-        QVERIFY(!form.action(QStringLiteral("DoAlign1"))->isEnabled());
-        QVERIFY(form.action(QStringLiteral("ImportSequence1"))->isEnabled());
+        QVERIFY(!form.actions().runAlignment->isEnabled());
+        QVERIFY(form.actions().importSequences->isEnabled());
         QVERIFY(!QFile::exists(QDir(cwdBefore).filePath(QStringLiteral("_tmp"))));
 
         // The aligned rows: the same sequences with gaps, all of one length.
@@ -235,7 +244,7 @@ private slots:
 
         // Undo strips the gaps and enables the run again.
         form.UndoAlignment1Click();
-        QVERIFY(form.action(QStringLiteral("DoAlign1"))->isEnabled());
+        QVERIFY(form.actions().runAlignment->isEnabled());
         QCOMPARE(form.model().seqTexts[0].find('-'), std::string::npos);
     }
 
@@ -257,7 +266,7 @@ private slots:
 
         // Coloured letters leave the cell white; coloured blocks fill it ("K" is red); twice returns.
         QCOMPARE(cellColour(form, 3, 2), QColor(Qt::white));
-        form.toolButtonAction(QStringLiteral("改变格式"))->trigger();
+        toolButtonAction(form, QStringLiteral("改变格式"))->trigger();
         QCOMPARE(cellColour(form, 3, 2), QColor(255, 0, 0));
         QCOMPARE(cellColour(form, 0, 2), QColor(255, 255, 0)); // the ruler line
         form.ChangMode1Click();
@@ -269,7 +278,7 @@ private slots:
         QCOMPARE(form.model().selFirst, 2);
         QCOMPARE(form.model().selLast, 3);
         QCOMPARE(cellColour(form, 5, 2), QColor(255, 0, 0)); // dragged cells shown in red
-        form.action(QStringLiteral("DeleteSelectedSpaces1"))->trigger();
+        form.actions().deleteSelectedSpaces->trigger();
         QCOMPARE(form.model().seqTexts, (std::vector<std::string>{"MK-VLA", "MKAVL-", "MVLA"}));
         QCOMPARE(cellColour(form, 5, 2), QColor(Qt::white)); // neither red nor a selected line after the refresh
 
@@ -311,8 +320,8 @@ private slots:
         form.Print1Click();
         QVERIFY(!QFile::exists(pdf));
         fake_.printAnswer = true;
-        for (const char *handler : {"Print1", "PrintStyle1"}) {
-            form.action(QLatin1String(handler))->trigger();
+        for (QAction *print : {form.actions().print, form.actions().printStyle}) {
+            print->trigger();
             QVERIFY(QFileInfo(pdf).size() > 0);
             QFile::remove(pdf);
         }
@@ -320,7 +329,7 @@ private slots:
         // Insert a sequence, cancelled, still strips every gap and blank.
         form.InsertSeq1Click();
         QCOMPARE(form.model().seqTexts, (std::vector<std::string>{"MKVLA", "MVLA"}));
-        QVERIFY(form.action(QStringLiteral("DoAlign1"))->isEnabled());
+        QVERIFY(form.actions().runAlignment->isEnabled());
     }
 
     void ownerAndCloseDuringRun() {
@@ -328,7 +337,7 @@ private slots:
         frame.show();
         frame.FormActivate();
         DnaWindow *owner = frame.newDnaWindow();
-        owner->action(QStringLiteral("SeqAlignment1Click"))->trigger();
+        owner->actions().openAlignmentWindow->trigger();
         QPointer<AlignmentWindow> form = frame.findChild<AlignmentWindow *>();
         QVERIFY(form);
         QCOMPARE(form->parentWidget()->size(), QSize(718, 425)); // outer size, frame included
@@ -346,7 +355,7 @@ private slots:
         QTest::qWait(200); // the abandoned run ends on its own and shows nothing
 
         // A second window goes when its owner closes.
-        owner->action(QStringLiteral("SeqAlignment1Click"))->trigger();
+        owner->actions().openAlignmentWindow->trigger();
         QPointer<AlignmentWindow> second = frame.findChild<AlignmentWindow *>();
         QVERIFY(second);
         owner->setModified(false);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -81,6 +82,15 @@ QStringList menuBarTexts(MainWindow &frame) {
     return texts;
 }
 
+QStringList menuItemTexts(const SequenceWindow &w) {
+    QStringList texts;
+    for (QAction *entry : w.menuBarActions())
+        if (entry->menu())
+            for (QAction *item : entry->menu()->actions())
+                texts << item->text();
+    return texts;
+}
+
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
     const QString path = dir.filePath(name);
     QFile f(path);
@@ -137,26 +147,25 @@ private slots:
 
     void menusCarryTheirCaptionsShortCutsAndLaterItemsDisabled() {
         DnaWindow *w = frame->currentDnaWindow();
-        QCOMPARE(w->action("EditPaste")->text(), QStringLiteral("粘贴"));
-        QCOMPARE(w->action("EditPaste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-        QCOMPARE(w->action("EditCopy")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-        QCOMPARE(w->action("FindORF1Click")->text(), QStringLiteral("查找 &ORF..."));
-        for (const char *later : {"RemoveVectorSeq1Click", "Find1Click", "FindORF1Click", "Reverse1Click",
-                                  "ReverseComplementry1Click", "T1Click", "Translatethreeframe1Click",
-                                  "RestrictionMap1Click", "StartSelection1Click", "N13Click",
-                                  "StandardParameters1Click", "HighString1Click", "LowerStringency1Click",
-                                  "EvaluateaPrimer1Click", "SeqAlignment1Click", "FilePrintItemClick"}) {
-            QVERIFY2(w->action(later), later);
+        QCOMPARE(w->actions().paste->text(), QStringLiteral("粘贴"));
+        QCOMPARE(w->actions().paste->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(w->actions().copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+        QCOMPARE(w->actions().findOrf->text(), QStringLiteral("查找 &ORF..."));
+        const DnaWindowActions &a = w->actions();
+        for (QAction *later : {a.removeVector, a.find, a.findOrf, a.reverse, a.reverseComplement, a.translateOneFrame,
+                               a.translateThreeFrames, a.openRestrictionMap, a.startPrimerSearch,
+                               a.editPrimerParameters, a.useStandardPreset, a.useHighStringency, a.useLowStringency,
+                               a.evaluatePrimer, a.openAlignmentWindow, a.print}) {
+            QVERIFY(later);
         }
-        for (const char *now : {"FileNew", "FileOpen", "CLose1Click", "FileSave", "FileSaveAs", "Genebank1Click",
-                                "FastaFormat1Click", "DNAStar1Click", "FilePrintSetup", "FileExit", "EditUndo",
-                                "EditCut", "Clear1Click", "Selectfromto1Click", "SelectAll1Click",
-                                "TOUPPERCASE1Click", "tolowercase1Click"})
-            QVERIFY2(w->action(now) && w->action(now)->isEnabled(), now);
+        for (QAction *now : {a.newWindow, a.open, a.close, a.save, a.saveAs, a.importGenbank, a.importFasta,
+                             a.importDnaStar, a.printSetup, a.exit, a.undo, a.cut, a.clear, a.selectRange,
+                             a.selectAll, a.toUpperCase, a.toLowerCase})
+            QVERIFY2(now && now->isEnabled(), qPrintable(now->text()));
         ProteinWindow *p = frame->newProteinWindow();
         QCOMPARE(p->windowTitle(), QStringLiteral("Protein->Untitled"));
-        QVERIFY(p->action("Find1Click")->isEnabled());
-        QVERIFY(!p->action("Clear1Click"));
+        QVERIFY(p->actions().find->isEnabled());
+        QVERIFY(!menuItemTexts(*p).contains(QStringLiteral("清除"))); // the protein window has no Clear
         QCOMPARE(menuBarTexts(*frame), QStringList({"文件", "编辑", "序列比对", "窗口", "帮助"}));
     }
 
@@ -175,8 +184,8 @@ private slots:
              {"蛋白质长度", "AA", "选择 从", "到", "长度"}},
         };
         for (const Expect &e : cases) {
-            e.w->action("FileOpen")->trigger(); // both dialogs cancelled: nothing happens
-            e.w->action("FileSaveAs")->trigger();
+            e.w->actions().open->trigger(); // both dialogs cancelled: nothing happens
+            e.w->actions().saveAs->trigger();
             QCOMPARE(fake->openFilters.last(), e.openFilter);
             QCOMPARE(fake->openExtensions.last(), e.openExt);
             QCOMPARE(fake->saveFilters.last(), e.saveFilter);
@@ -313,7 +322,7 @@ private slots:
             QApplication::clipboard()->setText(QStringLiteral("acg tn\n12"));
         };
         reset();
-        w->action("EditPaste")->trigger();
+        w->actions().paste->trigger();
         QCOMPARE(w->text(), std::string("acgtn"));
         QCOMPARE(label(w, "LengthLabel"), QStringLiteral("5"));
 
@@ -341,7 +350,7 @@ private slots:
 
         ProteinWindow *p = frame->newProteinWindow();
         QApplication::clipboard()->setText(QStringLiteral("mkVL"));
-        p->action("EditPaste")->trigger();
+        p->actions().paste->trigger();
         QCOMPARE(p->text(), std::string("VL"));
     }
 
@@ -354,7 +363,7 @@ private slots:
         w->setSelection({10, 20});
         w->UpdateSelectionStatus();
         QCOMPARE(labels(w), QStringList({"11", "30", "20"}));
-        w->action("SelectAll1Click")->trigger();
+        w->actions().selectAll->trigger();
         QCOMPARE(labels(w), QStringList({"1", "120", "120"}));
 
         // Press before base 3, drag to before base 8 of the second row: the labels follow the drag.
@@ -395,13 +404,13 @@ private slots:
         DnaWindow *w = frame->currentDnaWindow();
         w->setText("acgt");
         w->setSelection({2, 2});
-        w->action("TOUPPERCASE1Click")->trigger();
+        w->actions().toUpperCase->trigger();
         QCOMPARE(w->text(), std::string("acGT"));
         w->setSelection({0, 0});
-        w->action("TOUPPERCASE1Click")->trigger();
+        w->actions().toUpperCase->trigger();
         QCOMPARE(w->text(), std::string("ACGT"));
         w->setSelection({1, 2});
-        w->action("Clear1Click")->trigger();
+        w->actions().clear->trigger();
         QCOMPARE(w->text(), std::string("AT"));
     }
 
@@ -410,14 +419,14 @@ private slots:
         const QString good = dir.filePath("kept.dna");
         fake->savePaths = {good};
         w->setText("acgt");
-        w->action("FileSaveAs")->trigger();
+        w->actions().saveAs->trigger();
         QCOMPARE(fake->saveFilters.last(), QStringLiteral("Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq"));
         QVERIFY(!w->isModified());
         QCOMPARE(w->windowTitle(), QStringLiteral("DNA->kept.dna"));
 
         w->setText("acgtt");
         fake->savePaths = {dir.filePath("no/such/dir/x.dna")};
-        w->action("FileSaveAs")->trigger();
+        w->actions().saveAs->trigger();
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Error"));
         QCOMPARE(fake->shown.last().text, QStringLiteral("Cannot write the file"));
         QCOMPARE(fake->shown.last().icon, Icon::None);

@@ -40,9 +40,8 @@ public:
 };
 
 // Runs a menu command that shows the parameter dialog; `act` looks at the dialog and closes it.
-void runWithDialog(DnaWindow *w, const char *handler, std::function<void(PrimerParametersDialog &)> act) {
-    QAction *a = w->action(QString::fromLatin1(handler));
-    QVERIFY2(a && a->isEnabled(), handler);
+void runWithDialog(QAction *a, std::function<void(PrimerParametersDialog &)> act) {
+    QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     bool seen = false;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<PrimerParametersDialog *>(QApplication::activeModalWidget());
@@ -54,7 +53,7 @@ void runWithDialog(DnaWindow *w, const char *handler, std::function<void(PrimerP
             dialog->reject();
     });
     a->trigger();
-    QVERIFY2(seen, handler);
+    QVERIFY2(seen, qPrintable(a->text()));
 }
 
 QStringList fieldsOf(const PrimerParametersDialog &d) {
@@ -100,15 +99,15 @@ private slots:
 
     void presetsFillTheFieldsAndCancelKeepsThem() {
         DnaWindow *w = dnaWindow("ACGT");
-        runWithDialog(w, "HighString1Click", [](PrimerParametersDialog &d) {
+        runWithDialog(w->actions().useHighStringency, [](PrimerParametersDialog &d) {
             QCOMPARE(fieldsOf(d), (QStringList{"60", "5", "4", "7", "500", "20"}));
             QVERIFY(d.RadioButton3->isChecked());
             d.Button2->click(); // cancel keeps the shown values
         });
-        runWithDialog(w, "StandardParameters1Click", [](PrimerParametersDialog &d) {
+        runWithDialog(w->actions().useStandardPreset, [](PrimerParametersDialog &d) {
             QCOMPARE(fieldsOf(d), (QStringList{"60", "5", "4", "7", "500", "20"}));
         });
-        runWithDialog(w, "LowerStringency1Click", [](PrimerParametersDialog &d) {
+        runWithDialog(w->actions().useLowStringency, [](PrimerParametersDialog &d) {
             QCOMPARE(fieldsOf(d), (QStringList{"60", "10", "4", "4", "500", "20"}));
             d.Button3->click(); // standard conditions
             QCOMPARE(fieldsOf(d), (QStringList{"55", "7", "5", "5", "500", "20"}));
@@ -117,14 +116,14 @@ private slots:
         QCOMPARE(PrimerDesign::of(*w).params.targetTm, 55);
         QVERIFY(listWindows(frame).isEmpty());
         // another window keeps its own parameters
-        runWithDialog(dnaWindow("ACGT"), "N13Click", [](PrimerParametersDialog &d) { QCOMPARE(d.Edit4->text(), QString("55")); });
+        runWithDialog(dnaWindow("ACGT")->actions().editPrimerParameters, [](PrimerParametersDialog &d) { QCOMPARE(d.Edit4->text(), QString("55")); });
     }
 
     void regionChoiceFollowsTheSelection() {
         DnaWindow *w = dnaWindow("ACGTACGTAC");
-        runWithDialog(w, "N13Click", [](PrimerParametersDialog &d) { QVERIFY(d.RadioButton2->isChecked()); });
+        runWithDialog(w->actions().editPrimerParameters, [](PrimerParametersDialog &d) { QVERIFY(d.RadioButton2->isChecked()); });
         w->setSelection({2, 4});
-        runWithDialog(w, "N13Click", [](PrimerParametersDialog &d) {
+        runWithDialog(w->actions().editPrimerParameters, [](PrimerParametersDialog &d) {
             QVERIFY(d.RadioButton1->isChecked());
             QVERIFY(!d.RadioButton2->isChecked());
         });
@@ -132,7 +131,7 @@ private slots:
 
     void badIntegerStartsNothing() {
         DnaWindow *w = dnaWindow(templateText());
-        runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) {
+        runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) {
             d.Edit4->setText("6o");
             d.Edit6->setText("3");
             d.Button1->click();
@@ -144,7 +143,7 @@ private slots:
 
     void undefinedMeltingTemperatureIsRefused() {
         DnaWindow *w = dnaWindow(templateText());
-        runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) {
+        runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) {
             d.Edit12->setText("0");
             d.Button1->click();
         });
@@ -157,7 +156,7 @@ private slots:
         DnaWindow *w = dnaWindow(templateText());
         w->setSelection({0, 100}); // too short for a 500 nt product: asked
         fake.answer = Answer::Yes;
-        runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) { d.Button1->click(); });
+        runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) { d.Button1->click(); });
         QCOMPARE(fake.messages, QStringList{"Confimation: Search entire sequence instead?"});
         QCOMPARE(listWindows(frame).size(), 1);
         QPointer<PrimerListWindow> list = listWindows(frame).first();
@@ -184,7 +183,7 @@ private slots:
 
         // closing the list resets the owner's counters; closing the owner closes its lists
         QCOMPARE(PrimerDesign::of(*w).search.forwardCounter, 9);
-        runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) { d.Button1->click(); });
+        runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) { d.Button1->click(); });
         QCOMPARE(listWindows(frame).size(), 2);
         QCOMPARE(listWindows(frame).last()->ListView1->topLevelItem(0)->text(0), QString("10"));
         listWindows(frame).last()->Button1->click();
@@ -200,7 +199,7 @@ private slots:
 
     void evaluationWindow() {
         DnaWindow *w = dnaWindow("ACGT");
-        w->action("EvaluateaPrimer1Click")->trigger();
+        w->actions().evaluatePrimer->trigger();
         auto forms = w->findChildren<PrimerEvaluationWindow *>();
         QCOMPARE(forms.size(), 1);
         PrimerEvaluationWindow *f = forms.first();

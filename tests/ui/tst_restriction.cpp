@@ -139,27 +139,27 @@ private slots:
         QCOMPARE(names(form), table);
         QCOMPARE(form.ListView1->selectedItems().size(), 1);
         QCOMPARE(form.ListView1->selectedItems()[0]->text(0), QStringLiteral("Taq I"));
-        form.action(QStringLiteral("SortEnzymeLists1Click"))->trigger();
+        form.actions().sortEnzymeList->trigger();
         QCOMPARE(names(form), byCuts);
-        form.action(QStringLiteral("UnsorttheLists1Click"))->trigger();
+        form.actions().unsortEnzymeList->trigger();
         QCOMPARE(names(form), table);
     }
 
     void mapCommandsFollowTheListOrderAndSelection() {
         RestrictionMapWindow form;
         form.siteSearch("GATC");
-        form.action(QStringLiteral("MapSelectedSites1Click"))->trigger(); // nothing selected
+        form.actions().mapSelectedSites->trigger(); // nothing selected
         QCOMPARE(editorLines(form).size(), 5);
 
         selectRows(form, {QStringLiteral("Sau 3A"), QStringLiteral("Mbo I")});
-        form.action(QStringLiteral("MapSelectedSites1Click"))->trigger();
+        form.actions().mapSelectedSites->trigger();
         QStringList lines = editorLines(form);
         QCOMPARE(lines.size(), 9); // six spacer lines
         QVERIFY(lines[5].startsWith(QStringLiteral("Mbo I ")));
         QVERIFY(lines[4].startsWith(QStringLiteral("Sau 3A ")));
         QVERIFY(lines[6].startsWith(QLatin1Char('|')));
 
-        form.action(QStringLiteral("MapAllSites1Click"))->trigger();
+        form.actions().mapAllSites->trigger();
         lines = editorLines(form);
         QCOMPARE(lines.size(), 11);
         QVERIFY(lines[7].startsWith(QStringLiteral("Mbo I ")));
@@ -171,16 +171,16 @@ private slots:
         form.siteSearch("ATGGCCTAA");
         QStringList defaults;
         answerTranslationDialog(QStringLiteral("1"), QStringLiteral("6"), true, &defaults);
-        form.action(QStringLiteral("AddTranslation1Click"))->trigger();
+        form.actions().addTranslation->trigger();
         QCOMPARE(defaults, (QStringList{"1", "9"}));
         QVERIFY(editorLines(form)[4].startsWith(QStringLiteral(" M  A    ")));
 
         // Cancelling and a bad entry change nothing; the bad entry names the platform's message.
         const QString before = form.RichEdit1->toPlainText();
         answerTranslationDialog(QStringLiteral("7"), QStringLiteral("9"), false, nullptr);
-        form.action(QStringLiteral("AddTranslation1Click"))->trigger();
+        form.actions().addTranslation->trigger();
         answerTranslationDialog(QStringLiteral("1"), QStringLiteral("x"), true, nullptr);
-        form.action(QStringLiteral("AddTranslation1Click"))->trigger();
+        form.actions().addTranslation->trigger();
         QCOMPARE(form.RichEdit1->toPlainText(), before);
         QCOMPARE(fake.messages, QStringList{"'x' is not a valid integer value"});
 
@@ -200,11 +200,11 @@ private slots:
         c.insertText(QStringLiteral("图"));
 
         fake.savePath = QString(); // cancelled
-        form.action(QStringLiteral("SaveAs1Click"))->trigger();
+        form.actions().saveAs->trigger();
         QCOMPARE(fake.saveExtension, QStringLiteral("TXT"));
 
         fake.savePath = dir.filePath(QStringLiteral("map.txt"));
-        form.action(QStringLiteral("SaveAs1Click"))->trigger();
+        form.actions().saveAs->trigger();
         QFile saved(fake.savePath);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray bytes = saved.readAll();
@@ -212,17 +212,17 @@ private slots:
         QVERIFY(bytes.startsWith(QStringLiteral("图").toUtf8()));
 
         fake.savePath = dir.filePath(QStringLiteral("no/such/dir/map.txt"));
-        form.action(QStringLiteral("SaveAs1Click"))->trigger();
+        form.actions().saveAs->trigger();
         QCOMPARE(fake.messages, QStringList{"Cannot write the file"});
 
         const QString pdf = dir.filePath(QStringLiteral("map.pdf"));
         sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
         sharedPrinter().setOutputFileName(pdf);
         fake.printAnswer = false;
-        form.action(QStringLiteral("Print1Click"))->trigger();
+        form.actions().print->trigger();
         QVERIFY(!QFile::exists(pdf));
         fake.printAnswer = true;
-        form.action(QStringLiteral("Print1Click"))->trigger();
+        form.actions().print->trigger();
         QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
@@ -231,7 +231,7 @@ private slots:
         frame->show();
         DnaWindow *dna = frame->newDnaWindow();
         dna->setText("AAAAAAAAAAAAAAgaattcAAAAAAAAAA"); // EcoR I at 15
-        QAction *command = dna->action(QStringLiteral("RestrictionMap1Click"));
+        QAction *command = dna->actions().openRestrictionMap;
         QVERIFY(command && command->isEnabled());
 
         dna->setSelection({10, 20}); // bases 11 to 30
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(maps[0]->model().sequence(), std::string("AAAAGAATTCAAAAAAAAAA"));
         QCOMPARE(maps[0]->parentWidget()->size(), QSize(780, 540)); // outer size, frame included
 
-        maps[1]->action(QStringLiteral("Close1Click"))->trigger();
+        maps[1]->actions().close->trigger();
         QTRY_COMPARE(frame->findChildren<RestrictionMapWindow *>().size(), 1);
         frame->mdiArea()->closeAllSubWindows();
         delete frame;
@@ -268,7 +268,7 @@ private slots:
         form.siteSearch(s);
         QApplication::processEvents();
         const qint64 open = t.restart();
-        form.action(QStringLiteral("MapAllSites1Click"))->trigger();
+        form.actions().mapAllSites->trigger();
         QApplication::processEvents();
         const qint64 all = t.restart();
         form.RichEdit1->verticalScrollBar()->setValue(form.RichEdit1->verticalScrollBar()->maximum() / 2);

@@ -127,59 +127,56 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     menuBar_ = new QMenuBar(this);
     toolBar_ = new QToolBar(this);
     toolBar_->setIconSize(QSize(18, 18));
-    auto addItem = [this](QMenu *menu, const QString &caption, const char *handler, auto slot,
-                          const QKeySequence &shortcut = {}) {
+    auto addItem = [this](QMenu *menu, const QString &caption, auto slot, const QKeySequence &shortcut = {}) {
         QAction *a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(handler));
         if (!shortcut.isEmpty()) {
             a->setShortcut(shortcut);
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
             addAction(a);
         }
         connect(a, &QAction::triggered, this, slot);
-        actions_.insert(QString::fromLatin1(handler), a);
         return a;
     };
     auto addTool = [this](QAction *a, const QString &hint, QStyle::StandardPixmap icon) {
         a->setIcon(style()->standardIcon(icon));
         a->setToolTip(hint);
         toolBar_->addAction(a);
-        toolActions_.insert(hint, a);
     };
 
+    AlignmentWindowActions &a = actions_;
     QMenu *file = menuBar_->addMenu(QStringLiteral("文件"));
-    QAction *import = addItem(file, QStringLiteral("输入序列"), "ImportSequence1", &AlignmentWindow::ImportSequence1Click);
-    QAction *open = addItem(file, QStringLiteral("打开队列文件..."), "OpenAlignedSeq1", &AlignmentWindow::OpenAlignedSeq1Click);
-    QAction *saveAs = addItem(file, QStringLiteral("保存为..."), "SaveAs1", &AlignmentWindow::SaveAs1Click);
-    addItem(file, QStringLiteral("打印设置..."), "PrintStyle1", &AlignmentWindow::PrintStyle1Click);
-    QAction *print = addItem(file, QStringLiteral("打印..."), "Print1", &AlignmentWindow::Print1Click);
-    QAction *close = addItem(file, QStringLiteral("关闭"), "Close1", &AlignmentWindow::Close1Click);
+    a.importSequences = addItem(file, QStringLiteral("输入序列"), &AlignmentWindow::ImportSequence1Click);
+    a.openAlignedFile = addItem(file, QStringLiteral("打开队列文件..."), &AlignmentWindow::OpenAlignedSeq1Click);
+    a.saveAs = addItem(file, QStringLiteral("保存为..."), &AlignmentWindow::SaveAs1Click);
+    a.printStyle = addItem(file, QStringLiteral("打印设置..."), &AlignmentWindow::PrintStyle1Click);
+    a.print = addItem(file, QStringLiteral("打印..."), &AlignmentWindow::Print1Click);
+    a.close = addItem(file, QStringLiteral("关闭"), &AlignmentWindow::Close1Click);
     QMenu *edit = menuBar_->addMenu(QStringLiteral("编辑"));
-    addItem(edit, QStringLiteral("插入一序列"), "InsertSeq1", &AlignmentWindow::InsertSeq1Click,
-            QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-    addItem(edit, QStringLiteral("删除一序列"), "DeleteSeq1", &AlignmentWindow::DeleteSeq1Click,
-            QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    QAction *mode = addItem(edit, QStringLiteral("改变模式..."), "ChangMode1", &AlignmentWindow::ChangMode1Click);
-    addItem(edit, QStringLiteral("插入一空格"), "InsertOneSpace1", &AlignmentWindow::InsertOneSpace1Click,
-            QKeySequence(Qt::Key_Insert));
-    addItem(edit, QStringLiteral("删除选中的空格"), "DeleteSelectedSpaces1", &AlignmentWindow::DeleteSelectedSpaces1Click,
-            QKeySequence(Qt::Key_Delete));
+    a.insertSequence = addItem(edit, QStringLiteral("插入一序列"), &AlignmentWindow::InsertSeq1Click,
+                               QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    a.deleteSequence = addItem(edit, QStringLiteral("删除一序列"), &AlignmentWindow::DeleteSeq1Click,
+                               QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    a.toggleBlockMode = addItem(edit, QStringLiteral("改变模式..."), &AlignmentWindow::ChangMode1Click);
+    a.insertOneSpace = addItem(edit, QStringLiteral("插入一空格"), &AlignmentWindow::InsertOneSpace1Click,
+                               QKeySequence(Qt::Key_Insert));
+    a.deleteSelectedSpaces = addItem(edit, QStringLiteral("删除选中的空格"), &AlignmentWindow::DeleteSelectedSpaces1Click,
+                                     QKeySequence(Qt::Key_Delete));
     QMenu *align = menuBar_->addMenu(QStringLiteral("队列"));
-    QAction *run = addItem(align, QStringLiteral("执行排列..."), "DoAlign1", &AlignmentWindow::DoAlign1Click);
-    addItem(align, QStringLiteral("撤销排列"), "UndoAlignment1", &AlignmentWindow::UndoAlignment1Click);
+    a.runAlignment = addItem(align, QStringLiteral("执行排列..."), &AlignmentWindow::DoAlign1Click);
+    a.undoAlignment = addItem(align, QStringLiteral("撤销排列"), &AlignmentWindow::UndoAlignment1Click);
 
-    addTool(import, QStringLiteral("导入序列"), QStyle::SP_FileDialogNewFolder);
-    addTool(open, QStringLiteral("打开队列"), QStyle::SP_DialogOpenButton);
-    addTool(saveAs, QStringLiteral("保存为..."), QStyle::SP_DialogSaveButton);
-    addTool(print, QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    addTool(a.importSequences, QStringLiteral("导入序列"), QStyle::SP_FileDialogNewFolder);
+    addTool(a.openAlignedFile, QStringLiteral("打开队列"), QStyle::SP_DialogOpenButton);
+    addTool(a.saveAs, QStringLiteral("保存为..."), QStyle::SP_DialogSaveButton);
+    addTool(a.print, QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
     toolBar_->addSeparator();
     // Two buttons of the tool bar that do nothing when pressed.
     addTool(new QAction(this), QStringLiteral("插入 (添加) 序列"), QStyle::SP_FileDialogStart);
     addTool(new QAction(this), QStringLiteral("删除序列"), QStyle::SP_TrashIcon);
-    addTool(mode, QStringLiteral("改变格式"), QStyle::SP_BrowserReload);
-    addTool(run, QStringLiteral("执行排列..."), QStyle::SP_MediaPlay);
+    addTool(a.toggleBlockMode, QStringLiteral("改变格式"), QStyle::SP_BrowserReload);
+    addTool(a.runAlignment, QStringLiteral("执行排列..."), QStyle::SP_MediaPlay);
     toolBar_->addSeparator();
-    addTool(close, QStringLiteral("关闭"), QStyle::SP_DialogCloseButton);
+    addTool(a.close, QStringLiteral("关闭"), QStyle::SP_DialogCloseButton);
 
     ListBox2 = new AlignmentListView(AlignmentListView::Kind::Names, model_, this);
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
@@ -224,10 +221,6 @@ AlignmentWindow::~AlignmentWindow() {
     }
 }
 
-QAction *AlignmentWindow::action(const QString &handlerName) const { return actions_.value(handlerName); }
-
-QAction *AlignmentWindow::toolButtonAction(const QString &hint) const { return toolActions_.value(hint); }
-
 QString AlignmentWindow::statusText() const { return status_->text(); }
 
 void AlignmentWindow::setStatusText(const QString &text) { status_->setText(text); }
@@ -247,9 +240,9 @@ void AlignmentWindow::setAlignEnabled(bool enabled) {
 
 void AlignmentWindow::updateActions() {
     // While a run owns the engine nothing else may load into it or start another run.
-    for (const char *name : {"ImportSequence1", "OpenAlignedSeq1"})
-        actions_.value(QString::fromLatin1(name))->setEnabled(!running_);
-    actions_.value(QStringLiteral("DoAlign1"))->setEnabled(alignEnabled_ && !running_);
+    actions_.importSequences->setEnabled(!running_);
+    actions_.openAlignedFile->setEnabled(!running_);
+    actions_.runAlignment->setEnabled(alignEnabled_ && !running_);
 }
 
 void AlignmentWindow::loadIntoEngine(const std::string &path) {

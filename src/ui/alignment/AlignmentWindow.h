@@ -1,5 +1,4 @@
 #pragma once
-#include <QHash>
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -21,6 +20,15 @@ namespace basepad::ui {
 
 class AlignmentListView;
 
+/// The alignment window's menu items (the tool bar shares them).
+struct AlignmentWindowActions {
+    QAction *importSequences = nullptr, *openAlignedFile = nullptr, *saveAs = nullptr, *printStyle = nullptr;
+    QAction *print = nullptr, *close = nullptr;
+    QAction *insertSequence = nullptr, *deleteSequence = nullptr, *toggleBlockMode = nullptr;
+    QAction *insertOneSpace = nullptr, *deleteSelectedSpaces = nullptr;
+    QAction *runAlignment = nullptr, *undoAlignment = nullptr;
+};
+
 /// The alignment window: gathers sequence files, runs its own alignment engine off the
 /// user-interface thread, and shows, edits, saves and prints the result.
 class AlignmentWindow : public QWidget {
@@ -30,8 +38,7 @@ public:
     ~AlignmentWindow() override;
 
     basepad::AlignmentWorkspace &model() { return model_; }
-    QAction *action(const QString &handlerName) const;
-    QAction *toolButtonAction(const QString &hint) const;
+    const AlignmentWindowActions &actions() const { return actions_; }
     basepad::ui::AlignmentListView *nameList() const { return ListBox2; }
     basepad::ui::AlignmentListView *alignmentList() const { return ListBox1; }
     QString statusText() const;
@@ -92,8 +99,7 @@ private:
     basepad::ui::AlignmentListView *ListBox1 = nullptr; ///< alignment
     QLabel *status_ = nullptr;
     QProgressBar *progress_ = nullptr;
-    QHash<QString, QAction *> actions_;
-    QHash<QString, QAction *> toolActions_;
+    AlignmentWindowActions actions_;
 };
 
 class WindowHost;

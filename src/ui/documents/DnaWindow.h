@@ -3,12 +3,27 @@
 
 namespace basepad::ui {
 
+/// The DNA window's menu items.
+struct DnaWindowActions : SequenceWindowActions {
+    QAction *importGenbank = nullptr, *importFasta = nullptr, *importDnaStar = nullptr;
+    QAction *removeVector = nullptr, *clear = nullptr, *selectRange = nullptr, *selectAll = nullptr;
+    QAction *toUpperCase = nullptr, *toLowerCase = nullptr, *find = nullptr, *findOrf = nullptr;
+    QAction *reverse = nullptr, *reverseComplement = nullptr;
+    QAction *translateOneFrame = nullptr, *translateThreeFrames = nullptr;
+    QAction *openRestrictionMap = nullptr;
+    QAction *startPrimerSearch = nullptr, *editPrimerParameters = nullptr;
+    QAction *useStandardPreset = nullptr, *useHighStringency = nullptr, *useLowStringency = nullptr;
+    QAction *evaluatePrimer = nullptr;
+};
+
 /// The DNA window: one DNA sequence with its editing, selection and file commands
 /// and the menus from which the DNA tools start.
 class DnaWindow : public basepad::ui::SequenceWindow {
     Q_OBJECT
 public:
     explicit DnaWindow(WindowHost *host = nullptr, QWidget *parent = nullptr);
+
+    const DnaWindowActions &actions() const override { return actions_; }
 
     /// "Select from ... to" with the two entry texts: a bad entry shows the platform's
     /// invalid-integer message and changes nothing. False when nothing was changed.
@@ -35,6 +50,8 @@ protected:
 
 private:
     void changeCase(bool upper);
+
+    DnaWindowActions actions_;
 };
 
 } // namespace basepad::ui

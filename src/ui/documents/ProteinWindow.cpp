@@ -14,31 +14,30 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
                  QStringLiteral("退出"), QStringLiteral("撤销"), QStringLiteral("剪切"), QStringLiteral("复制"),
                  QStringLiteral("粘贴"), QStringLiteral("关于")});
 
+    ProteinWindowActions &a = actions_;
     QMenu *file = addMenu(QStringLiteral("文件"));
-    addItem(file, QStringLiteral("新建"), QStringLiteral("FileNew"), [this] { FileNew(); });
-    addItem(file, QStringLiteral("打开..."), QStringLiteral("FileOpen"), [this] { FileOpen(); });
+    a.newWindow = addItem(file, QStringLiteral("新建"), [this] { FileNew(); });
+    a.open = addItem(file, QStringLiteral("打开..."), [this] { FileOpen(); });
     file->addSeparator();
-    addItem(file, QStringLiteral("保存"), QStringLiteral("FileSave"), [this] { FileSave(); });
-    addItem(file, QStringLiteral("保存为..."), QStringLiteral("FileSaveAs"), [this] { FileSaveAs(); });
-    addItem(file, QStringLiteral("关闭"), QStringLiteral("Close1Click"), [this] { Close1Click(); });
+    a.save = addItem(file, QStringLiteral("保存"), [this] { FileSave(); });
+    a.saveAs = addItem(file, QStringLiteral("保存为..."), [this] { FileSaveAs(); });
+    a.close = addItem(file, QStringLiteral("关闭"), [this] { Close1Click(); });
     file->addSeparator();
-    addItem(file, QStringLiteral("打印"), QStringLiteral("FilePrintItemClick"), false);
-    addItem(file, QStringLiteral("打印设置..."), QStringLiteral("FilePrintSetup"), [this] { FilePrintSetup(); });
+    a.print = addItem(file, QStringLiteral("打印"));
+    a.printSetup = addItem(file, QStringLiteral("打印设置..."), [this] { FilePrintSetup(); });
     file->addSeparator();
-    addItem(file, QStringLiteral("退出"), QStringLiteral("FileExit"), [this] { FileExit(); });
+    a.exit = addItem(file, QStringLiteral("退出"), [this] { FileExit(); });
 
     QMenu *edit = addMenu(QStringLiteral("编辑"));
-    addItem(edit, QStringLiteral("撤销"), QStringLiteral("EditUndo"), [this] { EditUndo(); });
+    a.undo = addItem(edit, QStringLiteral("撤销"), [this] { EditUndo(); });
     edit->addSeparator();
-    addItem(edit, QStringLiteral("剪切"), QStringLiteral("EditCut"), [this] { EditCut(); });
-    addItem(edit, QStringLiteral("复制"), QStringLiteral("EditCopy"), [this] { EditCopy(); },
-            QKeySequence(Qt::CTRL | Qt::Key_C));
-    addItem(edit, QStringLiteral("粘贴"), QStringLiteral("EditPaste"), [this] { EditPaste(); },
-            QKeySequence(Qt::CTRL | Qt::Key_P));
+    a.cut = addItem(edit, QStringLiteral("剪切"), [this] { EditCut(); });
+    a.copy = addItem(edit, QStringLiteral("复制"), [this] { EditCopy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+    a.paste = addItem(edit, QStringLiteral("粘贴"), [this] { EditPaste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
     edit->addSeparator();
-    addItem(edit, QStringLiteral("查找..."), QStringLiteral("Find1Click"), false);
+    a.find = addItem(edit, QStringLiteral("查找..."));
 
-    addBarCommand(QStringLiteral("序列比对"), QStringLiteral("SeqAlignment1Click"), false);
+    a.openAlignmentWindow = addBarCommand(QStringLiteral("序列比对"));
 
     // "打印" and "关于" have no action in the protein window.
     connectCommonToolButtons();

@@ -229,30 +229,31 @@ QMenu *SequenceWindow::addMenu(const QString &title) {
     return menu;
 }
 
-QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption, const QString &handler, bool enabled,
-                                 const QKeySequence &shortcut) {
+QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption) {
     auto *a = new QAction(caption, this);
-    a->setObjectName(handler);
-    a->setEnabled(enabled);
+    a->setEnabled(false);
+    if (menu)
+        menu->addAction(a);
+    return a;
+}
+
+QAction *SequenceWindow::addEnabledItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut) {
+    QAction *a = addItem(menu, caption);
+    a->setEnabled(true);
     if (!shortcut.isEmpty()) {
         a->setShortcut(shortcut);
         // Several windows carry the same short cuts: each answers only while it has the focus.
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
     }
-    if (menu)
-        menu->addAction(a);
-    actions_.insert(handler, a);
     return a;
 }
 
-QAction *SequenceWindow::addBarCommand(const QString &caption, const QString &handler, bool enabled) {
-    QAction *a = addItem(nullptr, caption, handler, enabled);
+QAction *SequenceWindow::addBarCommand(const QString &caption) {
+    QAction *a = addItem(nullptr, caption);
     menuBarActions_.append(a);
     return a;
 }
-
-QAction *SequenceWindow::action(const QString &handlerName) const { return actions_.value(handlerName, nullptr); }
 
 const std::string &SequenceWindow::text() const { return editor_->text(); }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <QHash>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -20,6 +19,15 @@ class SequenceEditor;
 class WindowHost;
 class GutterView;
 class RulerView;
+
+/// The menu items both window kinds have. The items of the tools start disabled; the frame's
+/// command wiring connects and enables them.
+struct SequenceWindowActions {
+    QAction *newWindow = nullptr, *open = nullptr, *close = nullptr, *save = nullptr, *saveAs = nullptr;
+    QAction *print = nullptr, *printSetup = nullptr, *exit = nullptr;
+    QAction *undo = nullptr, *cut = nullptr, *copy = nullptr, *paste = nullptr;
+    QAction *openAlignmentWindow = nullptr;
+};
 
 /// What the DNA and the protein window share: the document, the tool bar, the status panel,
 /// the ruler, the gutter and the text area, and the file and edit commands.
@@ -52,8 +60,8 @@ public:
     bool isModified() const { return modified_; }
     void setModified(bool modified);
 
-    /// Every menu item, by its handler name ("FileSave", "Reverse1Click", ...).
-    QAction *action(const QString &handlerName) const;
+    /// The window's menu items (each kind returns its own, larger set).
+    virtual const SequenceWindowActions &actions() const = 0;
     /// The entries this window puts in the frame's menu bar while it is active.
     const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
 
@@ -91,11 +99,14 @@ protected:
     void connectCommonToolButtons();
 
     QMenu *addMenu(const QString &title);
-    QAction *addItem(QMenu *menu, const QString &caption, const QString &handler, bool enabled = true,
-                     const QKeySequence &shortcut = {});
-    QAction *addBarCommand(const QString &caption, const QString &handler, bool enabled);
-    template <typename F> QAction *addItem(QMenu *menu, const QString &caption, const QString &handler, F slot,
+    /// A menu item that is disabled until the command wiring connects it.
+    QAction *addItem(QMenu *menu, const QString &caption);
+    /// A menu item connected to slot of this window.
+    template <typename F> QAction *addItem(QMenu *menu, const QString &caption, F slot,
                                            const QKeySequence &shortcut = {});
+    /// An entry directly on the frame's menu bar, disabled until wired.
+    QAction *addBarCommand(const QString &caption);
+    QAction *addEnabledItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut);
 
     virtual SequenceWindow *newWindowOfSameKind() = 0;
     virtual QString openFilter() const = 0;
@@ -128,14 +139,12 @@ private:
     QLabel *lengthLabel_ = nullptr, *fromLabel_ = nullptr, *toLabel_ = nullptr, *selLengthLabel_ = nullptr;
     QStatusBar *statusBar_ = nullptr;
     std::vector<QToolButton *> toolButtons_;
-    QHash<QString, QAction *> actions_;
     QList<QAction *> menuBarActions_;
 };
 
 template <typename F>
-QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption, const QString &handler, F slot,
-                                 const QKeySequence &shortcut) {
-    QAction *a = addItem(menu, caption, handler, true, shortcut);
+QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption, F slot, const QKeySequence &shortcut) {
+    QAction *a = addEnabledItem(menu, caption, shortcut);
     connect(a, &QAction::triggered, this, slot);
     return a;
 }

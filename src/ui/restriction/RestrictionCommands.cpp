@@ -11,9 +11,7 @@
 namespace basepad::ui {
 
 void installRestrictionCommands(DnaWindow &w) {
-    QAction *a = w.action(QStringLiteral("RestrictionMap1Click"));
-    if (!a)
-        return;
+    QAction *a = w.actions().openRestrictionMap;
     a->setEnabled(true);
     if (a->statusTip().isEmpty())
         a->setStatusTip(QStringLiteral("Open the restriction map window"));

@@ -64,23 +64,23 @@ RestrictionMapWindow::RestrictionMapWindow(QWidget *parent) : QWidget(parent) {
         menuBarActions_.append(m->menuAction());
         return m;
     };
-    auto addItem = [this](QMenu *menu, const QString &caption, const char *handler, auto slot) {
+    auto addItem = [this](QMenu *menu, const QString &caption, auto slot) {
         QAction *a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(handler));
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
+    RestrictionMapActions &a = actions_;
     QMenu *file = addMenu(QStringLiteral("文件"));
-    addItem(file, QStringLiteral("保存为..."), "SaveAs1Click", &RestrictionMapWindow::SaveAs1Click);
-    addItem(file, QStringLiteral("打印"), "Print1Click", &RestrictionMapWindow::Print1Click);
-    addItem(file, QStringLiteral("关闭"), "Close1Click", &RestrictionMapWindow::Close1Click);
+    a.saveAs = addItem(file, QStringLiteral("保存为..."), &RestrictionMapWindow::SaveAs1Click);
+    a.print = addItem(file, QStringLiteral("打印"), &RestrictionMapWindow::Print1Click);
+    a.close = addItem(file, QStringLiteral("关闭"), &RestrictionMapWindow::Close1Click);
     QMenu *draw = addMenu(QStringLiteral("绘制图谱"));
-    addItem(draw, QStringLiteral("整理酶清单..."), "SortEnzymeLists1Click", &RestrictionMapWindow::SortEnzymeLists1Click);
-    addItem(draw, QStringLiteral("打乱酶清单..."), "UnsorttheLists1Click", &RestrictionMapWindow::UnsorttheLists1Click);
-    addItem(draw, QStringLiteral("图示所有酶切位点"), "MapAllSites1Click", &RestrictionMapWindow::MapAllSites1Click);
-    addItem(draw, QStringLiteral("图示单一酶切位点"), "MapSingleSites1Click", &RestrictionMapWindow::MapSingleSites1Click);
-    addItem(draw, QStringLiteral("图示选中的酶切位点"), "MapSelectedSites1Click", &RestrictionMapWindow::MapSelectedSites1Click);
-    addItem(draw, QStringLiteral("添加翻译的序列"), "AddTranslation1Click", &RestrictionMapWindow::AddTranslation1Click);
+    a.sortEnzymeList = addItem(draw, QStringLiteral("整理酶清单..."), &RestrictionMapWindow::SortEnzymeLists1Click);
+    a.unsortEnzymeList = addItem(draw, QStringLiteral("打乱酶清单..."), &RestrictionMapWindow::UnsorttheLists1Click);
+    a.mapAllSites = addItem(draw, QStringLiteral("图示所有酶切位点"), &RestrictionMapWindow::MapAllSites1Click);
+    a.mapSingleSites = addItem(draw, QStringLiteral("图示单一酶切位点"), &RestrictionMapWindow::MapSingleSites1Click);
+    a.mapSelectedSites = addItem(draw, QStringLiteral("图示选中的酶切位点"), &RestrictionMapWindow::MapSelectedSites1Click);
+    a.addTranslation = addItem(draw, QStringLiteral("添加翻译的序列"), &RestrictionMapWindow::AddTranslation1Click);
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -130,8 +130,6 @@ RestrictionMapWindow::RestrictionMapWindow(QWidget *parent) : QWidget(parent) {
     fillList();
     showMap();
 }
-
-QAction *RestrictionMapWindow::action(const QString &handlerName) const { return findChild<QAction *>(handlerName); }
 
 bool RestrictionMapWindow::eventFilter(QObject *watched, QEvent *event) {
     // On every resize the list takes a quarter of the height and the map the rest.

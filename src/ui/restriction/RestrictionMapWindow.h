@@ -15,6 +15,14 @@ class QTreeWidget;
 
 namespace basepad::ui {
 
+/// The restriction map window's menu items.
+struct RestrictionMapActions {
+    QAction *saveAs = nullptr, *print = nullptr, *close = nullptr;
+    QAction *sortEnzymeList = nullptr, *unsortEnzymeList = nullptr;
+    QAction *mapAllSites = nullptr, *mapSingleSites = nullptr, *mapSelectedSites = nullptr;
+    QAction *addTranslation = nullptr;
+};
+
 /// The restriction map window: the enzyme list over the map text of one searched DNA.
 class RestrictionMapWindow : public QWidget {
     Q_OBJECT
@@ -34,7 +42,7 @@ public:
     QTreeWidget *ListView1 = nullptr;
     QPlainTextEdit *RichEdit1 = nullptr;
     QSplitter *Splitter1 = nullptr;
-    QAction *action(const QString &handlerName) const;
+    const RestrictionMapActions &actions() const { return actions_; }
     /// The window's menus ("文件", "绘制图谱") for a frame that merges them.
     const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
 
@@ -61,6 +69,7 @@ private:
 
     basepad::RestrictionMap model_;
     QMenuBar *menuBar_ = nullptr;
+    RestrictionMapActions actions_;
     QList<QAction *> menuBarActions_;
 };
 

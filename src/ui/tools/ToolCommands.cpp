@@ -21,11 +21,9 @@ namespace basepad::ui {
 
 namespace {
 
-template <typename F> void hook(SequenceWindow &w, const char *handler, F slot) {
-    if (QAction *a = w.action(QString::fromLatin1(handler))) {
-        QObject::connect(a, &QAction::triggered, &w, slot);
-        a->setEnabled(true);
-    }
+template <typename F> void hook(SequenceWindow &w, QAction *a, F slot) {
+    QObject::connect(a, &QAction::triggered, &w, slot);
+    a->setEnabled(true);
 }
 
 // The tools work on the selected text, or on the whole text when nothing is selected.
@@ -100,22 +98,23 @@ bool printSequenceWindow(SequenceWindow &w, QPrinter *printer) {
 
 void installToolCommands(DnaWindow &w) {
     DnaWindow *self = &w;
-    hook(w, "Reverse1Click", [self] { Reverse1Click(*self); });
-    hook(w, "ReverseComplementry1Click", [self] { ReverseComplementry1Click(*self); });
-    hook(w, "T1Click", [self] { translate(*self, false); });
-    hook(w, "Translatethreeframe1Click", [self] { translate(*self, true); });
-    hook(w, "Find1Click", [self] { openFindDialog(*self, QString()); });
-    hook(w, "FindORF1Click",
+    const DnaWindowActions &a = w.actions();
+    hook(w, a.reverse, [self] { Reverse1Click(*self); });
+    hook(w, a.reverseComplement, [self] { ReverseComplementry1Click(*self); });
+    hook(w, a.translateOneFrame, [self] { translate(*self, false); });
+    hook(w, a.translateThreeFrames, [self] { translate(*self, true); });
+    hook(w, a.find, [self] { openFindDialog(*self, QString()); });
+    hook(w, a.findOrf,
          [self] { openFindDialog(*self, QString::fromLatin1(basepad::kOrfModeEntry.data(),
                                                             static_cast<int>(basepad::kOrfModeEntry.size()))); });
-    hook(w, "RemoveVectorSeq1Click", [self] { RemoveVectorSeq1Click(*self); });
-    hook(w, "FilePrintItemClick", [self] { printSequenceWindow(*self); });
+    hook(w, a.removeVector, [self] { RemoveVectorSeq1Click(*self); });
+    hook(w, a.print, [self] { printSequenceWindow(*self); });
 }
 
 void installToolCommands(ProteinWindow &w) {
     ProteinWindow *self = &w;
-    hook(w, "FilePrintItemClick", [self] { printSequenceWindow(*self); });
-    hook(w, "Find1Click", [self] {
+    hook(w, w.actions().print, [self] { printSequenceWindow(*self); });
+    hook(w, w.actions().find, [self] {
         auto *dialog = new ProteinFindDialog(self->host(), self->host() ? self->host()->hostWidget() : self);
         dialog->show();
     });
