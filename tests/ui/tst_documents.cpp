@@ -202,7 +202,7 @@ private slots:
             QCOMPARE(captions, e.captions);
         }
         QCOMPARE(frame->mdiArea()->subWindowList().size(), 2);
-        frame->OpenProteinfile1Click();
+        frame->openProteinFile();
         QCOMPARE(fake->openExtensions.last(), QStringLiteral("dna")); // the frame's one dialog for both kinds
     }
 
@@ -268,7 +268,7 @@ private slots:
         // Open DNA file reads into the current window while it is empty...
         const QString path = writeFile(dir, "one.dna", "head..\nacgg");
         fake->openPaths = {path};
-        frame->OpenDNAfile1Click();
+        frame->openDnaFile();
         QCOMPARE(fake->openFilters.last(),
                  QStringLiteral("Seqlore DNA Files|*.dna|Seqlore Protein Files|*.pro|Text Files|*.TXT|All Files|*.*"));
         QCOMPARE(b->text(), std::string("acgg"));
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(a->text(), std::string("acgt"));
         // ...and into a new one once it holds text; after the current closed, also a new one.
         fake->openPaths = {path};
-        frame->OpenDNAfile1Click();
+        frame->openDnaFile();
         DnaWindow *c = frame->currentDnaWindow();
         QVERIFY(c != a && c != b);
         QCOMPARE(c->text(), std::string("acgg"));
@@ -286,7 +286,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(frame->currentDnaWindow(), nullptr);
         fake->openPaths = {path};
-        frame->OpenDNAfile1Click();
+        frame->openDnaFile();
         QVERIFY(frame->currentDnaWindow());
         QCOMPARE(frame->mdiArea()->subWindowList().size(), 3);
     }
@@ -358,10 +358,10 @@ private slots:
         DnaWindow *w = frame->currentDnaWindow();
         w->setText(std::string(120, 'a'));
         w->setSelection({0, 0});
-        w->UpdateSelectionStatus();
+        w->updateSelectionLabels();
         QCOMPARE(labels(w), QStringList({"1", "1", "0"}));
         w->setSelection({10, 20});
-        w->UpdateSelectionStatus();
+        w->updateSelectionLabels();
         QCOMPARE(labels(w), QStringList({"11", "30", "20"}));
         w->actions().selectAll->trigger();
         QCOMPARE(labels(w), QStringList({"1", "120", "120"}));
@@ -374,10 +374,10 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, QPointF(7 * 9 + 1, 16 + 4), vp->mapToGlobal(QPointF(7 * 9 + 1, 20)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(vp, &move);
-        QVERIFY(w->MouseSelecting);
+        QVERIFY(w->isMouseSelecting());
         QCOMPARE(labels(w), QStringList({"3", QString::number(cpr + 7), QString::number(cpr + 5)}));
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(7 * 9 + 1, 20));
-        QVERIFY(!w->MouseSelecting);
+        QVERIFY(!w->isMouseSelecting());
         QCOMPARE(w->selection().length, static_cast<std::size_t>(cpr + 5));
     }
 
@@ -438,7 +438,7 @@ private slots:
         QFile::remove(good);
         QVERIFY(QDir(dir.path()).mkdir("kept.dna")); // the file name is now a directory: unwritable
         fake->answers = {Answer::Yes};
-        QVERIFY(!w->QuerySave());
+        QVERIFY(!w->maybeSave());
         QVERIFY(w->isModified());
     }
 
@@ -446,7 +446,7 @@ private slots:
         DnaWindow *w = frame->currentDnaWindow();
         w->setText("acgt");
         w->setModified(false);
-        QVERIFY(!w->ReadSequenceFile(dir.filePath("missing.dna")));
+        QVERIFY(!w->readFile(dir.filePath("missing.dna")));
         QCOMPARE(fake->shown.last().text, QStringLiteral("Cannot open the file"));
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Error"));
         QCOMPARE(w->text(), std::string("acgt"));
@@ -459,21 +459,21 @@ private slots:
         ProteinWindow *newer = frame->newProteinWindow();
         newer->setText("MKLKL");
         auto *find = new ProteinFindDialog(frame, frame);
-        find->Edit1->setText(QStringLiteral("kl"));
-        find->Button1Click();
+        find->entryEdit->setText(QStringLiteral("kl"));
+        find->find();
         QCOMPARE(newer->selection().start, 1u);
         QCOMPARE(newer->selection().length, 2u);
         QCOMPARE(labels(newer), QStringList({"2", "3", "2"}));
-        find->Button2Click();
+        find->findNext();
         QCOMPARE(newer->selection().start, 3u);
-        find->Button2Click();
+        find->findNext();
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Serach results..."));
         QCOMPARE(fake->shown.last().text, QStringLiteral("No more match found!"));
         QCOMPARE(fake->shown.last().icon, Icon::Exclamation);
         QCOMPARE(older->selection().length, 0u);
 
-        find->Edit1->setText(QString());
-        find->Button1Click();
+        find->entryEdit->setText(QString());
+        find->find();
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Search results..."));
         QCOMPARE(fake->shown.last().text, QStringLiteral("No match found!"));
 
@@ -482,8 +482,8 @@ private slots:
         frame->mdiArea()->subWindowList().last()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const int before = fake->shown.size();
-        find->Edit1->setText(QStringLiteral("KL"));
-        find->Button1Click();
+        find->entryEdit->setText(QStringLiteral("KL"));
+        find->find();
         QCOMPARE(fake->shown.size(), before + 1);
         QCOMPARE(older->selection().length, 0u);
         find->close();

@@ -56,9 +56,9 @@ void answerVectorDialog(QString left, QString right, bool ok, QStringList *offer
     QTimer::singleShot(0, [=] {
         auto *dialog = qobject_cast<VectorRemovalDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        *offered = {dialog->Edit1->text(), dialog->Edit2->text()};
-        dialog->Edit1->setText(left);
-        dialog->Edit2->setText(right);
+        *offered = {dialog->leftEdit->text(), dialog->rightEdit->text()};
+        dialog->leftEdit->setText(left);
+        dialog->rightEdit->setText(right);
         if (ok)
             dialog->findChild<QPushButton *>(QStringLiteral("OK"))->click();
         else
@@ -144,37 +144,37 @@ private slots:
         QCOMPARE(d->size(), QSize(382, 175));
         QVERIFY(!d->isModal());
         QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(d->Edit1->text().isEmpty());
+        QVERIFY(d->entryEdit->text().isEmpty());
         const auto olderSelection = older->selection();
         DnaWindow *newer = dnaWindow("CATGAAATAGGgaa");
-        d->Edit1->setText(QStringLiteral("gaa"));
-        d->Button1Click();
+        d->entryEdit->setText(QStringLiteral("gaa"));
+        d->find();
         QCOMPARE(selectionOf(newer), QStringLiteral("4-6"));
         QCOMPARE(older->selection().start, olderSelection.start); // the older window is not searched
         QCOMPARE(older->selection().length, olderSelection.length);
-        d->Button2Click();
+        d->findNext();
         QCOMPARE(selectionOf(newer), QStringLiteral("12-14"));
         QVERIFY(fake.messages.isEmpty());
-        d->Button2Click();
+        d->findNext();
         QCOMPARE(fake.messages, QStringList{"Serach results...: No more match found!"});
 
         // The same dialog switches to ORF mode when its entry says so.
-        d->Edit1->setText(QStringLiteral("To find ORF???"));
-        d->Button1Click();
+        d->entryEdit->setText(QStringLiteral("To find ORF???"));
+        d->find();
         QCOMPARE(selectionOf(newer), QStringLiteral("2-10"));
-        d->Button2Click();
+        d->findNext();
         QCOMPARE(fake.messages.last(), QStringLiteral("Serach results...: No more ORF found!"));
 
         // Each dialog has its own fields; the ORF command opens one with the ORF entry.
         trigger(newer->actions().findOrf);
         FindDialog *orf = lastFindDialog(frame);
         QVERIFY(orf != d);
-        QCOMPARE(orf->Edit1->text(), QStringLiteral("To find ORF???"));
-        orf->Button1Click();
+        QCOMPARE(orf->entryEdit->text(), QStringLiteral("To find ORF???"));
+        orf->find();
         QCOMPARE(selectionOf(newer), QStringLiteral("2-10"));
 
-        d->Edit1->clear();
-        d->Button1Click();
+        d->entryEdit->clear();
+        d->find();
         QCOMPARE(fake.messages.last(), QStringLiteral("Search results...: No match found!"));
 
         // When the current DNA window has closed, the dialog acts on no window and says so.
@@ -184,8 +184,8 @@ private slots:
                 sub->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!frame->currentDnaWindow());
-        d->Edit1->setText(QStringLiteral("gaa"));
-        d->Button1Click();
+        d->entryEdit->setText(QStringLiteral("gaa"));
+        d->find();
         QCOMPARE(fake.messages.last(), QStringLiteral("Search results...: No DNA window is open."));
         d->close();
         orf->close();

@@ -39,8 +39,8 @@ public:
 
     basepad::AlignmentWorkspace &model() { return model_; }
     const AlignmentWindowActions &actions() const { return actions_; }
-    basepad::ui::AlignmentListView *nameList() const { return ListBox2; }
-    basepad::ui::AlignmentListView *alignmentList() const { return ListBox1; }
+    basepad::ui::AlignmentListView *nameList() const { return nameList_; }
+    basepad::ui::AlignmentListView *alignmentList() const { return alignmentList_; }
     QString statusText() const;
     bool isRunning() const { return running_; }
 
@@ -57,19 +57,19 @@ public:
     void setStatusText(const QString &text);
 
 public slots:
-    void ImportSequence1Click();
-    void OpenAlignedSeq1Click();
-    void SaveAs1Click();
-    void PrintStyle1Click();
-    void Print1Click();
-    void Close1Click();
-    void InsertSeq1Click();
-    void DeleteSeq1Click();
-    void ChangMode1Click();
-    void InsertOneSpace1Click();
-    void DeleteSelectedSpaces1Click();
-    void DoAlign1Click();
-    void UndoAlignment1Click();
+    void importSequences();
+    void chooseAlignedFile();
+    void saveAs();
+    void printShaded();
+    void print();
+    void closeWindow();
+    void insertSequence();
+    void deleteSequence();
+    void toggleBlockMode();
+    void insertOneSpace();
+    void deleteSelectedSpaces();
+    void runAlignment();
+    void undoAlignment();
 
 signals:
     /// A run has ended and its result is shown.
@@ -84,7 +84,7 @@ private:
     void setAlignEnabled(bool enabled);
     void updateActions();
     void finishRun(basepad::AlignedRows rows);
-    void print(bool shaded);
+    void printRows(bool shaded);
 
     basepad::AlignmentWorkspace model_;
     std::shared_ptr<EngineHost> host_;
@@ -94,9 +94,9 @@ private:
 
     QMenuBar *menuBar_ = nullptr;
     QToolBar *toolBar_ = nullptr;
-    QSplitter *Splitter1 = nullptr;
-    basepad::ui::AlignmentListView *ListBox2 = nullptr; ///< names
-    basepad::ui::AlignmentListView *ListBox1 = nullptr; ///< alignment
+    QSplitter *splitter_ = nullptr;
+    basepad::ui::AlignmentListView *nameList_ = nullptr; ///< names
+    basepad::ui::AlignmentListView *alignmentList_ = nullptr; ///< alignment
     QLabel *status_ = nullptr;
     QProgressBar *progress_ = nullptr;
     AlignmentWindowActions actions_;
@@ -106,6 +106,6 @@ class WindowHost;
 
 /// "序列比对" of a DNA or protein window: a new alignment window owned by `owner` (closing the
 /// owner closes it), a child of host's frame when there is one.
-AlignmentWindow *SeqAlignment1Click(QWidget &owner, WindowHost *host);
+AlignmentWindow *openAlignmentWindow(QWidget &owner, WindowHost *host);
 
 } // namespace basepad::ui

@@ -23,36 +23,36 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
 
     DnaWindowActions &a = actions_;
     QMenu *file = addMenu(QStringLiteral("文件"));
-    a.newWindow = addItem(file, QStringLiteral("新建"), [this] { FileNew(); });
-    a.open = addItem(file, QStringLiteral("打开..."), [this] { FileOpen(); });
-    a.close = addItem(file, QStringLiteral("关闭"), [this] { CLose1Click(); });
+    a.newWindow = addItem(file, QStringLiteral("新建"), [this] { newWindow(); });
+    a.open = addItem(file, QStringLiteral("打开..."), [this] { openFile(); });
+    a.close = addItem(file, QStringLiteral("关闭"), [this] { closeWindow(); });
     file->addSeparator();
-    a.save = addItem(file, QStringLiteral("保存"), [this] { FileSave(); });
-    a.saveAs = addItem(file, QStringLiteral("保存为..."), [this] { FileSaveAs(); });
+    a.save = addItem(file, QStringLiteral("保存"), [this] { save(); });
+    a.saveAs = addItem(file, QStringLiteral("保存为..."), [this] { saveAs(); });
     QMenu *import = file->addMenu(QStringLiteral("导入"));
-    a.importGenbank = addItem(import, QStringLiteral("Genebank Report 文件"), [this] { Genebank1Click(); });
-    a.importFasta = addItem(import, QStringLiteral("Fasta Format 文件"), [this] { FastaFormat1Click(); });
-    a.importDnaStar = addItem(import, QStringLiteral("DNAStar 文件"), [this] { DNAStar1Click(); });
+    a.importGenbank = addItem(import, QStringLiteral("Genebank Report 文件"), [this] { importSequenceFile(); });
+    a.importFasta = addItem(import, QStringLiteral("Fasta Format 文件"), [this] { importSequenceFile(); });
+    a.importDnaStar = addItem(import, QStringLiteral("DNAStar 文件"), [this] { importSequenceFile(); });
     file->addSeparator();
     a.print = addItem(file, QStringLiteral("打印"));
-    a.printSetup = addItem(file, QStringLiteral("打印设置..."), [this] { FilePrintSetup(); });
+    a.printSetup = addItem(file, QStringLiteral("打印设置..."), [this] { printSetup(); });
     file->addSeparator();
-    a.exit = addItem(file, QStringLiteral("退出"), [this] { FileExit(); });
+    a.exit = addItem(file, QStringLiteral("退出"), [this] { exitProgram(); });
 
     QMenu *edit = addMenu(QStringLiteral("编辑"));
-    a.undo = addItem(edit, QStringLiteral("撤销"), [this] { EditUndo(); });
+    a.undo = addItem(edit, QStringLiteral("撤销"), [this] { undo(); });
     a.removeVector = addItem(edit, QStringLiteral("移除载体序列"));
     edit->addSeparator();
-    a.cut = addItem(edit, QStringLiteral("剪切"), [this] { EditCut(); });
-    a.copy = addItem(edit, QStringLiteral("复制"), [this] { EditCopy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
-    a.paste = addItem(edit, QStringLiteral("粘贴"), [this] { EditPaste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
-    a.clear = addItem(edit, QStringLiteral("清除"), [this] { Clear1Click(); });
+    a.cut = addItem(edit, QStringLiteral("剪切"), [this] { cut(); });
+    a.copy = addItem(edit, QStringLiteral("复制"), [this] { copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+    a.paste = addItem(edit, QStringLiteral("粘贴"), [this] { paste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+    a.clear = addItem(edit, QStringLiteral("清除"), [this] { clear(); });
     edit->addSeparator();
-    a.selectRange = addItem(edit, QStringLiteral("选择 从 ... 到 ..."), [this] { Selectfromto1Click(); });
-    a.selectAll = addItem(edit, QStringLiteral("全选"), [this] { SelectAll1Click(); });
+    a.selectRange = addItem(edit, QStringLiteral("选择 从 ... 到 ..."), [this] { selectRange(); });
+    a.selectAll = addItem(edit, QStringLiteral("全选"), [this] { selectAll(); });
     edit->addSeparator();
-    a.toUpperCase = addItem(edit, QStringLiteral("转为大写字母"), [this] { TOUPPERCASE1Click(); });
-    a.toLowerCase = addItem(edit, QStringLiteral("转为小写字母"), [this] { tolowercase1Click(); });
+    a.toUpperCase = addItem(edit, QStringLiteral("转为大写字母"), [this] { toUpperCase(); });
+    a.toLowerCase = addItem(edit, QStringLiteral("转为小写字母"), [this] { toLowerCase(); });
     edit->addSeparator();
     a.find = addItem(edit, QStringLiteral("查找..."));
     a.findOrf = addItem(edit, QStringLiteral("查找 &ORF..."));
@@ -95,25 +95,22 @@ QString DnaWindow::openExtension() const { return QStringLiteral("dna"); }
 QString DnaWindow::saveFilter() const { return QStringLiteral("Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq"); }
 QString DnaWindow::saveExtension() const { return QStringLiteral("dna"); }
 
-void DnaWindow::FileNew() { newWindowOfSameKind(); }
+void DnaWindow::newWindow() { newWindowOfSameKind(); }
 
-void DnaWindow::Genebank1Click() {
+void DnaWindow::importSequenceFile() {
     if (host())
         host()->openDnaFile();
 }
 
-void DnaWindow::FastaFormat1Click() { Genebank1Click(); }
 
-void DnaWindow::DNAStar1Click() { Genebank1Click(); }
-
-void DnaWindow::Clear1Click() {
+void DnaWindow::clear() {
     if (selection().length > 0)
         replaceSelection({});
 }
 
-void DnaWindow::SelectAll1Click() {
+void DnaWindow::selectAll() {
     setSelection({0, text().size()});
-    UpdateSelectionStatus();
+    updateSelectionLabels();
 }
 
 bool DnaWindow::applySelectFromTo(const QString &from, const QString &to) {
@@ -129,15 +126,15 @@ bool DnaWindow::applySelectFromTo(const QString &from, const QString &to) {
     // A reversed range, or one wholly outside the text, selects nothing: the caret goes to "from".
     const long long caret = std::clamp<long long>(*a - 1, 0, static_cast<long long>(text().size()));
     setSelection(sel ? *sel : Selection{static_cast<std::size_t>(caret), 0});
-    UpdateSelectionStatus();
+    updateSelectionLabels();
     scrollToCaret();
     return true;
 }
 
-void DnaWindow::Selectfromto1Click() {
+void DnaWindow::selectRange() {
     SelectRangeDialog dialog(this);
     if (dialog.exec() == QDialog::Accepted)
-        applySelectFromTo(dialog.Edit1->text(), dialog.Edit2->text());
+        applySelectFromTo(dialog.fromEdit->text(), dialog.toEdit->text());
 }
 
 void DnaWindow::changeCase(bool upper) {
@@ -156,6 +153,6 @@ void DnaWindow::changeCase(bool upper) {
     setSelection(sel);
 }
 
-void DnaWindow::TOUPPERCASE1Click() { changeCase(true); }
+void DnaWindow::toUpperCase() { changeCase(true); }
 
-void DnaWindow::tolowercase1Click() { changeCase(false); }
+void DnaWindow::toLowerCase() { changeCase(false); }

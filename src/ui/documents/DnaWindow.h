@@ -30,16 +30,13 @@ public:
     bool applySelectFromTo(const QString &from, const QString &to);
 
 public slots:
-    void FileNew();
-    void CLose1Click() { Close1Click(); }
-    void Genebank1Click();
-    void FastaFormat1Click();
-    void DNAStar1Click();
-    void Clear1Click();
-    void Selectfromto1Click();
-    void SelectAll1Click();
-    void TOUPPERCASE1Click();
-    void tolowercase1Click();
+    void newWindow();
+    void importSequenceFile();
+    void clear();
+    void selectRange();
+    void selectAll();
+    void toUpperCase();
+    void toLowerCase();
 
 protected:
     basepad::ui::SequenceWindow *newWindowOfSameKind() override;

@@ -16,24 +16,24 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
 
     ProteinWindowActions &a = actions_;
     QMenu *file = addMenu(QStringLiteral("文件"));
-    a.newWindow = addItem(file, QStringLiteral("新建"), [this] { FileNew(); });
-    a.open = addItem(file, QStringLiteral("打开..."), [this] { FileOpen(); });
+    a.newWindow = addItem(file, QStringLiteral("新建"), [this] { newWindow(); });
+    a.open = addItem(file, QStringLiteral("打开..."), [this] { openFile(); });
     file->addSeparator();
-    a.save = addItem(file, QStringLiteral("保存"), [this] { FileSave(); });
-    a.saveAs = addItem(file, QStringLiteral("保存为..."), [this] { FileSaveAs(); });
-    a.close = addItem(file, QStringLiteral("关闭"), [this] { Close1Click(); });
+    a.save = addItem(file, QStringLiteral("保存"), [this] { save(); });
+    a.saveAs = addItem(file, QStringLiteral("保存为..."), [this] { saveAs(); });
+    a.close = addItem(file, QStringLiteral("关闭"), [this] { closeWindow(); });
     file->addSeparator();
     a.print = addItem(file, QStringLiteral("打印"));
-    a.printSetup = addItem(file, QStringLiteral("打印设置..."), [this] { FilePrintSetup(); });
+    a.printSetup = addItem(file, QStringLiteral("打印设置..."), [this] { printSetup(); });
     file->addSeparator();
-    a.exit = addItem(file, QStringLiteral("退出"), [this] { FileExit(); });
+    a.exit = addItem(file, QStringLiteral("退出"), [this] { exitProgram(); });
 
     QMenu *edit = addMenu(QStringLiteral("编辑"));
-    a.undo = addItem(edit, QStringLiteral("撤销"), [this] { EditUndo(); });
+    a.undo = addItem(edit, QStringLiteral("撤销"), [this] { undo(); });
     edit->addSeparator();
-    a.cut = addItem(edit, QStringLiteral("剪切"), [this] { EditCut(); });
-    a.copy = addItem(edit, QStringLiteral("复制"), [this] { EditCopy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
-    a.paste = addItem(edit, QStringLiteral("粘贴"), [this] { EditPaste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+    a.cut = addItem(edit, QStringLiteral("剪切"), [this] { cut(); });
+    a.copy = addItem(edit, QStringLiteral("复制"), [this] { copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+    a.paste = addItem(edit, QStringLiteral("粘贴"), [this] { paste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
     edit->addSeparator();
     a.find = addItem(edit, QStringLiteral("查找..."));
 
@@ -52,10 +52,10 @@ QString ProteinWindow::openExtension() const { return QStringLiteral(".pro"); }
 QString ProteinWindow::saveFilter() const { return QStringLiteral("Seqlore Files|*.pro|Text Files|*.TXT"); }
 QString ProteinWindow::saveExtension() const { return QStringLiteral("pro"); }
 
-void ProteinWindow::FileNew() { newWindowOfSameKind(); }
+void ProteinWindow::newWindow() { newWindowOfSameKind(); }
 
 void ProteinWindow::mouseDown() {
-    UpdateSelectionStatus();
-    UpdateLineNumbers();
-    MouseSelecting = true;
+    updateSelectionLabels();
+    updateGutter();
+    mouseSelecting_ = true;
 }

@@ -17,7 +17,7 @@ public:
     const ProteinWindowActions &actions() const override { return actions_; }
 
 public slots:
-    void FileNew();
+    void newWindow();
 
 protected:
     basepad::ui::SequenceWindow *newWindowOfSameKind() override;

@@ -43,20 +43,20 @@ public:
     /// Replaces the text as a change (modified set, gutter and length refreshed), unfiltered.
     void setText(const std::string &text);
     /// Filters text to the window's alphabet and makes it the text; empty => filter the own text.
-    void SetSequenceText(const std::string &text);
+    void setFilteredText(const std::string &text);
     basepad::Selection selection() const;
     void setSelection(basepad::Selection sel);
     std::string selectedText() const;
     void replaceSelection(const std::string &text);
-    void UpdateSelectionStatus();
-    void UpdateLineNumbers();
-    void DrawRuler();
+    void updateSelectionLabels();
+    void updateGutter();
+    void updateRuler();
     void scrollToCaret();
 
     QString header() const;
     void setHeader(const QString &header);
     QString fileName() const { return fileName_; }
-    void SetFileName(const QString &name);
+    void setFileName(const QString &name);
     bool isModified() const { return modified_; }
     void setModified(bool modified);
 
@@ -65,32 +65,33 @@ public:
     /// The entries this window puts in the frame's menu bar while it is active.
     const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
 
-    bool ReadSequenceFile(const QString &path);
-    bool WriteSequenceFile(const QString &path);
+    bool readFile(const QString &path);
+    bool writeFile(const QString &path);
 
     /// The close question; true when the window may close (saved, or not wanted).
-    bool QuerySave();
+    bool maybeSave();
     /// The frame already asked this window's question on Exit: close without asking again.
     void setCloseConfirmed() { closeConfirmed_ = true; }
 
     SequenceEditor *editor() const { return editor_; }
-    int CharsPerRow = basepad::kInitialCharsPerRow;
-    int VisibleRows = basepad::kInitialVisibleRows;
-    bool MouseSelecting = false;
+    /// True between a press in the text and its release: the labels follow the drag.
+    bool isMouseSelecting() const { return mouseSelecting_; }
 
 public slots:
-    void FileOpen();
-    void FileSave();
-    void FileSaveAs();
-    void Close1Click();
-    void FileExit();
-    void FilePrintSetup();
-    void EditUndo();
-    void EditCut();
-    void EditCopy();
-    void EditPaste();
+    void openFile();
+    void save();
+    void saveAs();
+    void closeWindow();
+    void exitProgram();
+    void printSetup();
+    void undo();
+    void cut();
+    void copy();
+    void paste();
 
 protected:
+    bool mouseSelecting_ = false;
+
     SequenceWindow(basepad::SeqKind kind, WindowHost *host, QWidget *parent);
     /// Builds the common parts; the subclass then adds its menus and calls finishSetup().
     void buildLayout(const QStringList &toolHints);
@@ -129,13 +130,15 @@ private:
     QString fileName_ = QStringLiteral("Untitled");
     bool modified_ = false;
     bool closeConfirmed_ = false;
+    int charsPerRow_ = basepad::kInitialCharsPerRow;
+    int visibleRows_ = basepad::kInitialVisibleRows;
     std::size_t lastFirstRow_ = 0, lastRowCount_ = 0;
     int lastCharsPerRow_ = 0, lastVisibleRows_ = 0;
 
     SequenceEditor *editor_ = nullptr;
     GutterView *gutter_ = nullptr;
     RulerView *ruler_ = nullptr;
-    QLineEdit *edit1_ = nullptr;
+    QLineEdit *headerEdit_ = nullptr;
     QLabel *lengthLabel_ = nullptr, *fromLabel_ = nullptr, *toLabel_ = nullptr, *selLengthLabel_ = nullptr;
     QStatusBar *statusBar_ = nullptr;
     std::vector<QToolButton *> toolButtons_;

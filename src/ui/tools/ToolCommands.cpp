@@ -32,12 +32,12 @@ std::string toolInput(const DnaWindow &w) {
     return selected.empty() ? w.text() : selected;
 }
 
-void Reverse1Click(DnaWindow &w) {
+void showReverse(DnaWindow &w) {
     if (WindowHost *host = w.host())
         host->showDnaResult(basepad::ReverseText(toolInput(w)), "Reverse Sequence");
 }
 
-void ReverseComplementry1Click(DnaWindow &w) {
+void showReverseComplement(DnaWindow &w) {
     if (WindowHost *host = w.host())
         host->showDnaResult(basepad::ReverseComplement(toolInput(w)), "Reverse Complement Sequence");
 }
@@ -56,20 +56,20 @@ void translate(DnaWindow &w, bool threeFrames) {
 void openFindDialog(DnaWindow &w, const QString &entry) {
     QWidget *owner = w.host() ? w.host()->hostWidget() : &w;
     auto *dialog = new FindDialog(w.host(), owner);
-    dialog->Edit1->setText(entry);
+    dialog->entryEdit->setText(entry);
     dialog->show();
-    w.UpdateSelectionStatus();
+    w.updateSelectionLabels();
 }
 
-void RemoveVectorSeq1Click(DnaWindow &w) {
+void askAndRemoveVector(DnaWindow &w) {
     WindowHost *host = w.host();
     if (!host)
         return;
     VectorRemovalDialog dialog(&w);
-    dialog.Edit1->setText(QString::fromStdString(host->vectorSites().LeftVectorSite));
-    dialog.Edit2->setText(QString::fromStdString(host->vectorSites().RightVectorSite));
+    dialog.leftEdit->setText(QString::fromStdString(host->vectorSites().LeftVectorSite));
+    dialog.rightEdit->setText(QString::fromStdString(host->vectorSites().RightVectorSite));
     const bool ok = dialog.exec() == QDialog::Accepted;
-    applyVectorRemoval(w, ok, dialog.Edit1->text().toStdString(), dialog.Edit2->text().toStdString());
+    applyVectorRemoval(w, ok, dialog.leftEdit->text().toStdString(), dialog.rightEdit->text().toStdString());
 }
 
 } // namespace
@@ -99,15 +99,15 @@ bool printSequenceWindow(SequenceWindow &w, QPrinter *printer) {
 void installToolCommands(DnaWindow &w) {
     DnaWindow *self = &w;
     const DnaWindowActions &a = w.actions();
-    hook(w, a.reverse, [self] { Reverse1Click(*self); });
-    hook(w, a.reverseComplement, [self] { ReverseComplementry1Click(*self); });
+    hook(w, a.reverse, [self] { showReverse(*self); });
+    hook(w, a.reverseComplement, [self] { showReverseComplement(*self); });
     hook(w, a.translateOneFrame, [self] { translate(*self, false); });
     hook(w, a.translateThreeFrames, [self] { translate(*self, true); });
     hook(w, a.find, [self] { openFindDialog(*self, QString()); });
     hook(w, a.findOrf,
          [self] { openFindDialog(*self, QString::fromLatin1(basepad::kOrfModeEntry.data(),
                                                             static_cast<int>(basepad::kOrfModeEntry.size()))); });
-    hook(w, a.removeVector, [self] { RemoveVectorSeq1Click(*self); });
+    hook(w, a.removeVector, [self] { askAndRemoveVector(*self); });
     hook(w, a.print, [self] { printSequenceWindow(*self); });
 }
 
