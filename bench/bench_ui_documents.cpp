@@ -40,7 +40,7 @@ void BM_SetTextIntoDnaWindow(benchmark::State &state) {
     const std::string bases = randomBases(static_cast<std::size_t>(state.range(0)));
     DnaWindow *w = theFrame->newDnaWindow();
     for (auto _ : state) {
-        w->SetSequenceText(bases);
+        w->setFilteredText(bases);
         QApplication::processEvents();
     }
     w->setModified(false);
@@ -53,7 +53,7 @@ void BM_OpenGenBankInDnaWindow(benchmark::State &state) {
     std::ofstream(path, std::ios::binary) << genbankReport(randomBases(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) {
         DnaWindow *w = theFrame->newDnaWindow();
-        w->ReadSequenceFile(QString::fromStdString(path));
+        w->readFile(QString::fromStdString(path));
         w->repaint();
         QApplication::processEvents();
         state.PauseTiming();

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -26,6 +27,14 @@
 using namespace basepad::ui;
 
 namespace {
+
+/// The tool-bar entry with the given hint.
+QAction *toolButtonAction(QWidget &form, const QString &hint) {
+    for (QAction *a : form.findChild<QToolBar *>()->actions())
+        if (a->toolTip() == hint)
+            return a;
+    return nullptr;
+}
 
 class FakeDialogs : public UserDialogs {
 public:
@@ -109,42 +118,42 @@ private slots:
         std::vector<std::string> fileList;
         AlignmentInputDialog form(fileList);
         QCOMPARE(form.directory(), QDir(QDir::homePath()).canonicalPath());
-        QVERIFY(form.RadioButton2->isChecked());
+        QVERIFY(form.proteinRadio->isChecked());
         form.setDirectory(dir.path());
         const QString canonical = form.directory();
-        QCOMPARE(itemTexts(form.FileListBox1), (QStringList{"a.pro", "b.pro", "c.pro", "d.pro"}));
+        QCOMPARE(itemTexts(form.folderFiles), (QStringList{"a.pro", "b.pro", "c.pro", "d.pro"}));
 
         // Three selected files are added in list order; the paths stay parallel to the names.
         for (int i : {3, 0, 2})
-            form.FileListBox1->item(i)->setSelected(true);
-        form.Button4Click();
-        QCOMPARE(itemTexts(form.ListBox1), (QStringList{"a.pro", "c.pro", "d.pro"}));
+            form.folderFiles->item(i)->setSelected(true);
+        form.addSelected();
+        QCOMPARE(itemTexts(form.chosenFiles), (QStringList{"a.pro", "c.pro", "d.pro"}));
         QCOMPARE(fileList, stdPaths(canonical, {"a.pro", "c.pro", "d.pro"}));
 
         // Double click adds the file under it; removing two adjacent entries removes their paths too.
-        form.FileListBox1DblClick(form.FileListBox1->item(1));
-        form.ListBox1->clearSelection();
-        form.ListBox1->item(1)->setSelected(true);
-        form.ListBox1->item(2)->setSelected(true);
-        form.Button5Click();
-        QCOMPARE(itemTexts(form.ListBox1), (QStringList{"a.pro", "b.pro"}));
+        form.folderFileDoubleClicked(form.folderFiles->item(1));
+        form.chosenFiles->clearSelection();
+        form.chosenFiles->item(1)->setSelected(true);
+        form.chosenFiles->item(2)->setSelected(true);
+        form.removeSelected();
+        QCOMPARE(itemTexts(form.chosenFiles), (QStringList{"a.pro", "b.pro"}));
         QCOMPARE(fileList, stdPaths(canonical, {"a.pro", "b.pro"}));
 
         // Drags are taken only from the partner list; a drop adds or removes the selection.
-        QVERIFY(form.ListBox1DragOver(form.FileListBox1));
-        QVERIFY(!form.ListBox1DragOver(form.ListBox1));
-        QVERIFY(form.FileListBox1DragOver(form.ListBox1));
-        QVERIFY(!form.FileListBox1DragOver(form.DirectoryListBox1));
-        form.FileListBox1->clearSelection();
-        form.FileListBox1->item(3)->setSelected(true);
-        form.ListBox1DragDrop(form.FileListBox1);
-        QCOMPARE(itemTexts(form.ListBox1), (QStringList{"a.pro", "b.pro", "d.pro"}));
-        form.ListBox1->clearSelection();
-        form.ListBox1->item(0)->setSelected(true);
-        form.FileListBox1DragDrop(form.ListBox1);
+        QVERIFY(form.chosenFilesAccept(form.folderFiles));
+        QVERIFY(!form.chosenFilesAccept(form.chosenFiles));
+        QVERIFY(form.folderFilesAccept(form.chosenFiles));
+        QVERIFY(!form.folderFilesAccept(form.folderList));
+        form.folderFiles->clearSelection();
+        form.folderFiles->item(3)->setSelected(true);
+        form.dropOnChosenFiles(form.folderFiles);
+        QCOMPARE(itemTexts(form.chosenFiles), (QStringList{"a.pro", "b.pro", "d.pro"}));
+        form.chosenFiles->clearSelection();
+        form.chosenFiles->item(0)->setSelected(true);
+        form.dropOnFolderFiles(form.chosenFiles);
         QCOMPARE(fileList, stdPaths(canonical, {"b.pro", "d.pro"}));
-        form.ListBox1DragDrop(form.ListBox1); // not from the file list: nothing
-        QCOMPARE(form.ListBox1->count(), 2);
+        form.dropOnChosenFiles(form.chosenFiles); // not from the file list: nothing
+        QCOMPARE(form.chosenFiles->count(), 2);
 
         // The filter sets the mask and the two radio buttons.
         struct Case {
@@ -158,17 +167,17 @@ private slots:
             {0, false, true, {"a.pro", "b.pro", "c.pro", "d.pro"}},
         };
         for (const Case &c : cases) {
-            form.FilterComboBox1->setCurrentIndex(c.index);
-            QCOMPARE(form.RadioButton1->isChecked(), c.dna);
-            QCOMPARE(form.RadioButton2->isChecked(), c.protein);
-            QCOMPARE(itemTexts(form.FileListBox1), c.files);
+            form.filterBox->setCurrentIndex(c.index);
+            QCOMPARE(form.dnaRadio->isChecked(), c.dna);
+            QCOMPARE(form.proteinRadio->isChecked(), c.protein);
+            QCOMPARE(itemTexts(form.folderFiles), c.files);
         }
 
-        form.Button3Click();
+        form.removeAll();
         QVERIFY(fileList.empty());
-        form.Button2Click();
+        form.addAll();
         QCOMPARE(fileList.size(), std::size_t(4));
-        QCOMPARE(form.FileListBox1->selectedItems().size(), 4);
+        QCOMPARE(form.folderFiles->selectedItems().size(), 4);
     }
 
     void importRunDisplay() {
@@ -183,7 +192,7 @@ private slots:
             files = chosen;
             return true;
         };
-        form.ImportSequence1Click();
+        form.importSequences();
         QCOMPARE(form.model().nameList,
                  (std::vector<std::string>{"glob1.pro", "glob2.pro", "glob3.pro", "file.pro"}));
         QCOMPARE(form.model().seqTexts[1].substr(0, 10), std::string("MVLSGEDKSN")); // upper-cased
@@ -200,19 +209,19 @@ private slots:
             return true;
         };
         fake_.messages.clear();
-        form.ImportSequence1Click();
+        form.importSequences();
         QVERIFY2(fake_.messages.isEmpty(), qPrintable(fake_.messages.join(QLatin1Char('\n'))));
         const std::vector<std::string> before = form.model().seqTexts;
 
         QSignalSpy finished(&form, &AlignmentWindow::runFinished);
-        form.DoAlign1Click();
+        form.runAlignment();
         QVERIFY(form.isRunning());
-        QVERIFY(!form.action(QStringLiteral("DoAlign1"))->isEnabled());
-        QVERIFY(!form.action(QStringLiteral("ImportSequence1"))->isEnabled());
+        QVERIFY(!form.actions().runAlignment->isEnabled());
+        QVERIFY(!form.actions().importSequences->isEnabled());
         QVERIFY(finished.wait(20000) || finished.count() == 1);
         QVERIFY(!form.isRunning());
-        QVERIFY(!form.action(QStringLiteral("DoAlign1"))->isEnabled());
-        QVERIFY(form.action(QStringLiteral("ImportSequence1"))->isEnabled());
+        QVERIFY(!form.actions().runAlignment->isEnabled());
+        QVERIFY(form.actions().importSequences->isEnabled());
         QVERIFY(!QFile::exists(QDir(cwdBefore).filePath(QStringLiteral("_tmp"))));
 
         // The aligned rows: the same sequences with gaps, all of one length.
@@ -234,15 +243,15 @@ private slots:
         QCOMPARE(form.alignmentList()->consensus().substr(0, 2), std::string("MV"));
 
         // Undo strips the gaps and enables the run again.
-        form.UndoAlignment1Click();
-        QVERIFY(form.action(QStringLiteral("DoAlign1"))->isEnabled());
+        form.undoAlignment();
+        QVERIFY(form.actions().runAlignment->isEnabled());
         QCOMPARE(form.model().seqTexts[0].find('-'), std::string::npos);
     }
 
     void emptyChoiceAsksForSequences() {
         AlignmentWindow form;
         form.chooseFiles = [](std::vector<std::string> &) { return true; };
-        form.ImportSequence1Click();
+        form.importSequences();
         QCOMPARE(fake_.messages, (QStringList{"Sequence files:Please enter sequence"}));
     }
 
@@ -257,10 +266,10 @@ private slots:
 
         // Coloured letters leave the cell white; coloured blocks fill it ("K" is red); twice returns.
         QCOMPARE(cellColour(form, 3, 2), QColor(Qt::white));
-        form.toolButtonAction(QStringLiteral("改变格式"))->trigger();
+        toolButtonAction(form, QStringLiteral("改变格式"))->trigger();
         QCOMPARE(cellColour(form, 3, 2), QColor(255, 0, 0));
         QCOMPARE(cellColour(form, 0, 2), QColor(255, 255, 0)); // the ruler line
-        form.ChangMode1Click();
+        form.toggleBlockMode();
         QCOMPARE(cellColour(form, 3, 2), QColor(Qt::white));
 
         // Drag over the gaps of gamma from column 3 back to 2, then Del removes them from that row only.
@@ -269,66 +278,66 @@ private slots:
         QCOMPARE(form.model().selFirst, 2);
         QCOMPARE(form.model().selLast, 3);
         QCOMPARE(cellColour(form, 5, 2), QColor(255, 0, 0)); // dragged cells shown in red
-        form.action(QStringLiteral("DeleteSelectedSpaces1"))->trigger();
+        form.actions().deleteSelectedSpaces->trigger();
         QCOMPARE(form.model().seqTexts, (std::vector<std::string>{"MK-VLA", "MKAVL-", "MVLA"}));
         QCOMPARE(cellColour(form, 5, 2), QColor(Qt::white)); // neither red nor a selected line after the refresh
 
         // A selection holding a residue deletes nothing; Ins puts a gap after it.
         dragRow(form, 0, 2, 3);
-        form.DeleteSelectedSpaces1Click();
+        form.deleteSelectedSpaces();
         QCOMPARE(form.model().seqTexts[0], std::string("MK-VLA"));
-        form.InsertOneSpace1Click();
+        form.insertOneSpace();
         QCOMPARE(form.model().seqTexts[0], std::string("MK--VLA"));
 
         // Delete a sequence: the selected line goes; a header line deletes nothing.
         AlignmentListView *list = form.alignmentList();
         sendMouse(list->viewport(), QEvent::MouseButtonPress, list->cellCentre(1, 1));
         sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(1, 1));
-        form.DeleteSeq1Click();
+        form.deleteSequence();
         QCOMPARE(form.model().count(), 3);
         sendMouse(list->viewport(), QEvent::MouseButtonPress, list->cellCentre(4, 1));
         sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(4, 1));
-        form.DeleteSeq1Click();
+        form.deleteSequence();
         QCOMPARE(form.model().nameList, (std::vector<std::string>{"alpha", "gamma"}));
-        form.DeleteSeq1Click(); // the refresh dropped the list's selection: nothing more goes
+        form.deleteSequence(); // the refresh dropped the list's selection: nothing more goes
         QCOMPARE(form.model().count(), 2);
 
         // Save as writes the rows as they stand; a file that cannot be made says so.
         QTemporaryDir out;
         fake_.savePath = out.filePath(QStringLiteral("saved.aln"));
-        form.SaveAs1Click();
+        form.saveAs();
         QFile saved(fake_.savePath);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), QByteArray("\r\n> alpha\r\nMK--VLA\r\n> gamma\r\nMVLA"));
         fake_.savePath = out.filePath(QStringLiteral("no/such/dir/x.aln"));
-        form.SaveAs1Click();
+        form.saveAs();
         QCOMPARE(fake_.messages.last(), QStringLiteral("Error:Cannot open the file"));
 
         // Both print styles reach the printer only when its dialog is confirmed.
         const QString pdf = out.filePath(QStringLiteral("aln.pdf"));
         sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
         sharedPrinter().setOutputFileName(pdf);
-        form.Print1Click();
+        form.print();
         QVERIFY(!QFile::exists(pdf));
         fake_.printAnswer = true;
-        for (const char *handler : {"Print1", "PrintStyle1"}) {
-            form.action(QLatin1String(handler))->trigger();
+        for (QAction *print : {form.actions().print, form.actions().printStyle}) {
+            print->trigger();
             QVERIFY(QFileInfo(pdf).size() > 0);
             QFile::remove(pdf);
         }
 
         // Insert a sequence, cancelled, still strips every gap and blank.
-        form.InsertSeq1Click();
+        form.insertSequence();
         QCOMPARE(form.model().seqTexts, (std::vector<std::string>{"MKVLA", "MVLA"}));
-        QVERIFY(form.action(QStringLiteral("DoAlign1"))->isEnabled());
+        QVERIFY(form.actions().runAlignment->isEnabled());
     }
 
     void ownerAndCloseDuringRun() {
         MainWindow frame;
         frame.show();
-        frame.FormActivate();
+        frame.openStartupWindow();
         DnaWindow *owner = frame.newDnaWindow();
-        owner->action(QStringLiteral("SeqAlignment1Click"))->trigger();
+        owner->actions().openAlignmentWindow->trigger();
         QPointer<AlignmentWindow> form = frame.findChild<AlignmentWindow *>();
         QVERIFY(form);
         QCOMPARE(form->parentWidget()->size(), QSize(718, 425)); // outer size, frame included
@@ -339,14 +348,14 @@ private slots:
                 files.push_back(fixture(name).toStdString());
             return true;
         };
-        form->ImportSequence1Click();
-        form->DoAlign1Click();
-        form->Close1Click();
+        form->importSequences();
+        form->runAlignment();
+        form->closeWindow();
         QTRY_VERIFY(form.isNull());
         QTest::qWait(200); // the abandoned run ends on its own and shows nothing
 
         // A second window goes when its owner closes.
-        owner->action(QStringLiteral("SeqAlignment1Click"))->trigger();
+        owner->actions().openAlignmentWindow->trigger();
         QPointer<AlignmentWindow> second = frame.findChild<AlignmentWindow *>();
         QVERIFY(second);
         owner->setModified(false);

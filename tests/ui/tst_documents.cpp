@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -81,6 +82,15 @@ QStringList menuBarTexts(MainWindow &frame) {
     return texts;
 }
 
+QStringList menuItemTexts(const SequenceWindow &w) {
+    QStringList texts;
+    for (QAction *entry : w.menuBarActions())
+        if (entry->menu())
+            for (QAction *item : entry->menu()->actions())
+                texts << item->text();
+    return texts;
+}
+
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
     const QString path = dir.filePath(name);
     QFile f(path);
@@ -137,26 +147,25 @@ private slots:
 
     void menusCarryTheirCaptionsShortCutsAndLaterItemsDisabled() {
         DnaWindow *w = frame->currentDnaWindow();
-        QCOMPARE(w->action("EditPaste")->text(), QStringLiteral("粘贴"));
-        QCOMPARE(w->action("EditPaste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-        QCOMPARE(w->action("EditCopy")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-        QCOMPARE(w->action("FindORF1Click")->text(), QStringLiteral("查找 &ORF..."));
-        for (const char *later : {"RemoveVectorSeq1Click", "Find1Click", "FindORF1Click", "Reverse1Click",
-                                  "ReverseComplementry1Click", "T1Click", "Translatethreeframe1Click",
-                                  "RestrictionMap1Click", "StartSelection1Click", "N13Click",
-                                  "StandardParameters1Click", "HighString1Click", "LowerStringency1Click",
-                                  "EvaluateaPrimer1Click", "SeqAlignment1Click", "FilePrintItemClick"}) {
-            QVERIFY2(w->action(later), later);
+        QCOMPARE(w->actions().paste->text(), QStringLiteral("粘贴"));
+        QCOMPARE(w->actions().paste->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(w->actions().copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+        QCOMPARE(w->actions().findOrf->text(), QStringLiteral("查找 &ORF..."));
+        const DnaWindowActions &a = w->actions();
+        for (QAction *later : {a.removeVector, a.find, a.findOrf, a.reverse, a.reverseComplement, a.translateOneFrame,
+                               a.translateThreeFrames, a.openRestrictionMap, a.startPrimerSearch,
+                               a.editPrimerParameters, a.useStandardPreset, a.useHighStringency, a.useLowStringency,
+                               a.evaluatePrimer, a.openAlignmentWindow, a.print}) {
+            QVERIFY(later);
         }
-        for (const char *now : {"FileNew", "FileOpen", "CLose1Click", "FileSave", "FileSaveAs", "Genebank1Click",
-                                "FastaFormat1Click", "DNAStar1Click", "FilePrintSetup", "FileExit", "EditUndo",
-                                "EditCut", "Clear1Click", "Selectfromto1Click", "SelectAll1Click",
-                                "TOUPPERCASE1Click", "tolowercase1Click"})
-            QVERIFY2(w->action(now) && w->action(now)->isEnabled(), now);
+        for (QAction *now : {a.newWindow, a.open, a.close, a.save, a.saveAs, a.importGenbank, a.importFasta,
+                             a.importDnaStar, a.printSetup, a.exit, a.undo, a.cut, a.clear, a.selectRange,
+                             a.selectAll, a.toUpperCase, a.toLowerCase})
+            QVERIFY2(now && now->isEnabled(), qPrintable(now->text()));
         ProteinWindow *p = frame->newProteinWindow();
         QCOMPARE(p->windowTitle(), QStringLiteral("Protein->Untitled"));
-        QVERIFY(p->action("Find1Click")->isEnabled());
-        QVERIFY(!p->action("Clear1Click"));
+        QVERIFY(p->actions().find->isEnabled());
+        QVERIFY(!menuItemTexts(*p).contains(QStringLiteral("清除"))); // the protein window has no Clear
         QCOMPARE(menuBarTexts(*frame), QStringList({"文件", "编辑", "序列比对", "窗口", "帮助"}));
     }
 
@@ -175,8 +184,8 @@ private slots:
              {"蛋白质长度", "AA", "选择 从", "到", "长度"}},
         };
         for (const Expect &e : cases) {
-            e.w->action("FileOpen")->trigger(); // both dialogs cancelled: nothing happens
-            e.w->action("FileSaveAs")->trigger();
+            e.w->actions().open->trigger(); // both dialogs cancelled: nothing happens
+            e.w->actions().saveAs->trigger();
             QCOMPARE(fake->openFilters.last(), e.openFilter);
             QCOMPARE(fake->openExtensions.last(), e.openExt);
             QCOMPARE(fake->saveFilters.last(), e.saveFilter);
@@ -193,7 +202,7 @@ private slots:
             QCOMPARE(captions, e.captions);
         }
         QCOMPARE(frame->mdiArea()->subWindowList().size(), 2);
-        frame->OpenProteinfile1Click();
+        frame->openProteinFile();
         QCOMPARE(fake->openExtensions.last(), QStringLiteral("dna")); // the frame's one dialog for both kinds
     }
 
@@ -259,7 +268,7 @@ private slots:
         // Open DNA file reads into the current window while it is empty...
         const QString path = writeFile(dir, "one.dna", "head..\nacgg");
         fake->openPaths = {path};
-        frame->OpenDNAfile1Click();
+        frame->openDnaFile();
         QCOMPARE(fake->openFilters.last(),
                  QStringLiteral("Seqlore DNA Files|*.dna|Seqlore Protein Files|*.pro|Text Files|*.TXT|All Files|*.*"));
         QCOMPARE(b->text(), std::string("acgg"));
@@ -269,7 +278,7 @@ private slots:
         QCOMPARE(a->text(), std::string("acgt"));
         // ...and into a new one once it holds text; after the current closed, also a new one.
         fake->openPaths = {path};
-        frame->OpenDNAfile1Click();
+        frame->openDnaFile();
         DnaWindow *c = frame->currentDnaWindow();
         QVERIFY(c != a && c != b);
         QCOMPARE(c->text(), std::string("acgg"));
@@ -277,7 +286,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(frame->currentDnaWindow(), nullptr);
         fake->openPaths = {path};
-        frame->OpenDNAfile1Click();
+        frame->openDnaFile();
         QVERIFY(frame->currentDnaWindow());
         QCOMPARE(frame->mdiArea()->subWindowList().size(), 3);
     }
@@ -313,7 +322,7 @@ private slots:
             QApplication::clipboard()->setText(QStringLiteral("acg tn\n12"));
         };
         reset();
-        w->action("EditPaste")->trigger();
+        w->actions().paste->trigger();
         QCOMPARE(w->text(), std::string("acgtn"));
         QCOMPARE(label(w, "LengthLabel"), QStringLiteral("5"));
 
@@ -341,7 +350,7 @@ private slots:
 
         ProteinWindow *p = frame->newProteinWindow();
         QApplication::clipboard()->setText(QStringLiteral("mkVL"));
-        p->action("EditPaste")->trigger();
+        p->actions().paste->trigger();
         QCOMPARE(p->text(), std::string("VL"));
     }
 
@@ -349,12 +358,12 @@ private slots:
         DnaWindow *w = frame->currentDnaWindow();
         w->setText(std::string(120, 'a'));
         w->setSelection({0, 0});
-        w->UpdateSelectionStatus();
+        w->updateSelectionLabels();
         QCOMPARE(labels(w), QStringList({"1", "1", "0"}));
         w->setSelection({10, 20});
-        w->UpdateSelectionStatus();
+        w->updateSelectionLabels();
         QCOMPARE(labels(w), QStringList({"11", "30", "20"}));
-        w->action("SelectAll1Click")->trigger();
+        w->actions().selectAll->trigger();
         QCOMPARE(labels(w), QStringList({"1", "120", "120"}));
 
         // Press before base 3, drag to before base 8 of the second row: the labels follow the drag.
@@ -365,10 +374,10 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, QPointF(7 * 9 + 1, 16 + 4), vp->mapToGlobal(QPointF(7 * 9 + 1, 20)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(vp, &move);
-        QVERIFY(w->MouseSelecting);
+        QVERIFY(w->isMouseSelecting());
         QCOMPARE(labels(w), QStringList({"3", QString::number(cpr + 7), QString::number(cpr + 5)}));
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(7 * 9 + 1, 20));
-        QVERIFY(!w->MouseSelecting);
+        QVERIFY(!w->isMouseSelecting());
         QCOMPARE(w->selection().length, static_cast<std::size_t>(cpr + 5));
     }
 
@@ -395,13 +404,13 @@ private slots:
         DnaWindow *w = frame->currentDnaWindow();
         w->setText("acgt");
         w->setSelection({2, 2});
-        w->action("TOUPPERCASE1Click")->trigger();
+        w->actions().toUpperCase->trigger();
         QCOMPARE(w->text(), std::string("acGT"));
         w->setSelection({0, 0});
-        w->action("TOUPPERCASE1Click")->trigger();
+        w->actions().toUpperCase->trigger();
         QCOMPARE(w->text(), std::string("ACGT"));
         w->setSelection({1, 2});
-        w->action("Clear1Click")->trigger();
+        w->actions().clear->trigger();
         QCOMPARE(w->text(), std::string("AT"));
     }
 
@@ -410,14 +419,14 @@ private slots:
         const QString good = dir.filePath("kept.dna");
         fake->savePaths = {good};
         w->setText("acgt");
-        w->action("FileSaveAs")->trigger();
+        w->actions().saveAs->trigger();
         QCOMPARE(fake->saveFilters.last(), QStringLiteral("Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq"));
         QVERIFY(!w->isModified());
         QCOMPARE(w->windowTitle(), QStringLiteral("DNA->kept.dna"));
 
         w->setText("acgtt");
         fake->savePaths = {dir.filePath("no/such/dir/x.dna")};
-        w->action("FileSaveAs")->trigger();
+        w->actions().saveAs->trigger();
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Error"));
         QCOMPARE(fake->shown.last().text, QStringLiteral("Cannot write the file"));
         QCOMPARE(fake->shown.last().icon, Icon::None);
@@ -429,7 +438,7 @@ private slots:
         QFile::remove(good);
         QVERIFY(QDir(dir.path()).mkdir("kept.dna")); // the file name is now a directory: unwritable
         fake->answers = {Answer::Yes};
-        QVERIFY(!w->QuerySave());
+        QVERIFY(!w->maybeSave());
         QVERIFY(w->isModified());
     }
 
@@ -437,7 +446,7 @@ private slots:
         DnaWindow *w = frame->currentDnaWindow();
         w->setText("acgt");
         w->setModified(false);
-        QVERIFY(!w->ReadSequenceFile(dir.filePath("missing.dna")));
+        QVERIFY(!w->readFile(dir.filePath("missing.dna")));
         QCOMPARE(fake->shown.last().text, QStringLiteral("Cannot open the file"));
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Error"));
         QCOMPARE(w->text(), std::string("acgt"));
@@ -450,21 +459,21 @@ private slots:
         ProteinWindow *newer = frame->newProteinWindow();
         newer->setText("MKLKL");
         auto *find = new ProteinFindDialog(frame, frame);
-        find->Edit1->setText(QStringLiteral("kl"));
-        find->Button1Click();
+        find->entryEdit->setText(QStringLiteral("kl"));
+        find->find();
         QCOMPARE(newer->selection().start, 1u);
         QCOMPARE(newer->selection().length, 2u);
         QCOMPARE(labels(newer), QStringList({"2", "3", "2"}));
-        find->Button2Click();
+        find->findNext();
         QCOMPARE(newer->selection().start, 3u);
-        find->Button2Click();
+        find->findNext();
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Serach results..."));
         QCOMPARE(fake->shown.last().text, QStringLiteral("No more match found!"));
         QCOMPARE(fake->shown.last().icon, Icon::Exclamation);
         QCOMPARE(older->selection().length, 0u);
 
-        find->Edit1->setText(QString());
-        find->Button1Click();
+        find->entryEdit->setText(QString());
+        find->find();
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Search results..."));
         QCOMPARE(fake->shown.last().text, QStringLiteral("No match found!"));
 
@@ -473,8 +482,8 @@ private slots:
         frame->mdiArea()->subWindowList().last()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const int before = fake->shown.size();
-        find->Edit1->setText(QStringLiteral("KL"));
-        find->Button1Click();
+        find->entryEdit->setText(QStringLiteral("KL"));
+        find->find();
         QCOMPARE(fake->shown.size(), before + 1);
         QCOMPARE(older->selection().length, 0u);
         find->close();

@@ -19,6 +19,7 @@
 #include "ui/documents/DnaWindow.h"
 #include "ui/primers/PrimerCommands.h"
 #include "ui/primers/PrimerListWindow.h"
+#include "ui/primers/PrimerPairListWindow.h"
 #include "ui/primers/PrimerParametersDialog.h"
 #include "ui/primers/PrimerEvaluationWindow.h"
 
@@ -40,9 +41,8 @@ public:
 };
 
 // Runs a menu command that shows the parameter dialog; `act` looks at the dialog and closes it.
-void runWithDialog(DnaWindow *w, const char *handler, std::function<void(PrimerParametersDialog &)> act) {
-    QAction *a = w->action(QString::fromLatin1(handler));
-    QVERIFY2(a && a->isEnabled(), handler);
+void runWithDialog(QAction *a, std::function<void(PrimerParametersDialog &)> act) {
+    QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     bool seen = false;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<PrimerParametersDialog *>(QApplication::activeModalWidget());
@@ -54,11 +54,11 @@ void runWithDialog(DnaWindow *w, const char *handler, std::function<void(PrimerP
             dialog->reject();
     });
     a->trigger();
-    QVERIFY2(seen, handler);
+    QVERIFY2(seen, qPrintable(a->text()));
 }
 
 QStringList fieldsOf(const PrimerParametersDialog &d) {
-    return {d.Edit4->text(), d.Edit6->text(), d.Edit5->text(), d.Edit9->text(), d.Edit3->text(), d.Edit10->text()};
+    return {d.targetTmEdit->text(), d.tmToleranceEdit->text(), d.dimerEdit->text(), d.specificityEdit->text(), d.productLengthEdit->text(), d.lengthEdit->text()};
 }
 
 QList<PrimerListWindow *> listWindows(const MainWindow *frame) { return frame->findChildren<PrimerListWindow *>(); }
@@ -100,42 +100,42 @@ private slots:
 
     void presetsFillTheFieldsAndCancelKeepsThem() {
         DnaWindow *w = dnaWindow("ACGT");
-        runWithDialog(w, "HighString1Click", [](PrimerParametersDialog &d) {
+        runWithDialog(w->actions().useHighStringency, [](PrimerParametersDialog &d) {
             QCOMPARE(fieldsOf(d), (QStringList{"60", "5", "4", "7", "500", "20"}));
-            QVERIFY(d.RadioButton3->isChecked());
-            d.Button2->click(); // cancel keeps the shown values
+            QVERIFY(d.highStabilityRadio->isChecked());
+            d.cancelButton->click(); // cancel keeps the shown values
         });
-        runWithDialog(w, "StandardParameters1Click", [](PrimerParametersDialog &d) {
+        runWithDialog(w->actions().useStandardPreset, [](PrimerParametersDialog &d) {
             QCOMPARE(fieldsOf(d), (QStringList{"60", "5", "4", "7", "500", "20"}));
         });
-        runWithDialog(w, "LowerStringency1Click", [](PrimerParametersDialog &d) {
+        runWithDialog(w->actions().useLowStringency, [](PrimerParametersDialog &d) {
             QCOMPARE(fieldsOf(d), (QStringList{"60", "10", "4", "4", "500", "20"}));
-            d.Button3->click(); // standard conditions
+            d.standardButton->click(); // standard conditions
             QCOMPARE(fieldsOf(d), (QStringList{"55", "7", "5", "5", "500", "20"}));
-            d.Button2->click();
+            d.cancelButton->click();
         });
         QCOMPARE(PrimerDesign::of(*w).params.targetTm, 55);
         QVERIFY(listWindows(frame).isEmpty());
         // another window keeps its own parameters
-        runWithDialog(dnaWindow("ACGT"), "N13Click", [](PrimerParametersDialog &d) { QCOMPARE(d.Edit4->text(), QString("55")); });
+        runWithDialog(dnaWindow("ACGT")->actions().editPrimerParameters, [](PrimerParametersDialog &d) { QCOMPARE(d.targetTmEdit->text(), QString("55")); });
     }
 
     void regionChoiceFollowsTheSelection() {
         DnaWindow *w = dnaWindow("ACGTACGTAC");
-        runWithDialog(w, "N13Click", [](PrimerParametersDialog &d) { QVERIFY(d.RadioButton2->isChecked()); });
+        runWithDialog(w->actions().editPrimerParameters, [](PrimerParametersDialog &d) { QVERIFY(d.wholeSequenceRadio->isChecked()); });
         w->setSelection({2, 4});
-        runWithDialog(w, "N13Click", [](PrimerParametersDialog &d) {
-            QVERIFY(d.RadioButton1->isChecked());
-            QVERIFY(!d.RadioButton2->isChecked());
+        runWithDialog(w->actions().editPrimerParameters, [](PrimerParametersDialog &d) {
+            QVERIFY(d.selectedRegionRadio->isChecked());
+            QVERIFY(!d.wholeSequenceRadio->isChecked());
         });
     }
 
     void badIntegerStartsNothing() {
         DnaWindow *w = dnaWindow(templateText());
-        runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) {
-            d.Edit4->setText("6o");
-            d.Edit6->setText("3");
-            d.Button1->click();
+        runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) {
+            d.targetTmEdit->setText("6o");
+            d.tmToleranceEdit->setText("3");
+            d.startButton->click();
         });
         QCOMPARE(fake.messages, QStringList{"Error: '6o' is not a valid integer value"});
         QVERIFY(listWindows(frame).isEmpty());
@@ -144,9 +144,9 @@ private slots:
 
     void undefinedMeltingTemperatureIsRefused() {
         DnaWindow *w = dnaWindow(templateText());
-        runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) {
-            d.Edit12->setText("0");
-            d.Button1->click();
+        runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) {
+            d.primerConcEdit->setText("0");
+            d.startButton->click();
         });
         QCOMPARE(fake.messages.size(), 1);
         QVERIFY(fake.messages[0].contains("primer concentration"));
@@ -157,37 +157,37 @@ private slots:
         DnaWindow *w = dnaWindow(templateText());
         w->setSelection({0, 100}); // too short for a 500 nt product: asked
         fake.answer = Answer::Yes;
-        runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) { d.Button1->click(); });
+        runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) { d.startButton->click(); });
         QCOMPARE(fake.messages, QStringList{"Confimation: Search entire sequence instead?"});
         QCOMPARE(listWindows(frame).size(), 1);
         QPointer<PrimerListWindow> list = listWindows(frame).first();
         QCOMPARE(qobject_cast<QMdiSubWindow *>(list->parentWidget())->size(), QSize(636, 509));
-        QVERIFY(list->Button1->geometry().bottom() < list->height()); // nothing pushed out of sight
+        QVERIFY(list->cancelButton->geometry().bottom() < list->height()); // nothing pushed out of sight
         // the same rows as the command line's golden output
-        QCOMPARE(list->ListView1->topLevelItemCount(), 9);
-        QCOMPARE(list->ListView2->topLevelItemCount(), 7);
-        QTreeWidgetItem *first = list->ListView1->topLevelItem(0);
+        QCOMPARE(list->forwardList->topLevelItemCount(), 9);
+        QCOMPARE(list->reverseList->topLevelItemCount(), 7);
+        QTreeWidgetItem *first = list->forwardList->topLevelItem(0);
         QCOMPARE(first->text(1), QString("CTAGCCAAGTTCAACGGCAGCT"));
         QCOMPARE(first->text(4), QString("->  164"));
         QCOMPARE(first->text(6), QString("-28.17"));
         QCOMPARE(PrimerDesign::of(*w).search.regionLength, 1500LL);
 
-        QPointer<PrimerPairListWindow> best = list->Button3Click();
-        QCOMPARE(best->ListBox1->count(), 1);
+        QPointer<PrimerPairListWindow> best = list->showBestPairs();
+        QCOMPARE(best->pairList->count(), 1);
         const auto items = best->rowItems(0, 0, 0);
         QCOMPARE(QString::fromStdString(items[9].text), QString("2"));   // Tm difference
         QCOMPARE(QString::fromStdString(items[10].text), QString("546")); // product
-        QPointer<PrimerPairListWindow> all = list->Button2Click();
-        QCOMPARE(all->ListBox1->count(), 18);
-        QCOMPARE(best->ListBox1->count(), 1); // each pair list keeps its own pairs
+        QPointer<PrimerPairListWindow> all = list->showAllPairs();
+        QCOMPARE(all->pairList->count(), 18);
+        QCOMPARE(best->pairList->count(), 1); // each pair list keeps its own pairs
         best->grab();                         // draws the rows without trouble
 
         // closing the list resets the owner's counters; closing the owner closes its lists
         QCOMPARE(PrimerDesign::of(*w).search.forwardCounter, 9);
-        runWithDialog(w, "StartSelection1Click", [](PrimerParametersDialog &d) { d.Button1->click(); });
+        runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) { d.startButton->click(); });
         QCOMPARE(listWindows(frame).size(), 2);
-        QCOMPARE(listWindows(frame).last()->ListView1->topLevelItem(0)->text(0), QString("10"));
-        listWindows(frame).last()->Button1->click();
+        QCOMPARE(listWindows(frame).last()->forwardList->topLevelItem(0)->text(0), QString("10"));
+        listWindows(frame).last()->cancelButton->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(PrimerDesign::of(*w).search.forwardCounter, 0);
         QVERIFY(list);
@@ -200,20 +200,20 @@ private slots:
 
     void evaluationWindow() {
         DnaWindow *w = dnaWindow("ACGT");
-        w->action("EvaluateaPrimer1Click")->trigger();
+        w->actions().evaluatePrimer->trigger();
         auto forms = w->findChildren<PrimerEvaluationWindow *>();
         QCOMPARE(forms.size(), 1);
         PrimerEvaluationWindow *f = forms.first();
-        f->Edit1->setText("ACGT");
-        f->Button2->click();
+        f->primerEdit->setText("ACGT");
+        f->evaluateButton->click();
         QCOMPARE(fake.messages, QStringList{"Error: This is not a oligo primer!"});
-        QCOMPARE(f->Label9->text(), QString());
+        QCOMPARE(f->dG37Value->text(), QString());
 
-        f->Edit1->setText("ATGGCTAGCTAGGATCCGTA");
-        f->Button2->click();
-        const QStringList shown = {f->Label9->text(),  f->Label7->text(), f->Label11->text(), f->Label13->text(),
-                                   f->Label15->text(), f->Label17->text(), f->Label3->text(), f->Label5->text(),
-                                   f->Label26->text(), f->Label29->text()};
+        f->primerEdit->setText("ATGGCTAGCTAGGATCCGTA");
+        f->evaluateButton->click();
+        const QStringList shown = {f->dG37Value->text(),  f->dHValue->text(), f->dSValue->text(), f->tmPcrValue->text(),
+                                   f->tmProbeValue->text(), f->endStabilityValue->text(), f->dimerValue->text(), f->hairpinValue->text(),
+                                   f->gcValue->text(), f->lengthValue->text()};
         QCOMPARE(shown, (QStringList{"-23.37", "-140.1", "-376.8", "48", "48", "High", "8", "2", "50", "20"}));
     }
 };

@@ -50,18 +50,18 @@ public:
 
 QStringList names(const RestrictionMapWindow &form) {
     QStringList v;
-    for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
-        v << form.ListView1->topLevelItem(i)->text(0);
+    for (int i = 0; i < form.enzymeList->topLevelItemCount(); ++i)
+        v << form.enzymeList->topLevelItem(i)->text(0);
     return v;
 }
 
-QStringList editorLines(const RestrictionMapWindow &form) { return form.RichEdit1->toPlainText().split(QLatin1Char('\n')); }
+QStringList editorLines(const RestrictionMapWindow &form) { return form.mapText->toPlainText().split(QLatin1Char('\n')); }
 
 void selectRows(RestrictionMapWindow &form, const QStringList &wanted) {
-    form.ListView1->clearSelection();
-    for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
-        if (wanted.contains(form.ListView1->topLevelItem(i)->text(0)))
-            form.ListView1->topLevelItem(i)->setSelected(true);
+    form.enzymeList->clearSelection();
+    for (int i = 0; i < form.enzymeList->topLevelItemCount(); ++i)
+        if (wanted.contains(form.enzymeList->topLevelItem(i)->text(0)))
+            form.enzymeList->topLevelItem(i)->setSelected(true);
 }
 
 // Answers the next add-translation dialog with the given entries (or cancels it).
@@ -70,9 +70,9 @@ void answerTranslationDialog(QString start, QString end, bool ok, QStringList *d
         auto *dialog = qobject_cast<AddTranslationDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         if (defaults)
-            *defaults = {dialog->Edit1->text(), dialog->Edit2->text()};
-        dialog->Edit1->setText(start);
-        dialog->Edit2->setText(end);
+            *defaults = {dialog->startEdit->text(), dialog->endEdit->text()};
+        dialog->startEdit->setText(start);
+        dialog->endEdit->setText(end);
         if (ok)
             dialog->findChild<QPushButton *>()->click();
         else
@@ -99,28 +99,28 @@ private slots:
         form.show();
         form.siteSearch("gatcGATC");
         QCOMPARE(form.windowTitle(), QStringLiteral("限制性酶切图谱"));
-        QCOMPARE(form.ListView1->topLevelItemCount(), 59);
-        QCOMPARE(form.ListView1->headerItem()->text(3), QStringLiteral("切割位置"));
+        QCOMPARE(form.enzymeList->topLevelItemCount(), 59);
+        QCOMPARE(form.enzymeList->headerItem()->text(3), QStringLiteral("切割位置"));
         const int mbo = names(form).indexOf(QStringLiteral("Mbo I"));
-        const auto *row = form.ListView1->topLevelItem(mbo);
+        const auto *row = form.enzymeList->topLevelItem(mbo);
         QCOMPARE(row->text(1), QStringLiteral("GATC"));
         QCOMPARE(row->text(2), QStringLiteral("2"));
         QCOMPARE(row->text(3), QStringLiteral("1,5,"));
-        QCOMPARE(form.ListView1->topLevelItem(0)->text(2), QStringLiteral("0"));
-        QCOMPARE(form.ListView1->topLevelItem(0)->text(3), QString());
+        QCOMPARE(form.enzymeList->topLevelItem(0)->text(2), QStringLiteral("0"));
+        QCOMPARE(form.enzymeList->topLevelItem(0)->text(3), QString());
         QCOMPARE(editorLines(form).size(), 5);
         QCOMPARE(editorLines(form)[3], QStringLiteral("GATCGATC  8"));
-        const QFontMetrics metrics(form.RichEdit1->font());
+        const QFontMetrics metrics(form.mapText->font());
         QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
-        QCOMPARE(QFontInfo(form.RichEdit1->font()).pixelSize(), 11);
-        QCOMPARE(form.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QCOMPARE(form.RichEdit1->palette().color(QPalette::Text), QColor(Qt::black));
-        QCOMPARE(form.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(QFontInfo(form.mapText->font()).pixelSize(), 11);
+        QCOMPARE(form.mapText->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(form.mapText->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(form.enzymeList->selectionMode(), QAbstractItemView::ExtendedSelection);
 
         // The list keeps a quarter of the height on every resize.
         form.resize(700, 800);
         QApplication::processEvents();
-        QCOMPARE(form.ListView1->height(), form.Splitter1->height() / 4);
+        QCOMPARE(form.enzymeList->height(), form.splitter->height() / 4);
     }
 
     void columnClicksAndMenusSort() {
@@ -128,42 +128,42 @@ private slots:
         form.siteSearch("GATCGATCGAATTC");
         const QStringList table = names(form);
         selectRows(form, {QStringLiteral("Aat II")});
-        form.ListView1->header()->sectionClicked(2);
+        form.enzymeList->header()->sectionClicked(2);
         QStringList byCuts = names(form);
         QCOMPARE(byCuts.mid(56), (QStringList{"Mbo I", "Sau 3A", "Taq I"}));
-        QVERIFY(form.ListView1->selectedItems().isEmpty());
-        form.ListView1->header()->sectionClicked(1); // neither name nor cuts: nothing happens
+        QVERIFY(form.enzymeList->selectedItems().isEmpty());
+        form.enzymeList->header()->sectionClicked(1); // neither name nor cuts: nothing happens
         QCOMPARE(names(form), byCuts);
         selectRows(form, {QStringLiteral("Taq I")});
-        form.ListView1->header()->sectionClicked(0);
+        form.enzymeList->header()->sectionClicked(0);
         QCOMPARE(names(form), table);
-        QCOMPARE(form.ListView1->selectedItems().size(), 1);
-        QCOMPARE(form.ListView1->selectedItems()[0]->text(0), QStringLiteral("Taq I"));
-        form.action(QStringLiteral("SortEnzymeLists1Click"))->trigger();
+        QCOMPARE(form.enzymeList->selectedItems().size(), 1);
+        QCOMPARE(form.enzymeList->selectedItems()[0]->text(0), QStringLiteral("Taq I"));
+        form.actions().sortEnzymeList->trigger();
         QCOMPARE(names(form), byCuts);
-        form.action(QStringLiteral("UnsorttheLists1Click"))->trigger();
+        form.actions().unsortEnzymeList->trigger();
         QCOMPARE(names(form), table);
     }
 
     void mapCommandsFollowTheListOrderAndSelection() {
         RestrictionMapWindow form;
         form.siteSearch("GATC");
-        form.action(QStringLiteral("MapSelectedSites1Click"))->trigger(); // nothing selected
+        form.actions().mapSelectedSites->trigger(); // nothing selected
         QCOMPARE(editorLines(form).size(), 5);
 
         selectRows(form, {QStringLiteral("Sau 3A"), QStringLiteral("Mbo I")});
-        form.action(QStringLiteral("MapSelectedSites1Click"))->trigger();
+        form.actions().mapSelectedSites->trigger();
         QStringList lines = editorLines(form);
         QCOMPARE(lines.size(), 9); // six spacer lines
         QVERIFY(lines[5].startsWith(QStringLiteral("Mbo I ")));
         QVERIFY(lines[4].startsWith(QStringLiteral("Sau 3A ")));
         QVERIFY(lines[6].startsWith(QLatin1Char('|')));
 
-        form.action(QStringLiteral("MapAllSites1Click"))->trigger();
+        form.actions().mapAllSites->trigger();
         lines = editorLines(form);
         QCOMPARE(lines.size(), 11);
         QVERIFY(lines[7].startsWith(QStringLiteral("Mbo I ")));
-        QVERIFY(form.RichEdit1->isVisible() == form.isVisible());
+        QVERIFY(form.mapText->isVisible() == form.isVisible());
     }
 
     void translationDialogAndUserTyping() {
@@ -171,24 +171,24 @@ private slots:
         form.siteSearch("ATGGCCTAA");
         QStringList defaults;
         answerTranslationDialog(QStringLiteral("1"), QStringLiteral("6"), true, &defaults);
-        form.action(QStringLiteral("AddTranslation1Click"))->trigger();
+        form.actions().addTranslation->trigger();
         QCOMPARE(defaults, (QStringList{"1", "9"}));
         QVERIFY(editorLines(form)[4].startsWith(QStringLiteral(" M  A    ")));
 
         // Cancelling and a bad entry change nothing; the bad entry names the platform's message.
-        const QString before = form.RichEdit1->toPlainText();
+        const QString before = form.mapText->toPlainText();
         answerTranslationDialog(QStringLiteral("7"), QStringLiteral("9"), false, nullptr);
-        form.action(QStringLiteral("AddTranslation1Click"))->trigger();
+        form.actions().addTranslation->trigger();
         answerTranslationDialog(QStringLiteral("1"), QStringLiteral("x"), true, nullptr);
-        form.action(QStringLiteral("AddTranslation1Click"))->trigger();
-        QCOMPARE(form.RichEdit1->toPlainText(), before);
+        form.actions().addTranslation->trigger();
+        QCOMPARE(form.mapText->toPlainText(), before);
         QCOMPARE(fake.messages, QStringList{"'x' is not a valid integer value"});
 
         // What the user typed into the map survives a translation.
-        QTextCursor c(form.RichEdit1->document());
+        QTextCursor c(form.mapText->document());
         c.insertText(QStringLiteral("note 克隆"));
         QVERIFY(form.addTranslation(QStringLiteral("7"), QStringLiteral("9")));
-        QVERIFY(form.RichEdit1->toPlainText().startsWith(QStringLiteral("note 克隆")));
+        QVERIFY(form.mapText->toPlainText().startsWith(QStringLiteral("note 克隆")));
         QVERIFY(editorLines(form)[4].startsWith(QStringLiteral(" M  A  Z ")));
     }
 
@@ -196,33 +196,33 @@ private slots:
         QTemporaryDir dir;
         RestrictionMapWindow form;
         form.siteSearch("GAATTC");
-        QTextCursor c(form.RichEdit1->document());
+        QTextCursor c(form.mapText->document());
         c.insertText(QStringLiteral("图"));
 
         fake.savePath = QString(); // cancelled
-        form.action(QStringLiteral("SaveAs1Click"))->trigger();
+        form.actions().saveAs->trigger();
         QCOMPARE(fake.saveExtension, QStringLiteral("TXT"));
 
         fake.savePath = dir.filePath(QStringLiteral("map.txt"));
-        form.action(QStringLiteral("SaveAs1Click"))->trigger();
+        form.actions().saveAs->trigger();
         QFile saved(fake.savePath);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray bytes = saved.readAll();
-        QCOMPARE(bytes, form.RichEdit1->toPlainText().toUtf8().replace("\n", "\r\n"));
+        QCOMPARE(bytes, form.mapText->toPlainText().toUtf8().replace("\n", "\r\n"));
         QVERIFY(bytes.startsWith(QStringLiteral("图").toUtf8()));
 
         fake.savePath = dir.filePath(QStringLiteral("no/such/dir/map.txt"));
-        form.action(QStringLiteral("SaveAs1Click"))->trigger();
+        form.actions().saveAs->trigger();
         QCOMPARE(fake.messages, QStringList{"Cannot write the file"});
 
         const QString pdf = dir.filePath(QStringLiteral("map.pdf"));
         sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
         sharedPrinter().setOutputFileName(pdf);
         fake.printAnswer = false;
-        form.action(QStringLiteral("Print1Click"))->trigger();
+        form.actions().print->trigger();
         QVERIFY(!QFile::exists(pdf));
         fake.printAnswer = true;
-        form.action(QStringLiteral("Print1Click"))->trigger();
+        form.actions().print->trigger();
         QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
@@ -231,7 +231,7 @@ private slots:
         frame->show();
         DnaWindow *dna = frame->newDnaWindow();
         dna->setText("AAAAAAAAAAAAAAgaattcAAAAAAAAAA"); // EcoR I at 15
-        QAction *command = dna->action(QStringLiteral("RestrictionMap1Click"));
+        QAction *command = dna->actions().openRestrictionMap;
         QVERIFY(command && command->isEnabled());
 
         dna->setSelection({10, 20}); // bases 11 to 30
@@ -241,14 +241,14 @@ private slots:
         const auto maps = frame->findChildren<RestrictionMapWindow *>();
         QCOMPARE(maps.size(), 2);
         auto eco = [](RestrictionMapWindow *m) {
-            return m->ListView1->findItems(QStringLiteral("EcoR I"), Qt::MatchExactly).first()->text(3);
+            return m->enzymeList->findItems(QStringLiteral("EcoR I"), Qt::MatchExactly).first()->text(3);
         };
         QCOMPARE(eco(maps[0]), QStringLiteral("5,"));
         QCOMPARE(eco(maps[1]), QStringLiteral("15,"));
         QCOMPARE(maps[0]->model().sequence(), std::string("AAAAGAATTCAAAAAAAAAA"));
         QCOMPARE(maps[0]->parentWidget()->size(), QSize(780, 540)); // outer size, frame included
 
-        maps[1]->action(QStringLiteral("Close1Click"))->trigger();
+        maps[1]->actions().close->trigger();
         QTRY_COMPARE(frame->findChildren<RestrictionMapWindow *>().size(), 1);
         frame->mdiArea()->closeAllSubWindows();
         delete frame;
@@ -268,11 +268,11 @@ private slots:
         form.siteSearch(s);
         QApplication::processEvents();
         const qint64 open = t.restart();
-        form.action(QStringLiteral("MapAllSites1Click"))->trigger();
+        form.actions().mapAllSites->trigger();
         QApplication::processEvents();
         const qint64 all = t.restart();
-        form.RichEdit1->verticalScrollBar()->setValue(form.RichEdit1->verticalScrollBar()->maximum() / 2);
-        form.RichEdit1->repaint();
+        form.mapText->verticalScrollBar()->setValue(form.mapText->verticalScrollBar()->maximum() / 2);
+        form.mapText->repaint();
         const qint64 scroll = t.elapsed();
         qInfo("1 Mb map: open %lld ms, map all sites %lld ms, scroll to the middle %lld ms", open, all, scroll);
         QCOMPARE(editorLines(form).size(), 10000 * 10 + 1);

@@ -36,9 +36,8 @@ public:
     bool printerSetup(QWidget *) override { return false; }
 };
 
-void trigger(basepad::ui::SequenceWindow *w, const char *handler) {
-    QAction *a = w->action(QString::fromLatin1(handler));
-    QVERIFY2(a && a->isEnabled(), handler);
+void trigger(QAction *a) {
+    QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     a->trigger();
 }
 
@@ -57,9 +56,9 @@ void answerVectorDialog(QString left, QString right, bool ok, QStringList *offer
     QTimer::singleShot(0, [=] {
         auto *dialog = qobject_cast<VectorRemovalDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        *offered = {dialog->Edit1->text(), dialog->Edit2->text()};
-        dialog->Edit1->setText(left);
-        dialog->Edit2->setText(right);
+        *offered = {dialog->leftEdit->text(), dialog->rightEdit->text()};
+        dialog->leftEdit->setText(left);
+        dialog->rightEdit->setText(right);
         if (ok)
             dialog->findChild<QPushButton *>(QStringLiteral("OK"))->click();
         else
@@ -95,7 +94,7 @@ private slots:
 
     void reverseCommandsOpenModifiedResultWindows() {
         DnaWindow *src = dnaWindow("AACGTn");
-        trigger(src, "Reverse1Click");
+        trigger(src->actions().reverse);
         DnaWindow *r = frame->currentDnaWindow();
         QVERIFY(r != src);
         QCOMPARE(r->text(), std::string("nTGCAA"));
@@ -104,13 +103,13 @@ private slots:
         QVERIFY(r->isModified());
 
         src->setSelection({1, 3}); // ACG
-        trigger(src, "ReverseComplementry1Click");
+        trigger(src->actions().reverseComplement);
         QCOMPARE(frame->currentDnaWindow()->text(), std::string("CGT"));
         QCOMPARE(frame->currentDnaWindow()->header(), QStringLiteral("Reverse Complement Sequence"));
         QCOMPARE(src->text(), std::string("AACGTn")); // the source is not changed
 
         DnaWindow *empty = dnaWindow("");
-        trigger(empty, "ReverseComplementry1Click");
+        trigger(empty->actions().reverseComplement);
         QVERIFY(frame->currentDnaWindow() != empty);
         QCOMPARE(frame->currentDnaWindow()->text(), std::string());
         QVERIFY(frame->currentDnaWindow()->isModified());
@@ -120,7 +119,7 @@ private slots:
         DnaWindow *src = dnaWindow("CCCATGAAAGGG");
         const int before = frame->findChildren<ProteinWindow *>().size();
         src->setSelection({3, 6}); // bases 4 to 9
-        trigger(src, "Translatethreeframe1Click");
+        trigger(src->actions().translateThreeFrames);
         const auto proteins = frame->findChildren<ProteinWindow *>();
         QCOMPARE(proteins.size(), before + 3);
         ProteinWindow *last = frame->currentProteinWindow();
@@ -130,14 +129,14 @@ private slots:
         QVERIFY(last->isModified());
 
         src->setSelection({0, 0});
-        trigger(src, "T1Click");
+        trigger(src->actions().translateOneFrame);
         QCOMPARE(frame->currentProteinWindow()->text(), std::string("PMKG"));
         QCOMPARE(frame->currentProteinWindow()->header(), QStringLiteral("Translation of Untitled "));
     }
 
     void findDialogActsOnTheCurrentDnaWindow() {
         DnaWindow *older = dnaWindow("ttgaattgaa");
-        trigger(older, "Find1Click");
+        trigger(older->actions().find);
         FindDialog *d = lastFindDialog(frame);
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("查找 DNA 序列"));
@@ -145,37 +144,37 @@ private slots:
         QCOMPARE(d->size(), QSize(382, 175));
         QVERIFY(!d->isModal());
         QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(d->Edit1->text().isEmpty());
+        QVERIFY(d->entryEdit->text().isEmpty());
         const auto olderSelection = older->selection();
         DnaWindow *newer = dnaWindow("CATGAAATAGGgaa");
-        d->Edit1->setText(QStringLiteral("gaa"));
-        d->Button1Click();
+        d->entryEdit->setText(QStringLiteral("gaa"));
+        d->find();
         QCOMPARE(selectionOf(newer), QStringLiteral("4-6"));
         QCOMPARE(older->selection().start, olderSelection.start); // the older window is not searched
         QCOMPARE(older->selection().length, olderSelection.length);
-        d->Button2Click();
+        d->findNext();
         QCOMPARE(selectionOf(newer), QStringLiteral("12-14"));
         QVERIFY(fake.messages.isEmpty());
-        d->Button2Click();
+        d->findNext();
         QCOMPARE(fake.messages, QStringList{"Serach results...: No more match found!"});
 
         // The same dialog switches to ORF mode when its entry says so.
-        d->Edit1->setText(QStringLiteral("To find ORF???"));
-        d->Button1Click();
+        d->entryEdit->setText(QStringLiteral("To find ORF???"));
+        d->find();
         QCOMPARE(selectionOf(newer), QStringLiteral("2-10"));
-        d->Button2Click();
+        d->findNext();
         QCOMPARE(fake.messages.last(), QStringLiteral("Serach results...: No more ORF found!"));
 
         // Each dialog has its own fields; the ORF command opens one with the ORF entry.
-        trigger(newer, "FindORF1Click");
+        trigger(newer->actions().findOrf);
         FindDialog *orf = lastFindDialog(frame);
         QVERIFY(orf != d);
-        QCOMPARE(orf->Edit1->text(), QStringLiteral("To find ORF???"));
-        orf->Button1Click();
+        QCOMPARE(orf->entryEdit->text(), QStringLiteral("To find ORF???"));
+        orf->find();
         QCOMPARE(selectionOf(newer), QStringLiteral("2-10"));
 
-        d->Edit1->clear();
-        d->Button1Click();
+        d->entryEdit->clear();
+        d->find();
         QCOMPARE(fake.messages.last(), QStringLiteral("Search results...: No match found!"));
 
         // When the current DNA window has closed, the dialog acts on no window and says so.
@@ -185,8 +184,8 @@ private slots:
                 sub->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!frame->currentDnaWindow());
-        d->Edit1->setText(QStringLiteral("gaa"));
-        d->Button1Click();
+        d->entryEdit->setText(QStringLiteral("gaa"));
+        d->find();
         QCOMPARE(fake.messages.last(), QStringLiteral("Search results...: No DNA window is open."));
         d->close();
         orf->close();
@@ -198,19 +197,19 @@ private slots:
         w->setModified(false);
         QStringList offered;
         answerVectorDialog("GAATTC", "", false, &offered); // closed with the close box
-        trigger(w, "RemoveVectorSeq1Click");
+        trigger(w->actions().removeVector);
         QCOMPARE(offered, (QStringList{"", ""}));
         QCOMPARE(w->text(), std::string("ttGAATTCatgcccAAGCTTgg")); // empty sites cut nothing
         QVERIFY(!w->isModified());
 
         answerVectorDialog("gaattc", "AAGCTT", true, &offered);
-        trigger(w, "RemoveVectorSeq1Click");
+        trigger(w->actions().removeVector);
         QCOMPARE(w->text(), std::string("atgccc"));
         QVERIFY(w->isModified());
 
         DnaWindow *other = dnaWindow("xxGAATTCinsertAAGCTT");
         answerVectorDialog("x", "y", false, &offered);
-        trigger(other, "RemoveVectorSeq1Click");
+        trigger(other->actions().removeVector);
         QCOMPARE(offered, (QStringList{"gaattc", "AAGCTT"})); // remembered across windows
         QCOMPARE(other->text(), std::string("insert"));       // cut with the remembered sites
     }
@@ -229,7 +228,7 @@ private slots:
         for (int i = 0; i < 2701; ++i)
             text += "ACGT"[i % 4];
         DnaWindow *w = dnaWindow(text);
-        trigger(w, "FilePrintItemClick");
+        trigger(w->actions().print);
         QProcess p;
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(20000));
@@ -250,7 +249,7 @@ private slots:
         // The protein window prints its own title, without "Date: ".
         ProteinWindow *pw = frame->newProteinWindow();
         pw->setText("MKV");
-        trigger(pw, "FilePrintItemClick");
+        trigger(pw->actions().print);
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(20000));
         const QString pout = QString::fromUtf8(p.readAllStandardOutput()).simplified();

@@ -8,11 +8,9 @@
 namespace basepad::ui {
 
 void installAlignCommands(basepad::ui::SequenceWindow &w) {
-    QAction *a = w.action(QStringLiteral("SeqAlignment1Click"));
-    if (!a)
-        return;
+    QAction *a = w.actions().openAlignmentWindow;
     a->setEnabled(true);
-    QObject::connect(a, &QAction::triggered, &w, [&w] { SeqAlignment1Click(w, w.host()); });
+    QObject::connect(a, &QAction::triggered, &w, [&w] { openAlignmentWindow(w, w.host()); });
 }
 
 } // namespace basepad::ui

@@ -37,32 +37,32 @@ public:
     void setDirectory(const QString &folder);
     QString directory() const { return directory_; }
 
-    QComboBox *DriveComboBox1 = nullptr;
-    QListWidget *DirectoryListBox1 = nullptr;
-    InputDropList *FileListBox1 = nullptr;
-    QComboBox *FilterComboBox1 = nullptr;
-    InputDropList *ListBox1 = nullptr;
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr,
-                *Button6 = nullptr;
+    QComboBox *rootBox = nullptr;
+    QListWidget *folderList = nullptr;
+    InputDropList *folderFiles = nullptr;
+    QComboBox *filterBox = nullptr;
+    InputDropList *chosenFiles = nullptr;
+    QRadioButton *dnaRadio = nullptr;
+    QRadioButton *proteinRadio = nullptr;
+    QPushButton *runButton = nullptr, *addAllButton = nullptr, *removeAllButton = nullptr, *addButton = nullptr, *removeButton = nullptr,
+                *closeButton = nullptr;
 
     /// Whether a list accepts a drag that started in `source`.
-    bool ListBox1DragOver(QObject *source) const { return source == FileListBox1; }
-    bool FileListBox1DragOver(QObject *source) const { return source == ListBox1; }
+    bool chosenFilesAccept(QObject *source) const { return source == folderFiles; }
+    bool folderFilesAccept(QObject *source) const { return source == chosenFiles; }
 
 public slots:
-    void Button4Click(); ///< add the selected files
-    void Button2Click(); ///< add every file
-    void Button5Click(); ///< remove the selected chosen entries
-    void Button3Click(); ///< remove every chosen entry
-    void Button6Click(); ///< close without the result OK
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void FilterComboBox1Change(int index);
-    void FileListBox1DblClick(QListWidgetItem *item);
-    void FileListBox1DragDrop(QObject *source);
-    void ListBox1DragDrop(QObject *source);
+    void addSelected(); ///< add the selected files
+    void addAll(); ///< add every file
+    void removeSelected(); ///< remove the selected chosen entries
+    void removeAll(); ///< remove every chosen entry
+    void closeDialog(); ///< close without the result OK
+    void chooseDna();
+    void chooseProtein();
+    void filterChanged(int index);
+    void folderFileDoubleClicked(QListWidgetItem *item);
+    void dropOnFolderFiles(QObject *source);
+    void dropOnChosenFiles(QObject *source);
 
 private:
     void addFile(const QString &name);

@@ -127,72 +127,69 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     menuBar_ = new QMenuBar(this);
     toolBar_ = new QToolBar(this);
     toolBar_->setIconSize(QSize(18, 18));
-    auto addItem = [this](QMenu *menu, const QString &caption, const char *handler, auto slot,
-                          const QKeySequence &shortcut = {}) {
+    auto addItem = [this](QMenu *menu, const QString &caption, auto slot, const QKeySequence &shortcut = {}) {
         QAction *a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(handler));
         if (!shortcut.isEmpty()) {
             a->setShortcut(shortcut);
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
             addAction(a);
         }
         connect(a, &QAction::triggered, this, slot);
-        actions_.insert(QString::fromLatin1(handler), a);
         return a;
     };
     auto addTool = [this](QAction *a, const QString &hint, QStyle::StandardPixmap icon) {
         a->setIcon(style()->standardIcon(icon));
         a->setToolTip(hint);
         toolBar_->addAction(a);
-        toolActions_.insert(hint, a);
     };
 
+    AlignmentWindowActions &a = actions_;
     QMenu *file = menuBar_->addMenu(QStringLiteral("文件"));
-    QAction *import = addItem(file, QStringLiteral("输入序列"), "ImportSequence1", &AlignmentWindow::ImportSequence1Click);
-    QAction *open = addItem(file, QStringLiteral("打开队列文件..."), "OpenAlignedSeq1", &AlignmentWindow::OpenAlignedSeq1Click);
-    QAction *saveAs = addItem(file, QStringLiteral("保存为..."), "SaveAs1", &AlignmentWindow::SaveAs1Click);
-    addItem(file, QStringLiteral("打印设置..."), "PrintStyle1", &AlignmentWindow::PrintStyle1Click);
-    QAction *print = addItem(file, QStringLiteral("打印..."), "Print1", &AlignmentWindow::Print1Click);
-    QAction *close = addItem(file, QStringLiteral("关闭"), "Close1", &AlignmentWindow::Close1Click);
+    a.importSequences = addItem(file, QStringLiteral("输入序列"), &AlignmentWindow::importSequences);
+    a.openAlignedFile = addItem(file, QStringLiteral("打开队列文件..."), &AlignmentWindow::chooseAlignedFile);
+    a.saveAs = addItem(file, QStringLiteral("保存为..."), &AlignmentWindow::saveAs);
+    a.printStyle = addItem(file, QStringLiteral("打印设置..."), &AlignmentWindow::printShaded);
+    a.print = addItem(file, QStringLiteral("打印..."), &AlignmentWindow::print);
+    a.close = addItem(file, QStringLiteral("关闭"), &AlignmentWindow::closeWindow);
     QMenu *edit = menuBar_->addMenu(QStringLiteral("编辑"));
-    addItem(edit, QStringLiteral("插入一序列"), "InsertSeq1", &AlignmentWindow::InsertSeq1Click,
-            QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-    addItem(edit, QStringLiteral("删除一序列"), "DeleteSeq1", &AlignmentWindow::DeleteSeq1Click,
-            QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    QAction *mode = addItem(edit, QStringLiteral("改变模式..."), "ChangMode1", &AlignmentWindow::ChangMode1Click);
-    addItem(edit, QStringLiteral("插入一空格"), "InsertOneSpace1", &AlignmentWindow::InsertOneSpace1Click,
-            QKeySequence(Qt::Key_Insert));
-    addItem(edit, QStringLiteral("删除选中的空格"), "DeleteSelectedSpaces1", &AlignmentWindow::DeleteSelectedSpaces1Click,
-            QKeySequence(Qt::Key_Delete));
+    a.insertSequence = addItem(edit, QStringLiteral("插入一序列"), &AlignmentWindow::insertSequence,
+                               QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    a.deleteSequence = addItem(edit, QStringLiteral("删除一序列"), &AlignmentWindow::deleteSequence,
+                               QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    a.toggleBlockMode = addItem(edit, QStringLiteral("改变模式..."), &AlignmentWindow::toggleBlockMode);
+    a.insertOneSpace = addItem(edit, QStringLiteral("插入一空格"), &AlignmentWindow::insertOneSpace,
+                               QKeySequence(Qt::Key_Insert));
+    a.deleteSelectedSpaces = addItem(edit, QStringLiteral("删除选中的空格"), &AlignmentWindow::deleteSelectedSpaces,
+                                     QKeySequence(Qt::Key_Delete));
     QMenu *align = menuBar_->addMenu(QStringLiteral("队列"));
-    QAction *run = addItem(align, QStringLiteral("执行排列..."), "DoAlign1", &AlignmentWindow::DoAlign1Click);
-    addItem(align, QStringLiteral("撤销排列"), "UndoAlignment1", &AlignmentWindow::UndoAlignment1Click);
+    a.runAlignment = addItem(align, QStringLiteral("执行排列..."), &AlignmentWindow::runAlignment);
+    a.undoAlignment = addItem(align, QStringLiteral("撤销排列"), &AlignmentWindow::undoAlignment);
 
-    addTool(import, QStringLiteral("导入序列"), QStyle::SP_FileDialogNewFolder);
-    addTool(open, QStringLiteral("打开队列"), QStyle::SP_DialogOpenButton);
-    addTool(saveAs, QStringLiteral("保存为..."), QStyle::SP_DialogSaveButton);
-    addTool(print, QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    addTool(a.importSequences, QStringLiteral("导入序列"), QStyle::SP_FileDialogNewFolder);
+    addTool(a.openAlignedFile, QStringLiteral("打开队列"), QStyle::SP_DialogOpenButton);
+    addTool(a.saveAs, QStringLiteral("保存为..."), QStyle::SP_DialogSaveButton);
+    addTool(a.print, QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
     toolBar_->addSeparator();
     // Two buttons of the tool bar that do nothing when pressed.
     addTool(new QAction(this), QStringLiteral("插入 (添加) 序列"), QStyle::SP_FileDialogStart);
     addTool(new QAction(this), QStringLiteral("删除序列"), QStyle::SP_TrashIcon);
-    addTool(mode, QStringLiteral("改变格式"), QStyle::SP_BrowserReload);
-    addTool(run, QStringLiteral("执行排列..."), QStyle::SP_MediaPlay);
+    addTool(a.toggleBlockMode, QStringLiteral("改变格式"), QStyle::SP_BrowserReload);
+    addTool(a.runAlignment, QStringLiteral("执行排列..."), QStyle::SP_MediaPlay);
     toolBar_->addSeparator();
-    addTool(close, QStringLiteral("关闭"), QStyle::SP_DialogCloseButton);
+    addTool(a.close, QStringLiteral("关闭"), QStyle::SP_DialogCloseButton);
 
-    ListBox2 = new AlignmentListView(AlignmentListView::Kind::Names, model_, this);
-    ListBox2->setObjectName(QStringLiteral("ListBox2"));
-    ListBox1 = new AlignmentListView(AlignmentListView::Kind::Alignment, model_, this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->addWidget(ListBox2);
-    Splitter1->addWidget(ListBox1);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({basepad::kAlignNameListWidth, 600});
+    nameList_ = new AlignmentListView(AlignmentListView::Kind::Names, model_, this);
+    nameList_->setObjectName(QStringLiteral("nameList"));
+    alignmentList_ = new AlignmentListView(AlignmentListView::Kind::Alignment, model_, this);
+    alignmentList_->setObjectName(QStringLiteral("alignmentList"));
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->addWidget(nameList_);
+    splitter_->addWidget(alignmentList_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({basepad::kAlignNameListWidth, 600});
     // The two lists always show the same top line.
-    connect(ListBox1, &AlignmentListView::topLineChanged, ListBox2, &AlignmentListView::setTopLine);
-    connect(ListBox2, &AlignmentListView::topLineChanged, ListBox1, &AlignmentListView::setTopLine);
+    connect(alignmentList_, &AlignmentListView::topLineChanged, nameList_, &AlignmentListView::setTopLine);
+    connect(nameList_, &AlignmentListView::topLineChanged, alignmentList_, &AlignmentListView::setTopLine);
 
     auto *statusBar = new QStatusBar(this);
     status_ = new QLabel(statusBar);
@@ -209,7 +206,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     layout->setSpacing(0);
     layout->setMenuBar(menuBar_);
     layout->addWidget(toolBar_);
-    layout->addWidget(Splitter1, 1);
+    layout->addWidget(splitter_, 1);
     layout->addWidget(statusBar);
     updateActions();
 }
@@ -224,10 +221,6 @@ AlignmentWindow::~AlignmentWindow() {
     }
 }
 
-QAction *AlignmentWindow::action(const QString &handlerName) const { return actions_.value(handlerName); }
-
-QAction *AlignmentWindow::toolButtonAction(const QString &hint) const { return toolActions_.value(hint); }
-
 QString AlignmentWindow::statusText() const { return status_->text(); }
 
 void AlignmentWindow::setStatusText(const QString &text) { status_->setText(text); }
@@ -235,9 +228,9 @@ void AlignmentWindow::setStatusText(const QString &text) { status_->setText(text
 std::string AlignmentWindow::workFilePath(const std::string &name) const { return host_->engine.workFilePath(name); }
 
 void AlignmentWindow::refresh() {
-    ListBox1->refresh();
-    ListBox2->refresh();
-    ListBox2->setTopLine(ListBox1->topLine());
+    alignmentList_->refresh();
+    nameList_->refresh();
+    nameList_->setTopLine(alignmentList_->topLine());
 }
 
 void AlignmentWindow::setAlignEnabled(bool enabled) {
@@ -247,9 +240,9 @@ void AlignmentWindow::setAlignEnabled(bool enabled) {
 
 void AlignmentWindow::updateActions() {
     // While a run owns the engine nothing else may load into it or start another run.
-    for (const char *name : {"ImportSequence1", "OpenAlignedSeq1"})
-        actions_.value(QString::fromLatin1(name))->setEnabled(!running_);
-    actions_.value(QStringLiteral("DoAlign1"))->setEnabled(alignEnabled_ && !running_);
+    actions_.importSequences->setEnabled(!running_);
+    actions_.openAlignedFile->setEnabled(!running_);
+    actions_.runAlignment->setEnabled(alignEnabled_ && !running_);
 }
 
 void AlignmentWindow::loadIntoEngine(const std::string &path) {
@@ -262,7 +255,7 @@ void AlignmentWindow::showEngineRows(bool indexOrder) {
     refresh();
 }
 
-void AlignmentWindow::ImportSequence1Click() {
+void AlignmentWindow::importSequences() {
     if (running_)
         return;
     model_.fileList.clear();
@@ -303,13 +296,13 @@ void AlignmentWindow::openAlignedFile(const QString &path) {
     setAlignEnabled(true);
 }
 
-void AlignmentWindow::OpenAlignedSeq1Click() {
+void AlignmentWindow::chooseAlignedFile() {
     if (running_)
         return;
     openAlignedFile(basepad::ui::dialogs().openFile(this, QString(), QString()));
 }
 
-void AlignmentWindow::SaveAs1Click() {
+void AlignmentWindow::saveAs() {
     const QString path = basepad::ui::dialogs().saveFile(this, QString(), QString());
     if (path.isEmpty())
         return;
@@ -317,22 +310,22 @@ void AlignmentWindow::SaveAs1Click() {
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
 }
 
-void AlignmentWindow::print(bool shaded) {
+void AlignmentWindow::printRows(bool shaded) {
     if (!basepad::ui::dialogs().printerSetup(this))
         return;
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     basepad::ui::printJob(basepad::alignmentPrintJob(model_.nameList, model_.seqTexts, shaded, date.toStdString()));
 }
 
-void AlignmentWindow::PrintStyle1Click() { print(true); }
+void AlignmentWindow::printShaded() { printRows(true); }
 
-void AlignmentWindow::Print1Click() { print(false); }
+void AlignmentWindow::print() { printRows(false); }
 
-void AlignmentWindow::Close1Click() {
+void AlignmentWindow::closeWindow() {
     basepad::ui::closeChildWindow(this);
 }
 
-void AlignmentWindow::InsertSeq1Click() {
+void AlignmentWindow::insertSequence() {
     const QString path = basepad::ui::dialogs().openFile(this, QString(), QString());
     if (!path.isEmpty()) {
         std::string text;
@@ -341,36 +334,36 @@ void AlignmentWindow::InsertSeq1Click() {
         model_.fileList.push_back(path.toStdString());
         model_.addImported(path.toStdString(), text);
     }
-    UndoAlignment1Click();
+    undoAlignment();
 }
 
-void AlignmentWindow::DeleteSeq1Click() {
-    model_.deleteSequence(ListBox1->selectedLine());
+void AlignmentWindow::deleteSequence() {
+    model_.deleteSequence(alignmentList_->selectedLine());
     refresh();
 }
 
-void AlignmentWindow::ChangMode1Click() {
+void AlignmentWindow::toggleBlockMode() {
     model_.blockMode = !model_.blockMode;
     refresh();
 }
 
-void AlignmentWindow::InsertOneSpace1Click() {
+void AlignmentWindow::insertOneSpace() {
     model_.insertOneSpace();
     refresh();
 }
 
-void AlignmentWindow::DeleteSelectedSpaces1Click() {
+void AlignmentWindow::deleteSelectedSpaces() {
     model_.deleteSelectedSpaces();
     refresh();
 }
 
-void AlignmentWindow::UndoAlignment1Click() {
+void AlignmentWindow::undoAlignment() {
     model_.undoAlignment();
     refresh();
     setAlignEnabled(true);
 }
 
-void AlignmentWindow::DoAlign1Click() {
+void AlignmentWindow::runAlignment() {
     if (running_ || !alignEnabled_)
         return;
     running_ = true;
@@ -403,7 +396,7 @@ void AlignmentWindow::finishRun(basepad::AlignedRows rows) {
     emit runFinished();
 }
 
-AlignmentWindow *SeqAlignment1Click(QWidget &owner, WindowHost *host) {
+AlignmentWindow *openAlignmentWindow(QWidget &owner, WindowHost *host) {
     auto *form = new AlignmentWindow;
     QWidget *frameChild = form;
     if (host) {

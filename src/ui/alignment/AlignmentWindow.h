@@ -1,5 +1,4 @@
 #pragma once
-#include <QHash>
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -21,6 +20,15 @@ namespace basepad::ui {
 
 class AlignmentListView;
 
+/// The alignment window's menu items (the tool bar shares them).
+struct AlignmentWindowActions {
+    QAction *importSequences = nullptr, *openAlignedFile = nullptr, *saveAs = nullptr, *printStyle = nullptr;
+    QAction *print = nullptr, *close = nullptr;
+    QAction *insertSequence = nullptr, *deleteSequence = nullptr, *toggleBlockMode = nullptr;
+    QAction *insertOneSpace = nullptr, *deleteSelectedSpaces = nullptr;
+    QAction *runAlignment = nullptr, *undoAlignment = nullptr;
+};
+
 /// The alignment window: gathers sequence files, runs its own alignment engine off the
 /// user-interface thread, and shows, edits, saves and prints the result.
 class AlignmentWindow : public QWidget {
@@ -30,10 +38,9 @@ public:
     ~AlignmentWindow() override;
 
     basepad::AlignmentWorkspace &model() { return model_; }
-    QAction *action(const QString &handlerName) const;
-    QAction *toolButtonAction(const QString &hint) const;
-    basepad::ui::AlignmentListView *nameList() const { return ListBox2; }
-    basepad::ui::AlignmentListView *alignmentList() const { return ListBox1; }
+    const AlignmentWindowActions &actions() const { return actions_; }
+    basepad::ui::AlignmentListView *nameList() const { return nameList_; }
+    basepad::ui::AlignmentListView *alignmentList() const { return alignmentList_; }
     QString statusText() const;
     bool isRunning() const { return running_; }
 
@@ -50,19 +57,19 @@ public:
     void setStatusText(const QString &text);
 
 public slots:
-    void ImportSequence1Click();
-    void OpenAlignedSeq1Click();
-    void SaveAs1Click();
-    void PrintStyle1Click();
-    void Print1Click();
-    void Close1Click();
-    void InsertSeq1Click();
-    void DeleteSeq1Click();
-    void ChangMode1Click();
-    void InsertOneSpace1Click();
-    void DeleteSelectedSpaces1Click();
-    void DoAlign1Click();
-    void UndoAlignment1Click();
+    void importSequences();
+    void chooseAlignedFile();
+    void saveAs();
+    void printShaded();
+    void print();
+    void closeWindow();
+    void insertSequence();
+    void deleteSequence();
+    void toggleBlockMode();
+    void insertOneSpace();
+    void deleteSelectedSpaces();
+    void runAlignment();
+    void undoAlignment();
 
 signals:
     /// A run has ended and its result is shown.
@@ -77,7 +84,7 @@ private:
     void setAlignEnabled(bool enabled);
     void updateActions();
     void finishRun(basepad::AlignedRows rows);
-    void print(bool shaded);
+    void printRows(bool shaded);
 
     basepad::AlignmentWorkspace model_;
     std::shared_ptr<EngineHost> host_;
@@ -87,19 +94,18 @@ private:
 
     QMenuBar *menuBar_ = nullptr;
     QToolBar *toolBar_ = nullptr;
-    QSplitter *Splitter1 = nullptr;
-    basepad::ui::AlignmentListView *ListBox2 = nullptr; ///< names
-    basepad::ui::AlignmentListView *ListBox1 = nullptr; ///< alignment
+    QSplitter *splitter_ = nullptr;
+    basepad::ui::AlignmentListView *nameList_ = nullptr; ///< names
+    basepad::ui::AlignmentListView *alignmentList_ = nullptr; ///< alignment
     QLabel *status_ = nullptr;
     QProgressBar *progress_ = nullptr;
-    QHash<QString, QAction *> actions_;
-    QHash<QString, QAction *> toolActions_;
+    AlignmentWindowActions actions_;
 };
 
 class WindowHost;
 
 /// "序列比对" of a DNA or protein window: a new alignment window owned by `owner` (closing the
 /// owner closes it), a child of host's frame when there is one.
-AlignmentWindow *SeqAlignment1Click(QWidget &owner, WindowHost *host);
+AlignmentWindow *openAlignmentWindow(QWidget &owner, WindowHost *host);
 
 } // namespace basepad::ui

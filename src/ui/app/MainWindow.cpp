@@ -42,24 +42,20 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 
     fileMenu_ = new QMenu(QStringLiteral("文件"), this);
     QMenu *newMenu = fileMenu_->addMenu(QStringLiteral("新建"));
-    newMenu->addAction(QStringLiteral("新的 DNA 序列"), this, &MainWindow::NewDNASeq1Click)->setObjectName("NewDNASeq1Click");
-    newMenu->addAction(QStringLiteral("新的蛋白质序列"), this, &MainWindow::NewProteinSeq1Click)
-        ->setObjectName("NewProteinSeq1Click");
+    newMenu->addAction(QStringLiteral("新的 DNA 序列"), this, [this] { newDnaWindow(); });
+    newMenu->addAction(QStringLiteral("新的蛋白质序列"), this, [this] { newProteinWindow(); });
     QMenu *openMenu = fileMenu_->addMenu(QStringLiteral("打开"));
-    openMenu->addAction(QStringLiteral("打开 DNA 文件"), this, &MainWindow::OpenDNAfile1Click)
-        ->setObjectName("OpenDNAfile1Click");
-    openMenu->addAction(QStringLiteral("打开蛋白质文件"), this, &MainWindow::OpenProteinfile1Click)
-        ->setObjectName("OpenProteinfile1Click");
+    openMenu->addAction(QStringLiteral("打开 DNA 文件"), this, &MainWindow::openDnaFile);
+    openMenu->addAction(QStringLiteral("打开蛋白质文件"), this, &MainWindow::openProteinFile);
     fileMenu_->addSeparator();
-    fileMenu_->addAction(QStringLiteral("退出"), this, &MainWindow::Exit1Click)->setObjectName("Exit1Click");
+    fileMenu_->addAction(QStringLiteral("退出"), this, &MainWindow::close);
 
     windowMenu_ = new QMenu(QStringLiteral("窗口"), this);
-    windowMenu_->addAction(QStringLiteral("平铺"), this, &MainWindow::Tile1Click)->setObjectName("Tile1Click");
-    windowMenu_->addAction(QStringLiteral("层叠"), this, &MainWindow::Cascade1Click)->setObjectName("Cascade1Click");
-    windowMenu_->addAction(QStringLiteral("排列图标"), this, &MainWindow::ArrangeIcons1Click)
-        ->setObjectName("ArrangeIcons1Click");
+    windowMenu_->addAction(QStringLiteral("平铺"), this, &MainWindow::tile);
+    windowMenu_->addAction(QStringLiteral("层叠"), this, &MainWindow::cascade);
+    windowMenu_->addAction(QStringLiteral("排列图标"), this, &MainWindow::arrangeIcons);
     helpMenu_ = new QMenu(QStringLiteral("帮助"), this);
-    helpMenu_->addAction(QStringLiteral("关于..."), this, &MainWindow::About1Click)->setObjectName("About1Click");
+    helpMenu_->addAction(QStringLiteral("关于..."), this, &MainWindow::showAbout);
 
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::updateMenus);
     updateMenus();
@@ -129,7 +125,7 @@ DnaWindow *MainWindow::newDnaWindow() {
     installDnaCommands(*w);
     addChildWindow(w, kDocumentClientSize, false);
     currentDna_ = w;
-    w->SetFileName(QStringLiteral("Untitled"));
+    w->setFileName(QStringLiteral("Untitled"));
     w->setModified(false);
     return w;
 }
@@ -139,7 +135,7 @@ ProteinWindow *MainWindow::newProteinWindow() {
     installProteinCommands(*w);
     addChildWindow(w, kDocumentClientSize, false);
     currentProtein_ = w;
-    w->SetFileName(QStringLiteral("Untitled"));
+    w->setFileName(QStringLiteral("Untitled"));
     w->setModified(false);
     return w;
 }
@@ -158,7 +154,7 @@ ProteinWindow *MainWindow::showProteinResult(const std::string &text, const std:
     return w;
 }
 
-void MainWindow::FormActivate() {
+void MainWindow::openStartupWindow() {
     if (activatedOnce_)
         return;
     activatedOnce_ = true;
@@ -168,7 +164,7 @@ void MainWindow::FormActivate() {
 
 bool MainWindow::event(QEvent *e) {
     if (e->type() == QEvent::WindowActivate)
-        FormActivate();
+        openStartupWindow();
     return QMainWindow::event(e);
 }
 
@@ -176,42 +172,36 @@ void MainWindow::showEvent(QShowEvent *e) {
     QMainWindow::showEvent(e);
     // Activation may not reach a frame that is shown without focus (offscreen, another
     // window on top); showing is start-up enough.
-    FormActivate();
+    openStartupWindow();
 }
-
-void MainWindow::NewDNASeq1Click() { newDnaWindow(); }
-
-void MainWindow::NewProteinSeq1Click() { newProteinWindow(); }
 
 QString MainWindow::askOpenPath() { return dialogs().openFile(this, QString::fromLatin1(kFrameOpenFilter), "dna"); }
 
-void MainWindow::OpenDNAfile1Click() {
+void MainWindow::openDnaFile() {
     const QString path = askOpenPath();
     if (path.isEmpty())
         return;
     DnaWindow *w = currentDnaWindow();
     if (!w || !w->text().empty())
         w = newDnaWindow();
-    w->ReadSequenceFile(path);
+    w->readFile(path);
 }
 
-void MainWindow::OpenProteinfile1Click() {
+void MainWindow::openProteinFile() {
     const QString path = askOpenPath();
     if (path.isEmpty())
         return;
     ProteinWindow *w = currentProteinWindow();
     if (!w || !w->text().empty())
         w = newProteinWindow();
-    w->ReadSequenceFile(path);
+    w->readFile(path);
 }
 
-void MainWindow::Exit1Click() { close(); }
+void MainWindow::tile() { mdiArea_->tileSubWindows(); }
 
-void MainWindow::Tile1Click() { mdiArea_->tileSubWindows(); }
+void MainWindow::cascade() { mdiArea_->cascadeSubWindows(); }
 
-void MainWindow::Cascade1Click() { mdiArea_->cascadeSubWindows(); }
-
-void MainWindow::ArrangeIcons1Click() {
+void MainWindow::arrangeIcons() {
     // Minimised children line up along the bottom edge of the frame's client area.
     int x = 0;
     const int bottom = mdiArea_->viewport()->height();
@@ -223,7 +213,7 @@ void MainWindow::ArrangeIcons1Click() {
     }
 }
 
-void MainWindow::About1Click() {
+void MainWindow::showAbout() {
     AboutDialog about(this);
     about.exec();
 }
@@ -232,7 +222,7 @@ void MainWindow::closeEvent(QCloseEvent *e) {
     // Every modified window is asked first; a Cancel anywhere keeps the program running.
     const QList<QMdiSubWindow *> subs = mdiArea_->subWindowList();
     for (QMdiSubWindow *sub : subs) {
-        if (SequenceWindow *w = documentOf(sub); w && !w->QuerySave()) {
+        if (SequenceWindow *w = documentOf(sub); w && !w->maybeSave()) {
             e->ignore();
             return;
         }

@@ -34,25 +34,20 @@ public:
     ProteinWindow *showProteinResult(const std::string &text, const std::string &header) override;
     QMdiSubWindow *addChildWindow(QWidget *w, QSize clientSize, bool centred) override;
     basepad::VectorSites &vectorSites() override { return vectorSites_; }
-    void openDnaFile() override { OpenDNAfile1Click(); }
-    void showAbout() override { About1Click(); }
+    void openDnaFile() override;
+    void showAbout() override;
     QWidget *hostWidget() override { return this; }
 
     /// The start-up step of the first activation: one empty DNA window, vector sites emptied.
-    void FormActivate();
+    void openStartupWindow();
     /// The frame's menu bar entries while no document window is active ("文件", "窗口", "帮助").
     QMenu *fileMenu() const { return fileMenu_; }
 
 public slots:
-    void NewDNASeq1Click();
-    void NewProteinSeq1Click();
-    void OpenDNAfile1Click();
-    void OpenProteinfile1Click();
-    void Exit1Click();
-    void Tile1Click();
-    void Cascade1Click();
-    void ArrangeIcons1Click();
-    void About1Click();
+    void openProteinFile();
+    void tile();
+    void cascade();
+    void arrangeIcons();
     /// Merges the active document window's menus in place of the frame's "文件" menu.
     void updateMenus();
 

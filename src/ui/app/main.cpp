@@ -27,9 +27,9 @@ int main(int argc, char **argv) try {
     if (const auto at = files.indexOf(QStringLiteral("--align")); at >= 0) {
         const QString alignFile = files.value(at + 1);
         files.remove(at, at + 1 < files.size() ? 2 : 1);
-        frame.FormActivate();
+        frame.openStartupWindow();
         if (DnaWindow *owner = frame.currentDnaWindow())
-            SeqAlignment1Click(*owner, &frame)->openAlignedFile(alignFile);
+            openAlignmentWindow(*owner, &frame)->openAlignedFile(alignFile);
     }
 
     // Files given on the command line open as a file manager opens them: each in a new
@@ -38,12 +38,12 @@ int main(int argc, char **argv) try {
     for (const QString &path : files) {
         const bool protein = QFileInfo(path).suffix().compare(QStringLiteral("pro"), Qt::CaseInsensitive) == 0;
         if (protein) {
-            frame.newProteinWindow()->ReadSequenceFile(path);
+            frame.newProteinWindow()->readFile(path);
         } else {
             DnaWindow *w = frame.currentDnaWindow();
             if (!first || !w || !w->text().empty())
                 w = frame.newDnaWindow();
-            w->ReadSequenceFile(path);
+            w->readFile(path);
         }
         first = false;
     }

@@ -20,17 +20,17 @@ FindDialogControls buildFindDialog(QDialog &dialog, const QString &caption, cons
 
     FindDialogControls c;
     c.edit = new QLineEdit(&dialog);
-    c.edit->setObjectName(QStringLiteral("Edit1"));
+    c.edit->setObjectName(QStringLiteral("entry"));
     c.edit->setGeometry(64, 50, 296, 24);
     c.find = new QPushButton(QStringLiteral("查找"), &dialog);
-    c.find->setObjectName(QStringLiteral("Button1"));
+    c.find->setObjectName(QStringLiteral("find"));
     c.find->setGeometry(40, 110, 85, 28);
     c.find->setDefault(true);
     c.next = new QPushButton(QStringLiteral("继续查找"), &dialog);
-    c.next->setObjectName(QStringLiteral("Button2"));
+    c.next->setObjectName(QStringLiteral("findNext"));
     c.next->setGeometry(148, 110, 85, 28);
     c.cancel = new QPushButton(QStringLiteral("取消"), &dialog);
-    c.cancel->setObjectName(QStringLiteral("Button3"));
+    c.cancel->setObjectName(QStringLiteral("cancel"));
     c.cancel->setGeometry(256, 110, 85, 28);
     return c;
 }

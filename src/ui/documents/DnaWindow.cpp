@@ -21,66 +21,62 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
                  QStringLiteral("退出"), QStringLiteral("撤销"), QStringLiteral("剪切"), QStringLiteral("复制"),
                  QStringLiteral("粘贴"), QStringLiteral("关于")});
 
+    DnaWindowActions &a = actions_;
     QMenu *file = addMenu(QStringLiteral("文件"));
-    addItem(file, QStringLiteral("新建"), QStringLiteral("FileNew"), [this] { FileNew(); });
-    addItem(file, QStringLiteral("打开..."), QStringLiteral("FileOpen"), [this] { FileOpen(); });
-    addItem(file, QStringLiteral("关闭"), QStringLiteral("CLose1Click"), [this] { CLose1Click(); });
+    a.newWindow = addItem(file, QStringLiteral("新建"), [this] { newWindow(); });
+    a.open = addItem(file, QStringLiteral("打开..."), [this] { openFile(); });
+    a.close = addItem(file, QStringLiteral("关闭"), [this] { closeWindow(); });
     file->addSeparator();
-    addItem(file, QStringLiteral("保存"), QStringLiteral("FileSave"), [this] { FileSave(); });
-    addItem(file, QStringLiteral("保存为..."), QStringLiteral("FileSaveAs"), [this] { FileSaveAs(); });
+    a.save = addItem(file, QStringLiteral("保存"), [this] { save(); });
+    a.saveAs = addItem(file, QStringLiteral("保存为..."), [this] { saveAs(); });
     QMenu *import = file->addMenu(QStringLiteral("导入"));
-    addItem(import, QStringLiteral("Genebank Report 文件"), QStringLiteral("Genebank1Click"),
-            [this] { Genebank1Click(); });
-    addItem(import, QStringLiteral("Fasta Format 文件"), QStringLiteral("FastaFormat1Click"),
-            [this] { FastaFormat1Click(); });
-    addItem(import, QStringLiteral("DNAStar 文件"), QStringLiteral("DNAStar1Click"), [this] { DNAStar1Click(); });
+    a.importGenbank = addItem(import, QStringLiteral("Genebank Report 文件"), [this] { importSequenceFile(); });
+    a.importFasta = addItem(import, QStringLiteral("Fasta Format 文件"), [this] { importSequenceFile(); });
+    a.importDnaStar = addItem(import, QStringLiteral("DNAStar 文件"), [this] { importSequenceFile(); });
     file->addSeparator();
-    addItem(file, QStringLiteral("打印"), QStringLiteral("FilePrintItemClick"), false);
-    addItem(file, QStringLiteral("打印设置..."), QStringLiteral("FilePrintSetup"), [this] { FilePrintSetup(); });
+    a.print = addItem(file, QStringLiteral("打印"));
+    a.printSetup = addItem(file, QStringLiteral("打印设置..."), [this] { printSetup(); });
     file->addSeparator();
-    addItem(file, QStringLiteral("退出"), QStringLiteral("FileExit"), [this] { FileExit(); });
+    a.exit = addItem(file, QStringLiteral("退出"), [this] { exitProgram(); });
 
     QMenu *edit = addMenu(QStringLiteral("编辑"));
-    addItem(edit, QStringLiteral("撤销"), QStringLiteral("EditUndo"), [this] { EditUndo(); });
-    addItem(edit, QStringLiteral("移除载体序列"), QStringLiteral("RemoveVectorSeq1Click"), false);
+    a.undo = addItem(edit, QStringLiteral("撤销"), [this] { undo(); });
+    a.removeVector = addItem(edit, QStringLiteral("移除载体序列"));
     edit->addSeparator();
-    addItem(edit, QStringLiteral("剪切"), QStringLiteral("EditCut"), [this] { EditCut(); });
-    addItem(edit, QStringLiteral("复制"), QStringLiteral("EditCopy"), [this] { EditCopy(); },
-            QKeySequence(Qt::CTRL | Qt::Key_C));
-    addItem(edit, QStringLiteral("粘贴"), QStringLiteral("EditPaste"), [this] { EditPaste(); },
-            QKeySequence(Qt::CTRL | Qt::Key_P));
-    addItem(edit, QStringLiteral("清除"), QStringLiteral("Clear1Click"), [this] { Clear1Click(); });
+    a.cut = addItem(edit, QStringLiteral("剪切"), [this] { cut(); });
+    a.copy = addItem(edit, QStringLiteral("复制"), [this] { copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+    a.paste = addItem(edit, QStringLiteral("粘贴"), [this] { paste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+    a.clear = addItem(edit, QStringLiteral("清除"), [this] { clear(); });
     edit->addSeparator();
-    addItem(edit, QStringLiteral("选择 从 ... 到 ..."), QStringLiteral("Selectfromto1Click"),
-            [this] { Selectfromto1Click(); });
-    addItem(edit, QStringLiteral("全选"), QStringLiteral("SelectAll1Click"), [this] { SelectAll1Click(); });
+    a.selectRange = addItem(edit, QStringLiteral("选择 从 ... 到 ..."), [this] { selectRange(); });
+    a.selectAll = addItem(edit, QStringLiteral("全选"), [this] { selectAll(); });
     edit->addSeparator();
-    addItem(edit, QStringLiteral("转为大写字母"), QStringLiteral("TOUPPERCASE1Click"), [this] { TOUPPERCASE1Click(); });
-    addItem(edit, QStringLiteral("转为小写字母"), QStringLiteral("tolowercase1Click"), [this] { tolowercase1Click(); });
+    a.toUpperCase = addItem(edit, QStringLiteral("转为大写字母"), [this] { toUpperCase(); });
+    a.toLowerCase = addItem(edit, QStringLiteral("转为小写字母"), [this] { toLowerCase(); });
     edit->addSeparator();
-    addItem(edit, QStringLiteral("查找..."), QStringLiteral("Find1Click"), false);
-    addItem(edit, QStringLiteral("查找 &ORF..."), QStringLiteral("FindORF1Click"), false);
+    a.find = addItem(edit, QStringLiteral("查找..."));
+    a.findOrf = addItem(edit, QStringLiteral("查找 &ORF..."));
 
     QMenu *convert = addMenu(QStringLiteral("转换"));
-    addItem(convert, QStringLiteral("反序排列"), QStringLiteral("Reverse1Click"), false);
-    addItem(convert, QStringLiteral("反相为互补碱基"), QStringLiteral("ReverseComplementry1Click"), false);
+    a.reverse = addItem(convert, QStringLiteral("反序排列"));
+    a.reverseComplement = addItem(convert, QStringLiteral("反相为互补碱基"));
     convert->addSeparator();
-    addItem(convert, QStringLiteral("翻译 一个框架"), QStringLiteral("T1Click"), false);
-    addItem(convert, QStringLiteral("翻译 三个框架"), QStringLiteral("Translatethreeframe1Click"), false);
+    a.translateOneFrame = addItem(convert, QStringLiteral("翻译 一个框架"));
+    a.translateThreeFrames = addItem(convert, QStringLiteral("翻译 三个框架"));
 
-    addBarCommand(QStringLiteral("限制性酶切图谱"), QStringLiteral("RestrictionMap1Click"), false);
+    a.openRestrictionMap = addBarCommand(QStringLiteral("限制性酶切图谱"));
 
     QMenu *pcr = addMenu(QStringLiteral("PCR 引物设计"));
-    addItem(pcr, QStringLiteral("启动引物选择"), QStringLiteral("StartSelection1Click"), false);
-    addItem(pcr, QStringLiteral("编辑引物参数"), QStringLiteral("N13Click"), false);
+    a.startPrimerSearch = addItem(pcr, QStringLiteral("启动引物选择"));
+    a.editPrimerParameters = addItem(pcr, QStringLiteral("编辑引物参数"));
     pcr->addSeparator();
-    addItem(pcr, QStringLiteral("标准参数"), QStringLiteral("StandardParameters1Click"), false);
-    addItem(pcr, QStringLiteral("较高要求"), QStringLiteral("HighString1Click"), false);
-    addItem(pcr, QStringLiteral("较低要求"), QStringLiteral("LowerStringency1Click"), false);
+    a.useStandardPreset = addItem(pcr, QStringLiteral("标准参数"));
+    a.useHighStringency = addItem(pcr, QStringLiteral("较高要求"));
+    a.useLowStringency = addItem(pcr, QStringLiteral("较低要求"));
     pcr->addSeparator();
-    addItem(pcr, QStringLiteral("评估一引物"), QStringLiteral("EvaluateaPrimer1Click"), false);
+    a.evaluatePrimer = addItem(pcr, QStringLiteral("评估一引物"));
 
-    addBarCommand(QStringLiteral("序列比对"), QStringLiteral("SeqAlignment1Click"), false);
+    a.openAlignmentWindow = addBarCommand(QStringLiteral("序列比对"));
 
     // Tool bar: the menu commands of the same name; "打印" has no action, "关于" shows the About box.
     connectCommonToolButtons();
@@ -99,25 +95,22 @@ QString DnaWindow::openExtension() const { return QStringLiteral("dna"); }
 QString DnaWindow::saveFilter() const { return QStringLiteral("Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq"); }
 QString DnaWindow::saveExtension() const { return QStringLiteral("dna"); }
 
-void DnaWindow::FileNew() { newWindowOfSameKind(); }
+void DnaWindow::newWindow() { newWindowOfSameKind(); }
 
-void DnaWindow::Genebank1Click() {
+void DnaWindow::importSequenceFile() {
     if (host())
         host()->openDnaFile();
 }
 
-void DnaWindow::FastaFormat1Click() { Genebank1Click(); }
 
-void DnaWindow::DNAStar1Click() { Genebank1Click(); }
-
-void DnaWindow::Clear1Click() {
+void DnaWindow::clear() {
     if (selection().length > 0)
         replaceSelection({});
 }
 
-void DnaWindow::SelectAll1Click() {
+void DnaWindow::selectAll() {
     setSelection({0, text().size()});
-    UpdateSelectionStatus();
+    updateSelectionLabels();
 }
 
 bool DnaWindow::applySelectFromTo(const QString &from, const QString &to) {
@@ -133,15 +126,15 @@ bool DnaWindow::applySelectFromTo(const QString &from, const QString &to) {
     // A reversed range, or one wholly outside the text, selects nothing: the caret goes to "from".
     const long long caret = std::clamp<long long>(*a - 1, 0, static_cast<long long>(text().size()));
     setSelection(sel ? *sel : Selection{static_cast<std::size_t>(caret), 0});
-    UpdateSelectionStatus();
+    updateSelectionLabels();
     scrollToCaret();
     return true;
 }
 
-void DnaWindow::Selectfromto1Click() {
+void DnaWindow::selectRange() {
     SelectRangeDialog dialog(this);
     if (dialog.exec() == QDialog::Accepted)
-        applySelectFromTo(dialog.Edit1->text(), dialog.Edit2->text());
+        applySelectFromTo(dialog.fromEdit->text(), dialog.toEdit->text());
 }
 
 void DnaWindow::changeCase(bool upper) {
@@ -160,6 +153,6 @@ void DnaWindow::changeCase(bool upper) {
     setSelection(sel);
 }
 
-void DnaWindow::TOUPPERCASE1Click() { changeCase(true); }
+void DnaWindow::toUpperCase() { changeCase(true); }
 
-void DnaWindow::tolowercase1Click() { changeCase(false); }
+void DnaWindow::toLowerCase() { changeCase(false); }

@@ -3,6 +3,19 @@
 
 namespace basepad::ui {
 
+/// The DNA window's menu items.
+struct DnaWindowActions : SequenceWindowActions {
+    QAction *importGenbank = nullptr, *importFasta = nullptr, *importDnaStar = nullptr;
+    QAction *removeVector = nullptr, *clear = nullptr, *selectRange = nullptr, *selectAll = nullptr;
+    QAction *toUpperCase = nullptr, *toLowerCase = nullptr, *find = nullptr, *findOrf = nullptr;
+    QAction *reverse = nullptr, *reverseComplement = nullptr;
+    QAction *translateOneFrame = nullptr, *translateThreeFrames = nullptr;
+    QAction *openRestrictionMap = nullptr;
+    QAction *startPrimerSearch = nullptr, *editPrimerParameters = nullptr;
+    QAction *useStandardPreset = nullptr, *useHighStringency = nullptr, *useLowStringency = nullptr;
+    QAction *evaluatePrimer = nullptr;
+};
+
 /// The DNA window: one DNA sequence with its editing, selection and file commands
 /// and the menus from which the DNA tools start.
 class DnaWindow : public basepad::ui::SequenceWindow {
@@ -10,21 +23,20 @@ class DnaWindow : public basepad::ui::SequenceWindow {
 public:
     explicit DnaWindow(WindowHost *host = nullptr, QWidget *parent = nullptr);
 
+    const DnaWindowActions &actions() const override { return actions_; }
+
     /// "Select from ... to" with the two entry texts: a bad entry shows the platform's
     /// invalid-integer message and changes nothing. False when nothing was changed.
     bool applySelectFromTo(const QString &from, const QString &to);
 
 public slots:
-    void FileNew();
-    void CLose1Click() { Close1Click(); }
-    void Genebank1Click();
-    void FastaFormat1Click();
-    void DNAStar1Click();
-    void Clear1Click();
-    void Selectfromto1Click();
-    void SelectAll1Click();
-    void TOUPPERCASE1Click();
-    void tolowercase1Click();
+    void newWindow();
+    void importSequenceFile();
+    void clear();
+    void selectRange();
+    void selectAll();
+    void toUpperCase();
+    void toLowerCase();
 
 protected:
     basepad::ui::SequenceWindow *newWindowOfSameKind() override;
@@ -35,6 +47,8 @@ protected:
 
 private:
     void changeCase(bool upper);
+
+    DnaWindowActions actions_;
 };
 
 } // namespace basepad::ui

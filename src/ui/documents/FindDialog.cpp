@@ -14,17 +14,17 @@ FindDialog::FindDialog(WindowHost *host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), host_(host) {
     const FindDialogControls c =
         buildFindDialog(*this, QStringLiteral("查找 DNA 序列"), QStringLiteral("请输入要查找的序列:"));
-    Edit1 = c.edit;
-    connect(c.find, &QPushButton::clicked, this, &FindDialog::Button1Click);
-    connect(c.next, &QPushButton::clicked, this, &FindDialog::Button2Click);
-    connect(c.cancel, &QPushButton::clicked, this, &FindDialog::Button3Click);
+    entryEdit = c.edit;
+    connect(c.find, &QPushButton::clicked, this, &FindDialog::find);
+    connect(c.next, &QPushButton::clicked, this, &FindDialog::findNext);
+    connect(c.cancel, &QPushButton::clicked, this, &FindDialog::cancel);
 }
 
-void FindDialog::Button1Click() { search(false); }
+void FindDialog::find() { search(false); }
 
-void FindDialog::Button2Click() { search(true); }
+void FindDialog::findNext() { search(true); }
 
-void FindDialog::Button3Click() { close(); }
+void FindDialog::cancel() { close(); }
 
 void FindDialog::search(bool next) {
     DnaWindow *w = host_ ? host_->currentDnaWindow() : nullptr;
@@ -34,7 +34,7 @@ void FindDialog::search(bool next) {
                     QStringLiteral("No DNA window is open."), Buttons::Ok, Icon::Exclamation);
         return;
     }
-    const std::string entry = Edit1->text().toStdString();
+    const std::string entry = entryEdit->text().toStdString();
     const basepad::FindOutcome o = next ? state.findNext(w->text(), entry) : state.find(w->text(), entry);
     if (!o.found) {
         showMessage(this, QString::fromStdString(o.caption), QString::fromStdString(o.message), Buttons::Ok,
@@ -43,6 +43,6 @@ void FindDialog::search(bool next) {
     }
     w->setSelection({o.first - 1, o.length});
     host_->hostWidget()->activateWindow();
-    w->UpdateSelectionStatus();
+    w->updateSelectionLabels();
     w->scrollToCaret();
 }

@@ -17,13 +17,13 @@ public:
     /// host: the frame whose current window is searched.
     explicit FindDialog(WindowHost *host, QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr;
+    QLineEdit *entryEdit = nullptr;
     basepad::FindDialogState state; ///< FindNextStart, LastORFFrame, LastORFStart
 
 public slots:
-    void Button1Click(); ///< Find
-    void Button2Click(); ///< Find next
-    void Button3Click(); ///< Cancel
+    void find(); ///< Find
+    void findNext(); ///< Find next
+    void cancel(); ///< Cancel
 
 private:
     WindowHost *host_;

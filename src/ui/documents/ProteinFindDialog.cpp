@@ -15,21 +15,21 @@ ProteinFindDialog::ProteinFindDialog(WindowHost *host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), host_(host) {
     const FindDialogControls c =
         buildFindDialog(*this, QStringLiteral("查找蛋白质序列"), QStringLiteral("请输入你需要查找的序列:"));
-    Edit1 = c.edit;
-    connect(c.find, &QPushButton::clicked, this, &ProteinFindDialog::Button1Click);
-    connect(c.next, &QPushButton::clicked, this, &ProteinFindDialog::Button2Click);
-    connect(c.cancel, &QPushButton::clicked, this, &ProteinFindDialog::Button3Click);
+    entryEdit = c.edit;
+    connect(c.find, &QPushButton::clicked, this, &ProteinFindDialog::find);
+    connect(c.next, &QPushButton::clicked, this, &ProteinFindDialog::findNext);
+    connect(c.cancel, &QPushButton::clicked, this, &ProteinFindDialog::cancel);
 }
 
-void ProteinFindDialog::Button1Click() {
+void ProteinFindDialog::find() {
     search(1, QStringLiteral("Search results..."), QStringLiteral("No match found!"));
 }
 
-void ProteinFindDialog::Button2Click() {
+void ProteinFindDialog::findNext() {
     search(FindNextStart, QStringLiteral("Serach results..."), QStringLiteral("No more match found!"));
 }
 
-void ProteinFindDialog::Button3Click() { close(); }
+void ProteinFindDialog::cancel() { close(); }
 
 void ProteinFindDialog::search(std::size_t start, const QString &caption, const QString &notFound) {
     ProteinWindow *w = host_ ? host_->currentProteinWindow() : nullptr;
@@ -38,7 +38,7 @@ void ProteinFindDialog::search(std::size_t start, const QString &caption, const 
         showMessage(this, caption, QStringLiteral("No protein window is open."), Buttons::Ok, Icon::Exclamation);
         return;
     }
-    const std::string pattern = Edit1->text().toStdString();
+    const std::string pattern = entryEdit->text().toStdString();
     const auto hit = basepad::findProteinMatch(w->text(), pattern, start);
     if (!hit) {
         showMessage(this, caption, notFound, Buttons::Ok, Icon::Exclamation);
@@ -47,6 +47,6 @@ void ProteinFindDialog::search(std::size_t start, const QString &caption, const 
     w->setSelection({*hit - 1, pattern.size()});
     FindNextStart = *hit + 1;
     host_->hostWidget()->activateWindow();
-    w->UpdateSelectionStatus();
+    w->updateSelectionLabels();
     w->scrollToCaret();
 }

@@ -15,13 +15,13 @@ public:
     /// host: the frame whose current window is searched.
     explicit ProteinFindDialog(WindowHost *host, QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr;
+    QLineEdit *entryEdit = nullptr;
     std::size_t FindNextStart = 1;
 
 public slots:
-    void Button1Click(); ///< Find from the first residue
-    void Button2Click(); ///< Find next, one past the start of the last match
-    void Button3Click(); ///< Cancel
+    void find(); ///< Find from the first residue
+    void findNext(); ///< Find next, one past the start of the last match
+    void cancel(); ///< Cancel
 
 private:
     WindowHost *host_;

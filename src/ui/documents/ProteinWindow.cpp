@@ -14,31 +14,30 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
                  QStringLiteral("退出"), QStringLiteral("撤销"), QStringLiteral("剪切"), QStringLiteral("复制"),
                  QStringLiteral("粘贴"), QStringLiteral("关于")});
 
+    ProteinWindowActions &a = actions_;
     QMenu *file = addMenu(QStringLiteral("文件"));
-    addItem(file, QStringLiteral("新建"), QStringLiteral("FileNew"), [this] { FileNew(); });
-    addItem(file, QStringLiteral("打开..."), QStringLiteral("FileOpen"), [this] { FileOpen(); });
+    a.newWindow = addItem(file, QStringLiteral("新建"), [this] { newWindow(); });
+    a.open = addItem(file, QStringLiteral("打开..."), [this] { openFile(); });
     file->addSeparator();
-    addItem(file, QStringLiteral("保存"), QStringLiteral("FileSave"), [this] { FileSave(); });
-    addItem(file, QStringLiteral("保存为..."), QStringLiteral("FileSaveAs"), [this] { FileSaveAs(); });
-    addItem(file, QStringLiteral("关闭"), QStringLiteral("Close1Click"), [this] { Close1Click(); });
+    a.save = addItem(file, QStringLiteral("保存"), [this] { save(); });
+    a.saveAs = addItem(file, QStringLiteral("保存为..."), [this] { saveAs(); });
+    a.close = addItem(file, QStringLiteral("关闭"), [this] { closeWindow(); });
     file->addSeparator();
-    addItem(file, QStringLiteral("打印"), QStringLiteral("FilePrintItemClick"), false);
-    addItem(file, QStringLiteral("打印设置..."), QStringLiteral("FilePrintSetup"), [this] { FilePrintSetup(); });
+    a.print = addItem(file, QStringLiteral("打印"));
+    a.printSetup = addItem(file, QStringLiteral("打印设置..."), [this] { printSetup(); });
     file->addSeparator();
-    addItem(file, QStringLiteral("退出"), QStringLiteral("FileExit"), [this] { FileExit(); });
+    a.exit = addItem(file, QStringLiteral("退出"), [this] { exitProgram(); });
 
     QMenu *edit = addMenu(QStringLiteral("编辑"));
-    addItem(edit, QStringLiteral("撤销"), QStringLiteral("EditUndo"), [this] { EditUndo(); });
+    a.undo = addItem(edit, QStringLiteral("撤销"), [this] { undo(); });
     edit->addSeparator();
-    addItem(edit, QStringLiteral("剪切"), QStringLiteral("EditCut"), [this] { EditCut(); });
-    addItem(edit, QStringLiteral("复制"), QStringLiteral("EditCopy"), [this] { EditCopy(); },
-            QKeySequence(Qt::CTRL | Qt::Key_C));
-    addItem(edit, QStringLiteral("粘贴"), QStringLiteral("EditPaste"), [this] { EditPaste(); },
-            QKeySequence(Qt::CTRL | Qt::Key_P));
+    a.cut = addItem(edit, QStringLiteral("剪切"), [this] { cut(); });
+    a.copy = addItem(edit, QStringLiteral("复制"), [this] { copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+    a.paste = addItem(edit, QStringLiteral("粘贴"), [this] { paste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
     edit->addSeparator();
-    addItem(edit, QStringLiteral("查找..."), QStringLiteral("Find1Click"), false);
+    a.find = addItem(edit, QStringLiteral("查找..."));
 
-    addBarCommand(QStringLiteral("序列比对"), QStringLiteral("SeqAlignment1Click"), false);
+    a.openAlignmentWindow = addBarCommand(QStringLiteral("序列比对"));
 
     // "打印" and "关于" have no action in the protein window.
     connectCommonToolButtons();
@@ -53,10 +52,10 @@ QString ProteinWindow::openExtension() const { return QStringLiteral(".pro"); }
 QString ProteinWindow::saveFilter() const { return QStringLiteral("Seqlore Files|*.pro|Text Files|*.TXT"); }
 QString ProteinWindow::saveExtension() const { return QStringLiteral("pro"); }
 
-void ProteinWindow::FileNew() { newWindowOfSameKind(); }
+void ProteinWindow::newWindow() { newWindowOfSameKind(); }
 
 void ProteinWindow::mouseDown() {
-    UpdateSelectionStatus();
-    UpdateLineNumbers();
-    MouseSelecting = true;
+    updateSelectionLabels();
+    updateGutter();
+    mouseSelecting_ = true;
 }

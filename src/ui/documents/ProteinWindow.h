@@ -3,14 +3,21 @@
 
 namespace basepad::ui {
 
+/// The protein window's menu items.
+struct ProteinWindowActions : SequenceWindowActions {
+    QAction *find = nullptr;
+};
+
 /// The protein window: built like the DNA window, with the protein alphabet and its own find dialog.
 class ProteinWindow : public basepad::ui::SequenceWindow {
     Q_OBJECT
 public:
     explicit ProteinWindow(WindowHost *host = nullptr, QWidget *parent = nullptr);
 
+    const ProteinWindowActions &actions() const override { return actions_; }
+
 public slots:
-    void FileNew();
+    void newWindow();
 
 protected:
     basepad::ui::SequenceWindow *newWindowOfSameKind() override;
@@ -19,6 +26,9 @@ protected:
     QString saveFilter() const override;
     QString saveExtension() const override;
     void mouseDown() override;
+
+private:
+    ProteinWindowActions actions_;
 };
 
 } // namespace basepad::ui

@@ -10,8 +10,8 @@ class SelectRangeDialog : public QDialog {
     Q_OBJECT
 public:
     explicit SelectRangeDialog(QWidget *parent = nullptr);
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
+    QLineEdit *fromEdit = nullptr;
+    QLineEdit *toEdit = nullptr;
 };
 
 } // namespace basepad::ui

@@ -15,7 +15,7 @@ const QFont &cellFont();
 /// Draws text with one character per 9-pixel cell from x, with the baseline of a 16-pixel row at top y.
 void drawCells(QPainter &p, int x, int y, std::string_view text);
 
-/// The sequence text area: a text without line breaks wrapped at CharsPerRow = width / 9,
+/// The sequence text area: a text without line breaks wrapped at charsPerRow() = width / 9,
 /// painted a visible row at a time so that multi-megabase texts stay fluid.
 class SequenceEditor : public QAbstractScrollArea {
     Q_OBJECT

@@ -13,70 +13,14 @@
 
 #include "ui/common/ChildWindows.h"
 #include "ui/common/UserDialogs.h"
+#include "ui/documents/GutterView.h"
+#include "ui/documents/RulerView.h"
 #include "ui/documents/SequenceEditor.h"
 #include "core/documents/SequenceDocument.h"
 #include "core/documents/SequenceFile.h"
 #include "ui/documents/ToolIcons.h"
 
 namespace basepad::ui {
-
-/// The position gutter: beside each visible row, the position of the row's first character.
-class GutterView : public QWidget {
-public:
-    explicit GutterView(QWidget *parent) : QWidget(parent) {
-        setFixedWidth(8 * kCellWidth);
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-    void setNumbers(std::vector<long long> numbers) {
-        numbers_ = std::move(numbers);
-        update();
-    }
-    const std::vector<long long> &numbers() const { return numbers_; }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        p.setFont(cellFont());
-        p.setPen(Qt::black);
-        for (std::size_t i = 0; i < numbers_.size(); ++i) {
-            const std::string n = std::to_string(numbers_[i]);
-            const int x = (width() - static_cast<int>(n.size()) * kCellWidth) / 2;
-            drawCells(p, std::max(0, x), static_cast<int>(i) * kCellHeight, n);
-        }
-    }
-
-private:
-    std::vector<long long> numbers_;
-};
-
-/// The yellow column ruler above the gutter and the text.
-class RulerView : public QWidget {
-public:
-    explicit RulerView(QWidget *parent) : QWidget(parent) {
-        setFixedHeight(kCellHeight);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-    void setRuler(std::string text) {
-        text_ = std::move(text);
-        update();
-    }
-    const std::string &ruler() const { return text_; }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::yellow);
-        p.setFont(cellFont());
-        p.setPen(Qt::black);
-        const std::size_t fits = static_cast<std::size_t>(width() / kCellWidth + 1);
-        drawCells(p, 0, 0, std::string_view(text_).substr(0, fits));
-    }
-
-private:
-    std::string text_;
-};
 
 namespace {
 
@@ -126,9 +70,9 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
         toolButtons_.push_back(b);
         x += 25;
     }
-    edit1_ = new QLineEdit(toolBar);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->setGeometry(280, 5, 329, 23);
+    headerEdit_ = new QLineEdit(toolBar);
+    headerEdit_->setObjectName(QStringLiteral("header"));
+    headerEdit_->setGeometry(280, 5, 329, 23);
     outer->addWidget(toolBar);
 
     // Status panel: the length and the selection labels.
@@ -161,16 +105,16 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
     outer->addWidget(panel);
 
     ruler_ = new RulerView(this);
-    ruler_->setObjectName(QStringLiteral("Label10"));
+    ruler_->setObjectName(QStringLiteral("ruler"));
     outer->addWidget(ruler_);
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     gutter_ = new GutterView(this);
-    gutter_->setObjectName(QStringLiteral("Memo1"));
+    gutter_->setObjectName(QStringLiteral("gutter"));
     editor_ = new SequenceEditor(this);
-    editor_->setObjectName(QStringLiteral("Memo2"));
+    editor_->setObjectName(QStringLiteral("sequenceEditor"));
     body->addWidget(gutter_);
     body->addWidget(editor_, 1);
     outer->addLayout(body, 1);
@@ -185,42 +129,42 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
     connect(editor_, &SequenceEditor::textChanged, this, &SequenceWindow::onTextChanged);
     connect(editor_, &SequenceEditor::viewChanged, this, &SequenceWindow::onViewChanged);
     connect(editor_, &SequenceEditor::keyReleased, this, [this] {
-        UpdateSelectionStatus();
-        UpdateLineNumbers();
+        updateSelectionLabels();
+        updateGutter();
     });
     connect(editor_, &SequenceEditor::mousePressed, this, [this](QPoint) { mouseDown(); });
     connect(editor_, &SequenceEditor::mouseMoved, this, [this](QPoint) {
         // The labels follow the selection the drag makes, row by row.
-        if (MouseSelecting)
-            UpdateSelectionStatus();
+        if (mouseSelecting_)
+            updateSelectionLabels();
     });
     connect(editor_, &SequenceEditor::mouseReleased, this, [this](QPoint) {
-        MouseSelecting = false;
-        UpdateSelectionStatus();
-        UpdateLineNumbers();
+        mouseSelecting_ = false;
+        updateSelectionLabels();
+        updateGutter();
     });
     setFocusProxy(editor_);
 }
 
 void SequenceWindow::finishSetup() {
-    DrawRuler();
-    CharsPerRow = kInitialCharsPerRow;
-    VisibleRows = kInitialVisibleRows;
+    updateRuler();
+    charsPerRow_ = kInitialCharsPerRow;
+    visibleRows_ = kInitialVisibleRows;
     lastFirstRow_ = lastRowCount_ = 0;
-    UpdateLineNumbers();
-    UpdateSelectionStatus();
+    updateGutter();
+    updateSelectionLabels();
     lengthLabel_->setText(QStringLiteral("0"));
 }
 
 void SequenceWindow::connectCommonToolButtons() {
     connect(toolButton(0), &QToolButton::clicked, this, [this] { newWindowOfSameKind(); });
-    connect(toolButton(1), &QToolButton::clicked, this, [this] { FileOpen(); });
-    connect(toolButton(2), &QToolButton::clicked, this, [this] { FileSaveAs(); });
-    connect(toolButton(4), &QToolButton::clicked, this, [this] { FileExit(); });
-    connect(toolButton(5), &QToolButton::clicked, this, [this] { EditUndo(); });
-    connect(toolButton(6), &QToolButton::clicked, this, [this] { EditCut(); });
-    connect(toolButton(7), &QToolButton::clicked, this, [this] { EditCopy(); });
-    connect(toolButton(8), &QToolButton::clicked, this, [this] { EditPaste(); });
+    connect(toolButton(1), &QToolButton::clicked, this, [this] { openFile(); });
+    connect(toolButton(2), &QToolButton::clicked, this, [this] { saveAs(); });
+    connect(toolButton(4), &QToolButton::clicked, this, [this] { exitProgram(); });
+    connect(toolButton(5), &QToolButton::clicked, this, [this] { undo(); });
+    connect(toolButton(6), &QToolButton::clicked, this, [this] { cut(); });
+    connect(toolButton(7), &QToolButton::clicked, this, [this] { copy(); });
+    connect(toolButton(8), &QToolButton::clicked, this, [this] { paste(); });
 }
 
 QMenu *SequenceWindow::addMenu(const QString &title) {
@@ -229,36 +173,37 @@ QMenu *SequenceWindow::addMenu(const QString &title) {
     return menu;
 }
 
-QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption, const QString &handler, bool enabled,
-                                 const QKeySequence &shortcut) {
+QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption) {
     auto *a = new QAction(caption, this);
-    a->setObjectName(handler);
-    a->setEnabled(enabled);
+    a->setEnabled(false);
+    if (menu)
+        menu->addAction(a);
+    return a;
+}
+
+QAction *SequenceWindow::addEnabledItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut) {
+    QAction *a = addItem(menu, caption);
+    a->setEnabled(true);
     if (!shortcut.isEmpty()) {
         a->setShortcut(shortcut);
         // Several windows carry the same short cuts: each answers only while it has the focus.
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
     }
-    if (menu)
-        menu->addAction(a);
-    actions_.insert(handler, a);
     return a;
 }
 
-QAction *SequenceWindow::addBarCommand(const QString &caption, const QString &handler, bool enabled) {
-    QAction *a = addItem(nullptr, caption, handler, enabled);
+QAction *SequenceWindow::addBarCommand(const QString &caption) {
+    QAction *a = addItem(nullptr, caption);
     menuBarActions_.append(a);
     return a;
 }
-
-QAction *SequenceWindow::action(const QString &handlerName) const { return actions_.value(handlerName, nullptr); }
 
 const std::string &SequenceWindow::text() const { return editor_->text(); }
 
 void SequenceWindow::setText(const std::string &text) { editor_->setText(text); }
 
-void SequenceWindow::SetSequenceText(const std::string &text) {
+void SequenceWindow::setFilteredText(const std::string &text) {
     editor_->setText(filterToAlphabet(kind_, text.empty() ? editor_->text() : text));
 }
 
@@ -272,68 +217,68 @@ void SequenceWindow::replaceSelection(const std::string &text) { editor_->replac
 
 void SequenceWindow::scrollToCaret() { editor_->scrollToCaret(); }
 
-void SequenceWindow::UpdateSelectionStatus() {
+void SequenceWindow::updateSelectionLabels() {
     const SelectionLabels l = selectionLabels(editor_->selection());
     fromLabel_->setText(QString::number(l.from));
     toLabel_->setText(QString::number(l.to));
     selLengthLabel_->setText(QString::number(l.length));
 }
 
-void SequenceWindow::UpdateLineNumbers() {
+void SequenceWindow::updateGutter() {
     const std::size_t f = editor_->firstVisibleRow();
-    const std::size_t c = displayRowCount(editor_->text().size(), CharsPerRow);
+    const std::size_t c = displayRowCount(editor_->text().size(), charsPerRow_);
     // An unchanged view is not redrawn; a new row width or height is a change too.
-    if (f == lastFirstRow_ && c == lastRowCount_ && c >= f && CharsPerRow == lastCharsPerRow_ &&
-        VisibleRows == lastVisibleRows_)
+    if (f == lastFirstRow_ && c == lastRowCount_ && c >= f && charsPerRow_ == lastCharsPerRow_ &&
+        visibleRows_ == lastVisibleRows_)
         return;
-    gutter_->setNumbers(gutterNumbers(f, c, VisibleRows, CharsPerRow));
+    gutter_->setNumbers(gutterNumbers(f, c, visibleRows_, charsPerRow_));
     lastFirstRow_ = f;
     lastRowCount_ = c;
-    lastCharsPerRow_ = CharsPerRow;
-    lastVisibleRows_ = VisibleRows;
+    lastCharsPerRow_ = charsPerRow_;
+    lastVisibleRows_ = visibleRows_;
 }
 
-void SequenceWindow::DrawRuler() { ruler_->setRuler(rulerText(editor_->viewport()->width())); }
+void SequenceWindow::updateRuler() { ruler_->setRuler(rulerText(editor_->viewport()->width())); }
 
 void SequenceWindow::onTextChanged() {
-    UpdateLineNumbers();
+    updateGutter();
     lengthLabel_->setText(QString::number(editor_->text().size()));
     setModified(true);
 }
 
 void SequenceWindow::onViewChanged() {
-    CharsPerRow = editor_->charsPerRow();
-    VisibleRows = editor_->visibleRows();
-    UpdateLineNumbers();
-    DrawRuler();
+    charsPerRow_ = editor_->charsPerRow();
+    visibleRows_ = editor_->visibleRows();
+    updateGutter();
+    updateRuler();
 }
 
 void SequenceWindow::mouseDown() {
-    MouseSelecting = true;
-    UpdateSelectionStatus();
+    mouseSelecting_ = true;
+    updateSelectionLabels();
 }
 
-QString SequenceWindow::header() const { return edit1_->text(); }
+QString SequenceWindow::header() const { return headerEdit_->text(); }
 
 void SequenceWindow::setHeader(const QString &header) {
-    edit1_->setText(header);
-    edit1_->setCursorPosition(0);
+    headerEdit_->setText(header);
+    headerEdit_->setCursorPosition(0);
 }
 
-void SequenceWindow::SetFileName(const QString &name) {
+void SequenceWindow::setFileName(const QString &name) {
     fileName_ = name;
     setWindowTitle(fromBytes(windowTitleFor(kind_, name.toStdString())));
 }
 
 void SequenceWindow::setModified(bool modified) { modified_ = modified; }
 
-bool SequenceWindow::ReadSequenceFile(const QString &path) {
+bool SequenceWindow::readFile(const QString &path) {
     SequenceFileContent content;
     if (!readSequenceFile(path.toStdString(), kind_, content)) {
         showMessage(this, QStringLiteral("Error"), QString::fromLatin1(kCannotOpenFile));
         return false;
     }
-    SetFileName(path);
+    setFileName(path);
     setHeader(fromBytes(content.header));
     editor_->setText(content.sequence); // already filtered by the reader
     editor_->setFocus();
@@ -341,7 +286,7 @@ bool SequenceWindow::ReadSequenceFile(const QString &path) {
     return true;
 }
 
-bool SequenceWindow::WriteSequenceFile(const QString &path) {
+bool SequenceWindow::writeFile(const QString &path) {
     if (!writeSequenceFile(path.toStdString(), kind_, editor_->text())) {
         showMessage(this, QStringLiteral("Error"), QString::fromLatin1(kCannotWriteFile));
         return false;
@@ -349,43 +294,43 @@ bool SequenceWindow::WriteSequenceFile(const QString &path) {
     return true;
 }
 
-void SequenceWindow::FileOpen() {
+void SequenceWindow::openFile() {
     const QString path = dialogs().openFile(this, openFilter(), openExtension());
     if (path.isEmpty())
         return;
     SequenceWindow *target = text().empty() ? this : newWindowOfSameKind();
     if (target)
-        target->ReadSequenceFile(path);
+        target->readFile(path);
 }
 
-void SequenceWindow::FileSave() {
+void SequenceWindow::save() {
     if (fileName_ == QLatin1String("Untitled")) {
-        FileSaveAs();
+        saveAs();
         return;
     }
     // A failed write keeps the flag: the unsaved work must still be asked about on closing.
-    if (WriteSequenceFile(fileName_))
+    if (writeFile(fileName_))
         setModified(false);
 }
 
-void SequenceWindow::FileSaveAs() {
+void SequenceWindow::saveAs() {
     const QString path = dialogs().saveFile(this, saveFilter(), saveExtension());
     if (path.isEmpty())
         return;
     // Only a written file becomes the window's file; a failure keeps the old name and title.
-    if (WriteSequenceFile(path)) {
-        SetFileName(path);
+    if (writeFile(path)) {
+        setFileName(path);
         setModified(false);
     }
 }
 
-bool SequenceWindow::QuerySave() {
+bool SequenceWindow::maybeSave() {
     if (!modified_)
         return true;
     switch (showMessage(this, QStringLiteral("Confimation"), QStringLiteral("Save Changes?"), Buttons::YesNoCancel,
                         Icon::Question)) {
     case Answer::Yes:
-        FileSave();
+        save();
         return !modified_; // a cancelled or failed save keeps the window open
     case Answer::No: return true;
     default: return false;
@@ -393,34 +338,34 @@ bool SequenceWindow::QuerySave() {
 }
 
 void SequenceWindow::closeEvent(QCloseEvent *e) {
-    if (closeConfirmed_ || QuerySave())
+    if (closeConfirmed_ || maybeSave())
         e->accept();
     else
         e->ignore();
 }
 
-void SequenceWindow::Close1Click() {
+void SequenceWindow::closeWindow() {
     basepad::ui::closeChildWindow(this);
 }
 
-void SequenceWindow::FileExit() {
+void SequenceWindow::exitProgram() {
     // The top-level window is the frame: its close asks every window, as Exit does.
     window()->close();
 }
 
-void SequenceWindow::FilePrintSetup() { dialogs().printerSetup(this); }
+void SequenceWindow::printSetup() { dialogs().printerSetup(this); }
 
-void SequenceWindow::EditUndo() {
+void SequenceWindow::undo() {
     editor_->undo();
-    UpdateLineNumbers();
+    updateGutter();
     lengthLabel_->setText(QString::number(text().size()));
 }
 
-void SequenceWindow::EditCut() { editor_->cut(); }
+void SequenceWindow::cut() { editor_->cut(); }
 
-void SequenceWindow::EditCopy() { editor_->copy(); }
+void SequenceWindow::copy() { editor_->copy(); }
 
-void SequenceWindow::EditPaste() { editor_->paste(); }
+void SequenceWindow::paste() { editor_->paste(); }
 
 void SequenceWindow::pasteText(const std::string &clip) {
     // The pasted text joins the sequence at the selection and the whole result goes through

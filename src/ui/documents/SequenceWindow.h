@@ -1,5 +1,4 @@
 #pragma once
-#include <QHash>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -21,6 +20,15 @@ class WindowHost;
 class GutterView;
 class RulerView;
 
+/// The menu items both window kinds have. The items of the tools start disabled; the frame's
+/// command wiring connects and enables them.
+struct SequenceWindowActions {
+    QAction *newWindow = nullptr, *open = nullptr, *close = nullptr, *save = nullptr, *saveAs = nullptr;
+    QAction *print = nullptr, *printSetup = nullptr, *exit = nullptr;
+    QAction *undo = nullptr, *cut = nullptr, *copy = nullptr, *paste = nullptr;
+    QAction *openAlignmentWindow = nullptr;
+};
+
 /// What the DNA and the protein window share: the document, the tool bar, the status panel,
 /// the ruler, the gutter and the text area, and the file and edit commands.
 class SequenceWindow : public QWidget {
@@ -35,54 +43,55 @@ public:
     /// Replaces the text as a change (modified set, gutter and length refreshed), unfiltered.
     void setText(const std::string &text);
     /// Filters text to the window's alphabet and makes it the text; empty => filter the own text.
-    void SetSequenceText(const std::string &text);
+    void setFilteredText(const std::string &text);
     basepad::Selection selection() const;
     void setSelection(basepad::Selection sel);
     std::string selectedText() const;
     void replaceSelection(const std::string &text);
-    void UpdateSelectionStatus();
-    void UpdateLineNumbers();
-    void DrawRuler();
+    void updateSelectionLabels();
+    void updateGutter();
+    void updateRuler();
     void scrollToCaret();
 
     QString header() const;
     void setHeader(const QString &header);
     QString fileName() const { return fileName_; }
-    void SetFileName(const QString &name);
+    void setFileName(const QString &name);
     bool isModified() const { return modified_; }
     void setModified(bool modified);
 
-    /// Every menu item, by its handler name ("FileSave", "Reverse1Click", ...).
-    QAction *action(const QString &handlerName) const;
+    /// The window's menu items (each kind returns its own, larger set).
+    virtual const SequenceWindowActions &actions() const = 0;
     /// The entries this window puts in the frame's menu bar while it is active.
     const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
 
-    bool ReadSequenceFile(const QString &path);
-    bool WriteSequenceFile(const QString &path);
+    bool readFile(const QString &path);
+    bool writeFile(const QString &path);
 
     /// The close question; true when the window may close (saved, or not wanted).
-    bool QuerySave();
+    bool maybeSave();
     /// The frame already asked this window's question on Exit: close without asking again.
     void setCloseConfirmed() { closeConfirmed_ = true; }
 
     SequenceEditor *editor() const { return editor_; }
-    int CharsPerRow = basepad::kInitialCharsPerRow;
-    int VisibleRows = basepad::kInitialVisibleRows;
-    bool MouseSelecting = false;
+    /// True between a press in the text and its release: the labels follow the drag.
+    bool isMouseSelecting() const { return mouseSelecting_; }
 
 public slots:
-    void FileOpen();
-    void FileSave();
-    void FileSaveAs();
-    void Close1Click();
-    void FileExit();
-    void FilePrintSetup();
-    void EditUndo();
-    void EditCut();
-    void EditCopy();
-    void EditPaste();
+    void openFile();
+    void save();
+    void saveAs();
+    void closeWindow();
+    void exitProgram();
+    void printSetup();
+    void undo();
+    void cut();
+    void copy();
+    void paste();
 
 protected:
+    bool mouseSelecting_ = false;
+
     SequenceWindow(basepad::SeqKind kind, WindowHost *host, QWidget *parent);
     /// Builds the common parts; the subclass then adds its menus and calls finishSetup().
     void buildLayout(const QStringList &toolHints);
@@ -91,11 +100,14 @@ protected:
     void connectCommonToolButtons();
 
     QMenu *addMenu(const QString &title);
-    QAction *addItem(QMenu *menu, const QString &caption, const QString &handler, bool enabled = true,
-                     const QKeySequence &shortcut = {});
-    QAction *addBarCommand(const QString &caption, const QString &handler, bool enabled);
-    template <typename F> QAction *addItem(QMenu *menu, const QString &caption, const QString &handler, F slot,
+    /// A menu item that is disabled until the command wiring connects it.
+    QAction *addItem(QMenu *menu, const QString &caption);
+    /// A menu item connected to slot of this window.
+    template <typename F> QAction *addItem(QMenu *menu, const QString &caption, F slot,
                                            const QKeySequence &shortcut = {});
+    /// An entry directly on the frame's menu bar, disabled until wired.
+    QAction *addBarCommand(const QString &caption);
+    QAction *addEnabledItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut);
 
     virtual SequenceWindow *newWindowOfSameKind() = 0;
     virtual QString openFilter() const = 0;
@@ -118,24 +130,24 @@ private:
     QString fileName_ = QStringLiteral("Untitled");
     bool modified_ = false;
     bool closeConfirmed_ = false;
+    int charsPerRow_ = basepad::kInitialCharsPerRow;
+    int visibleRows_ = basepad::kInitialVisibleRows;
     std::size_t lastFirstRow_ = 0, lastRowCount_ = 0;
     int lastCharsPerRow_ = 0, lastVisibleRows_ = 0;
 
     SequenceEditor *editor_ = nullptr;
     GutterView *gutter_ = nullptr;
     RulerView *ruler_ = nullptr;
-    QLineEdit *edit1_ = nullptr;
+    QLineEdit *headerEdit_ = nullptr;
     QLabel *lengthLabel_ = nullptr, *fromLabel_ = nullptr, *toLabel_ = nullptr, *selLengthLabel_ = nullptr;
     QStatusBar *statusBar_ = nullptr;
     std::vector<QToolButton *> toolButtons_;
-    QHash<QString, QAction *> actions_;
     QList<QAction *> menuBarActions_;
 };
 
 template <typename F>
-QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption, const QString &handler, F slot,
-                                 const QKeySequence &shortcut) {
-    QAction *a = addItem(menu, caption, handler, true, shortcut);
+QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption, F slot, const QKeySequence &shortcut) {
+    QAction *a = addEnabledItem(menu, caption, shortcut);
     connect(a, &QAction::triggered, this, slot);
     return a;
 }

@@ -64,26 +64,23 @@ void runPrimerCommand(DnaWindow &w, PrimerPreset preset) {
 void installPrimerCommands(DnaWindow &w) {
     using basepad::ui::runPrimerCommand;
     basepad::ui::PrimerDesign::of(w);
-    const std::pair<const char *, PrimerPreset> commands[] = {
-        {"StartSelection1Click", PrimerPreset::Standard},
-        {"N13Click", PrimerPreset::Standard},
-        {"StandardParameters1Click", PrimerPreset::Standard},
-        {"HighString1Click", PrimerPreset::HighStringency},
-        {"LowerStringency1Click", PrimerPreset::LowerStringency},
+    const DnaWindowActions &actions = w.actions();
+    const std::pair<QAction *, PrimerPreset> commands[] = {
+        {actions.startPrimerSearch, PrimerPreset::Standard},
+        {actions.editPrimerParameters, PrimerPreset::Standard},
+        {actions.useStandardPreset, PrimerPreset::Standard},
+        {actions.useHighStringency, PrimerPreset::HighStringency},
+        {actions.useLowStringency, PrimerPreset::LowerStringency},
     };
-    for (auto [handler, preset] : commands) {
-        if (QAction *a = w.action(QString::fromLatin1(handler))) {
-            QObject::connect(a, &QAction::triggered, &w, [&w, preset = preset] { runPrimerCommand(w, preset); });
-            a->setEnabled(true);
-        }
-    }
-    if (QAction *a = w.action(QStringLiteral("EvaluateaPrimer1Click"))) {
-        QObject::connect(a, &QAction::triggered, &w, [&w] {
-            auto *form = new PrimerEvaluationWindow(&w);
-            form->show();
-        });
+    for (auto [a, preset] : commands) {
+        QObject::connect(a, &QAction::triggered, &w, [&w, preset = preset] { runPrimerCommand(w, preset); });
         a->setEnabled(true);
     }
+    QObject::connect(actions.evaluatePrimer, &QAction::triggered, &w, [&w] {
+        auto *form = new PrimerEvaluationWindow(&w);
+        form->show();
+    });
+    actions.evaluatePrimer->setEnabled(true);
 }
 
 } // namespace basepad::ui

@@ -14,14 +14,14 @@ public:
     /// A window of its own (not a frame child), owned by the DNA window that opened it.
     explicit PrimerEvaluationWindow(QWidget *owner);
 
-    QLineEdit *Edit1;
-    QLabel *Label9, *Label7, *Label11, *Label13, *Label15, *Label17, *Label3, *Label5, *Label26, *Label29;
-    QPushButton *Button1, *Button2, *Button3;
+    QLineEdit *primerEdit;
+    QLabel *dG37Value, *dHValue, *dSValue, *tmPcrValue, *tmProbeValue, *endStabilityValue, *dimerValue, *hairpinValue, *gcValue, *lengthValue;
+    QPushButton *pasteButton, *evaluateButton, *closeButton;
 
 public slots:
-    void Button1Click(); ///< paste
-    void Button2Click(); ///< evaluate
-    void Button3Click(); ///< close
+    void pastePrimer(); ///< paste
+    void evaluate(); ///< evaluate
+    void closeWindow(); ///< close
 };
 
 } // namespace basepad::ui

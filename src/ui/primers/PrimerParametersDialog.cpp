@@ -42,81 +42,81 @@ QLabel *text(const QString &s) { return new QLabel(s); }
 
 PrimerParametersDialog::PrimerParametersDialog(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("PCR 参数设置"));
-    Edit1 = numberField(this);
-    Edit2 = numberField(this);
-    Edit12 = numberField(this);
-    Edit3 = numberField(this);
-    Edit4 = numberField(this);
-    Edit6 = numberField(this);
-    Edit5 = numberField(this);
-    Edit7 = numberField(this);
-    Edit10 = numberField(this);
-    Edit8 = numberField(this);
-    Edit9 = numberField(this);
-    RadioButton1 = new QRadioButton(QStringLiteral("根据所选区域"), this);
-    RadioButton2 = new QRadioButton(QStringLiteral("从整个序列"), this);
-    RadioButton3 = new QRadioButton(QStringLiteral("高"), this);
-    RadioButton4 = new QRadioButton(QStringLiteral("中"), this);
+    trisEdit = numberField(this);
+    saltEdit = numberField(this);
+    primerConcEdit = numberField(this);
+    productLengthEdit = numberField(this);
+    targetTmEdit = numberField(this);
+    tmToleranceEdit = numberField(this);
+    dimerEdit = numberField(this);
+    hairpinEdit = numberField(this);
+    lengthEdit = numberField(this);
+    gcEdit = numberField(this);
+    specificityEdit = numberField(this);
+    selectedRegionRadio = new QRadioButton(QStringLiteral("根据所选区域"), this);
+    wholeSequenceRadio = new QRadioButton(QStringLiteral("从整个序列"), this);
+    highStabilityRadio = new QRadioButton(QStringLiteral("高"), this);
+    mediumStabilityRadio = new QRadioButton(QStringLiteral("中"), this);
     auto *regionGroup = new QButtonGroup(this);
-    regionGroup->addButton(RadioButton1);
-    regionGroup->addButton(RadioButton2);
+    regionGroup->addButton(selectedRegionRadio);
+    regionGroup->addButton(wholeSequenceRadio);
     auto *stabilityGroup = new QButtonGroup(this);
-    stabilityGroup->addButton(RadioButton3);
-    stabilityGroup->addButton(RadioButton4);
+    stabilityGroup->addButton(highStabilityRadio);
+    stabilityGroup->addButton(mediumStabilityRadio);
 
     auto *buffer = new QGroupBox(QStringLiteral("PCR 缓冲液 "), this);
     auto *bufferLayout = new QVBoxLayout(buffer);
-    bufferLayout->addLayout(row({text(QStringLiteral("Tris-HCl ")), Edit1, text(QStringLiteral("mM, (pH 8.4), ")),
-                                 Edit2, text(QStringLiteral("mM K(or Na)Cl "))}));
-    bufferLayout->addLayout(row({text(QStringLiteral("引物终浓度")), Edit12, text(QStringLiteral("nM"))}));
+    bufferLayout->addLayout(row({text(QStringLiteral("Tris-HCl ")), trisEdit, text(QStringLiteral("mM, (pH 8.4), ")),
+                                 saltEdit, text(QStringLiteral("mM K(or Na)Cl "))}));
+    bufferLayout->addLayout(row({text(QStringLiteral("引物终浓度")), primerConcEdit, text(QStringLiteral("nM"))}));
 
     auto *needs = new QGroupBox(QStringLiteral("要设计引物的要求"), this);
     auto *needsLayout = new QVBoxLayout(needs);
-    needsLayout->addLayout(row({RadioButton1, RadioButton2}));
-    needsLayout->addLayout(row({text(QStringLiteral("引物长度")), text(QStringLiteral("大约")), Edit10,
+    needsLayout->addLayout(row({selectedRegionRadio, wholeSequenceRadio}));
+    needsLayout->addLayout(row({text(QStringLiteral("引物长度")), text(QStringLiteral("大约")), lengthEdit,
                                 text(QStringLiteral("nt")), text(QStringLiteral("产物长度")),
-                                text(QStringLiteral("大约")), Edit3, text(QStringLiteral("nt"))}));
+                                text(QStringLiteral("大约")), productLengthEdit, text(QStringLiteral("nt"))}));
     needsLayout->addLayout(
-        row({text(QStringLiteral("溶解温度")), Edit4, text(QStringLiteral("+/-")), Edit6}));
-    needsLayout->addLayout(row({text(QStringLiteral("复式二聚体 少于")), Edit5, text(QStringLiteral("bp")),
-                                text(QStringLiteral("复式发夹结构  少于")), Edit7, text(QStringLiteral("bp"))}));
+        row({text(QStringLiteral("溶解温度")), targetTmEdit, text(QStringLiteral("+/-")), tmToleranceEdit}));
+    needsLayout->addLayout(row({text(QStringLiteral("复式二聚体 少于")), dimerEdit, text(QStringLiteral("bp")),
+                                text(QStringLiteral("复式发夹结构  少于")), hairpinEdit, text(QStringLiteral("bp"))}));
 
     auto *gc = new QGroupBox(QStringLiteral("引物 GC 含量"), this);
     auto *gcLayout = new QVBoxLayout(gc);
-    gcLayout->addLayout(row({text(QStringLiteral("GC 浓度")), text(QStringLiteral(">")), Edit8,
+    gcLayout->addLayout(row({text(QStringLiteral("GC 浓度")), text(QStringLiteral(">")), gcEdit,
                              text(QStringLiteral("%"))}));
-    gcLayout->addLayout(row({text(QStringLiteral("3' 端稳定性")), RadioButton3, RadioButton4}));
-    gcLayout->addLayout(row({text(QStringLiteral("3'端的特异性")), text(QStringLiteral(">")), Edit9,
+    gcLayout->addLayout(row({text(QStringLiteral("3' 端稳定性")), highStabilityRadio, mediumStabilityRadio}));
+    gcLayout->addLayout(row({text(QStringLiteral("3'端的特异性")), text(QStringLiteral(">")), specificityEdit,
                              text(QStringLiteral("bp"))}));
 
-    Button1 = new QPushButton(QStringLiteral("开始选择"), this);
-    Button2 = new QPushButton(QStringLiteral("取消"), this);
-    Button3 = new QPushButton(QStringLiteral("标准条件"), this);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, &PrimerParametersDialog::Button3Click);
-    connect(RadioButton1, &QRadioButton::clicked, this, &PrimerParametersDialog::RadioButton1Click);
-    connect(RadioButton2, &QRadioButton::clicked, this, &PrimerParametersDialog::RadioButton2Click);
-    connect(RadioButton3, &QRadioButton::clicked, this, &PrimerParametersDialog::RadioButton3Click);
-    connect(RadioButton4, &QRadioButton::clicked, this, &PrimerParametersDialog::RadioButton4Click);
+    startButton = new QPushButton(QStringLiteral("开始选择"), this);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    standardButton = new QPushButton(QStringLiteral("标准条件"), this);
+    startButton->setDefault(true);
+    connect(startButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(standardButton, &QPushButton::clicked, this, &PrimerParametersDialog::useStandardConditions);
+    connect(selectedRegionRadio, &QRadioButton::clicked, this, &PrimerParametersDialog::chooseSelectedRegion);
+    connect(wholeSequenceRadio, &QRadioButton::clicked, this, &PrimerParametersDialog::chooseWholeSequence);
+    connect(highStabilityRadio, &QRadioButton::clicked, this, &PrimerParametersDialog::chooseHighStability);
+    connect(mediumStabilityRadio, &QRadioButton::clicked, this, &PrimerParametersDialog::chooseMediumStability);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buffer);
     layout->addWidget(needs);
     layout->addWidget(gc);
-    layout->addLayout(row({Button1, Button2, Button3}));
+    layout->addLayout(row({startButton, cancelButton, standardButton}));
 }
 
 void PrimerParametersDialog::fillFields(const PrimerParameters &p) {
     const std::pair<QLineEdit *, int> fields[] = {
-        {Edit1, p.trisMM},        {Edit2, p.saltMM},     {Edit12, p.primerNM},    {Edit3, p.productLength},
-        {Edit4, p.targetTm},      {Edit6, p.tmTolerance}, {Edit5, p.dimerLimit},  {Edit7, p.hairpinLimit},
-        {Edit10, p.primerLength}, {Edit8, p.gcContent},  {Edit9, p.specificity},
+        {trisEdit, p.trisMM},        {saltEdit, p.saltMM},     {primerConcEdit, p.primerNM},    {productLengthEdit, p.productLength},
+        {targetTmEdit, p.targetTm},      {tmToleranceEdit, p.tmTolerance}, {dimerEdit, p.dimerLimit},  {hairpinEdit, p.hairpinLimit},
+        {lengthEdit, p.primerLength}, {gcEdit, p.gcContent},  {specificityEdit, p.specificity},
     };
     for (auto [edit, value] : fields)
         edit->setText(QString::number(value));
-    (p.stability == EndStability::High ? RadioButton3 : RadioButton4)->setChecked(true);
+    (p.stability == EndStability::High ? highStabilityRadio : mediumStabilityRadio)->setChecked(true);
 }
 
 void PrimerParametersDialog::applyPreset(PrimerPreset preset) {
@@ -125,29 +125,29 @@ void PrimerParametersDialog::applyPreset(PrimerPreset preset) {
     case PrimerPreset::Standard:
         break;
     case PrimerPreset::HighStringency:
-        Edit4->setText(QStringLiteral("60"));
-        Edit6->setText(QStringLiteral("5"));
-        Edit5->setText(QStringLiteral("4"));
-        Edit9->setText(QStringLiteral("7"));
+        targetTmEdit->setText(QStringLiteral("60"));
+        tmToleranceEdit->setText(QStringLiteral("5"));
+        dimerEdit->setText(QStringLiteral("4"));
+        specificityEdit->setText(QStringLiteral("7"));
         break;
     case PrimerPreset::LowerStringency:
-        Edit6->setText(QStringLiteral("10"));
-        Edit9->setText(QStringLiteral("4"));
+        tmToleranceEdit->setText(QStringLiteral("10"));
+        specificityEdit->setText(QStringLiteral("4"));
         break;
     }
 }
 
 void PrimerParametersDialog::setRegionChoice(bool wholeSequence) {
-    (wholeSequence ? RadioButton2 : RadioButton1)->setChecked(true);
+    (wholeSequence ? wholeSequenceRadio : selectedRegionRadio)->setChecked(true);
 }
 
 std::optional<QString> PrimerParametersDialog::readFields(PrimerParameters &p) const {
     PrimerParameters read = p;
     const std::pair<QLineEdit *, int *> fields[] = {
-        {Edit1, &read.trisMM},        {Edit2, &read.saltMM},       {Edit12, &read.primerNM},
-        {Edit3, &read.productLength}, {Edit4, &read.targetTm},     {Edit6, &read.tmTolerance},
-        {Edit5, &read.dimerLimit},    {Edit7, &read.hairpinLimit}, {Edit10, &read.primerLength},
-        {Edit8, &read.gcContent},     {Edit9, &read.specificity},
+        {trisEdit, &read.trisMM},        {saltEdit, &read.saltMM},       {primerConcEdit, &read.primerNM},
+        {productLengthEdit, &read.productLength}, {targetTmEdit, &read.targetTm},     {tmToleranceEdit, &read.tmTolerance},
+        {dimerEdit, &read.dimerLimit},    {hairpinEdit, &read.hairpinLimit}, {lengthEdit, &read.primerLength},
+        {gcEdit, &read.gcContent},     {specificityEdit, &read.specificity},
     };
     for (auto [edit, target] : fields) {
         const auto v = basepad::parsePlatformInt(edit->text().toStdString());
@@ -155,21 +155,21 @@ std::optional<QString> PrimerParametersDialog::readFields(PrimerParameters &p) c
             return edit->text();
         *target = *v;
     }
-    read.stability = RadioButton3->isChecked() ? EndStability::High : EndStability::Medium;
-    read.region = RadioButton2->isChecked() ? RegionChoice::WholeSequence : RegionChoice::SelectedRegion;
+    read.stability = highStabilityRadio->isChecked() ? EndStability::High : EndStability::Medium;
+    read.region = wholeSequenceRadio->isChecked() ? RegionChoice::WholeSequence : RegionChoice::SelectedRegion;
     p = read;
     return std::nullopt;
 }
 
-void PrimerParametersDialog::Button3Click() {
+void PrimerParametersDialog::useStandardConditions() {
     fillFields(basepad::primers::standardConditions());
-    RadioButton3->setChecked(true);
+    highStabilityRadio->setChecked(true);
     setRegionChoice(!(ownerHasSelection && ownerHasSelection()));
 }
 
-void PrimerParametersDialog::RadioButton1Click() { RadioButton1->setChecked(true); }
-void PrimerParametersDialog::RadioButton2Click() { RadioButton2->setChecked(true); }
-void PrimerParametersDialog::RadioButton3Click() { RadioButton3->setChecked(true); }
-void PrimerParametersDialog::RadioButton4Click() { RadioButton4->setChecked(true); }
+void PrimerParametersDialog::chooseSelectedRegion() { selectedRegionRadio->setChecked(true); }
+void PrimerParametersDialog::chooseWholeSequence() { wholeSequenceRadio->setChecked(true); }
+void PrimerParametersDialog::chooseHighStability() { highStabilityRadio->setChecked(true); }
+void PrimerParametersDialog::chooseMediumStability() { mediumStabilityRadio->setChecked(true); }
 
 } // namespace basepad::ui

@@ -18,12 +18,12 @@ class PrimerParametersDialog : public QDialog {
 public:
     explicit PrimerParametersDialog(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1, *Edit2, *Edit12;                  // buffer: Tris-HCl, K(Na)Cl, primer
-    QLineEdit *Edit3, *Edit4, *Edit6, *Edit5, *Edit7, *Edit10; // product, Tm, +/-, dimer, hairpin, length
-    QLineEdit *Edit8, *Edit9;                           // GC, 3'-end specificity
-    QRadioButton *RadioButton1, *RadioButton2;          // selected region / whole sequence
-    QRadioButton *RadioButton3, *RadioButton4;          // 3'-end stability high / medium
-    QPushButton *Button1, *Button2, *Button3;           // start, cancel, standard conditions
+    QLineEdit *trisEdit, *saltEdit, *primerConcEdit;                  // buffer: Tris-HCl, K(Na)Cl, primer
+    QLineEdit *productLengthEdit, *targetTmEdit, *tmToleranceEdit, *dimerEdit, *hairpinEdit, *lengthEdit; // product, Tm, +/-, dimer, hairpin, length
+    QLineEdit *gcEdit, *specificityEdit;                           // GC, 3'-end specificity
+    QRadioButton *selectedRegionRadio, *wholeSequenceRadio;          // selected region / whole sequence
+    QRadioButton *highStabilityRadio, *mediumStabilityRadio;          // 3'-end stability high / medium
+    QPushButton *startButton, *cancelButton, *standardButton;           // start, cancel, standard conditions
 
     /// True when the DNA window that opened the dialog has text selected ("标准条件" asks it).
     std::function<bool()> ownerHasSelection;
@@ -35,11 +35,11 @@ public:
     std::optional<QString> readFields(basepad::primers::PrimerParameters &p) const;
 
 public slots:
-    void Button3Click();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void RadioButton4Click();
+    void useStandardConditions();
+    void chooseSelectedRegion();
+    void chooseWholeSequence();
+    void chooseHighStability();
+    void chooseMediumStability();
 };
 
 } // namespace basepad::ui

@@ -13,12 +13,12 @@ AddTranslationDialog::AddTranslationDialog(QWidget *parent) : QDialog(parent) {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("添加已翻译的氨基酸序列"), this));
     auto *fields = new QFormLayout;
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    fields->addRow(QStringLiteral("翻译区起点"), Edit1);
-    fields->addRow(QStringLiteral("翻译区终点"), Edit2);
+    startEdit = new QLineEdit(this);
+    startEdit->setObjectName(QStringLiteral("startEdit"));
+    endEdit = new QLineEdit(this);
+    endEdit->setObjectName(QStringLiteral("endEdit"));
+    fields->addRow(QStringLiteral("翻译区起点"), startEdit);
+    fields->addRow(QStringLiteral("翻译区终点"), endEdit);
     layout->addLayout(fields);
     auto *ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setDefault(true);

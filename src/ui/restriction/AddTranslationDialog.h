@@ -11,8 +11,8 @@ class AddTranslationDialog : public QDialog {
 public:
     explicit AddTranslationDialog(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr; ///< "翻译区起点"
-    QLineEdit *Edit2 = nullptr; ///< "翻译区终点"
+    QLineEdit *startEdit = nullptr; ///< "翻译区起点"
+    QLineEdit *endEdit = nullptr; ///< "翻译区终点"
 };
 
 } // namespace basepad::ui

@@ -11,16 +11,14 @@
 namespace basepad::ui {
 
 void installRestrictionCommands(DnaWindow &w) {
-    QAction *a = w.action(QStringLiteral("RestrictionMap1Click"));
-    if (!a)
-        return;
+    QAction *a = w.actions().openRestrictionMap;
     a->setEnabled(true);
     if (a->statusTip().isEmpty())
         a->setStatusTip(QStringLiteral("Open the restriction map window"));
-    QObject::connect(a, &QAction::triggered, &w, [&w] { RestrictionMap1Click(w); });
+    QObject::connect(a, &QAction::triggered, &w, [&w] { openRestrictionMap(w); });
 }
 
-RestrictionMapWindow *RestrictionMap1Click(DnaWindow &w) {
+RestrictionMapWindow *openRestrictionMap(DnaWindow &w) {
     std::string text = w.selectedText();
     if (text.empty())
         text = w.text();

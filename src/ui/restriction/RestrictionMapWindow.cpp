@@ -64,81 +64,79 @@ RestrictionMapWindow::RestrictionMapWindow(QWidget *parent) : QWidget(parent) {
         menuBarActions_.append(m->menuAction());
         return m;
     };
-    auto addItem = [this](QMenu *menu, const QString &caption, const char *handler, auto slot) {
+    auto addItem = [this](QMenu *menu, const QString &caption, auto slot) {
         QAction *a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(handler));
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
+    RestrictionMapActions &a = actions_;
     QMenu *file = addMenu(QStringLiteral("文件"));
-    addItem(file, QStringLiteral("保存为..."), "SaveAs1Click", &RestrictionMapWindow::SaveAs1Click);
-    addItem(file, QStringLiteral("打印"), "Print1Click", &RestrictionMapWindow::Print1Click);
-    addItem(file, QStringLiteral("关闭"), "Close1Click", &RestrictionMapWindow::Close1Click);
+    a.saveAs = addItem(file, QStringLiteral("保存为..."), &RestrictionMapWindow::saveAs);
+    a.print = addItem(file, QStringLiteral("打印"), &RestrictionMapWindow::print);
+    a.close = addItem(file, QStringLiteral("关闭"), &RestrictionMapWindow::closeWindow);
     QMenu *draw = addMenu(QStringLiteral("绘制图谱"));
-    addItem(draw, QStringLiteral("整理酶清单..."), "SortEnzymeLists1Click", &RestrictionMapWindow::SortEnzymeLists1Click);
-    addItem(draw, QStringLiteral("打乱酶清单..."), "UnsorttheLists1Click", &RestrictionMapWindow::UnsorttheLists1Click);
-    addItem(draw, QStringLiteral("图示所有酶切位点"), "MapAllSites1Click", &RestrictionMapWindow::MapAllSites1Click);
-    addItem(draw, QStringLiteral("图示单一酶切位点"), "MapSingleSites1Click", &RestrictionMapWindow::MapSingleSites1Click);
-    addItem(draw, QStringLiteral("图示选中的酶切位点"), "MapSelectedSites1Click", &RestrictionMapWindow::MapSelectedSites1Click);
-    addItem(draw, QStringLiteral("添加翻译的序列"), "AddTranslation1Click", &RestrictionMapWindow::AddTranslation1Click);
+    a.sortEnzymeList = addItem(draw, QStringLiteral("整理酶清单..."), &RestrictionMapWindow::sortEnzymeList);
+    a.unsortEnzymeList = addItem(draw, QStringLiteral("打乱酶清单..."), &RestrictionMapWindow::unsortEnzymeList);
+    a.mapAllSites = addItem(draw, QStringLiteral("图示所有酶切位点"), &RestrictionMapWindow::mapAllSites);
+    a.mapSingleSites = addItem(draw, QStringLiteral("图示单一酶切位点"), &RestrictionMapWindow::mapSingleSites);
+    a.mapSelectedSites = addItem(draw, QStringLiteral("图示选中的酶切位点"), &RestrictionMapWindow::mapSelectedSites);
+    a.addTranslation = addItem(draw, QStringLiteral("添加翻译的序列"), &RestrictionMapWindow::askTranslation);
 
-    ListView1 = new QTreeWidget(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setColumnCount(4);
-    ListView1->setHeaderLabels(
+    enzymeList = new QTreeWidget(this);
+    enzymeList->setObjectName(QStringLiteral("enzymeList"));
+    enzymeList->setColumnCount(4);
+    enzymeList->setHeaderLabels(
         {QStringLiteral("RE 名称"), QStringLiteral("RE 位点"), QStringLiteral("切割"), QStringLiteral("切割位置")});
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setSortingEnabled(false); // the window orders rows itself, by name or by cuts
-    ListView1->setColumnWidth(0, 75);
-    ListView1->setColumnWidth(1, 100);
-    ListView1->setColumnWidth(3, 530);
-    ListView1->header()->setStretchLastSection(true);
-    ListView1->header()->setSectionsClickable(true);
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &RestrictionMapWindow::ListView1ColumnClick);
+    enzymeList->setRootIsDecorated(false);
+    enzymeList->setUniformRowHeights(true);
+    enzymeList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    enzymeList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    enzymeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    enzymeList->setSortingEnabled(false); // the window orders rows itself, by name or by cuts
+    enzymeList->setColumnWidth(0, 75);
+    enzymeList->setColumnWidth(1, 100);
+    enzymeList->setColumnWidth(3, 530);
+    enzymeList->header()->setStretchLastSection(true);
+    enzymeList->header()->setSectionsClickable(true);
+    connect(enzymeList->header(), &QHeaderView::sectionClicked, this, &RestrictionMapWindow::sortByColumn);
 
-    RichEdit1 = new QPlainTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setFont(mapFont());
+    mapText = new QPlainTextEdit(this);
+    mapText->setObjectName(QStringLiteral("mapText"));
+    mapText->setFont(mapFont());
     // Black on white whatever the desktop theme, as the map is meant to be read and printed.
-    QPalette mapColours = RichEdit1->palette();
+    QPalette mapColours = mapText->palette();
     mapColours.setColor(QPalette::Text, Qt::black);
     mapColours.setColor(QPalette::Base, Qt::white);
-    RichEdit1->setPalette(mapColours);
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    RichEdit1->setWordWrapMode(QTextOption::NoWrap);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mapText->setPalette(mapColours);
+    mapText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mapText->setWordWrapMode(QTextOption::NoWrap);
+    mapText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mapText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    Splitter1 = new QSplitter(Qt::Vertical, this);
-    Splitter1->setHandleWidth(3);
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(ListView1);
-    Splitter1->addWidget(RichEdit1);
-    Splitter1->setSizes({130, 380});
-    Splitter1->installEventFilter(this);
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setHandleWidth(3);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(enzymeList);
+    splitter->addWidget(mapText);
+    splitter->setSizes({130, 380});
+    splitter->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar_);
-    layout->addWidget(Splitter1);
+    layout->addWidget(splitter);
 
     fillList();
     showMap();
 }
 
-QAction *RestrictionMapWindow::action(const QString &handlerName) const { return findChild<QAction *>(handlerName); }
-
 bool RestrictionMapWindow::eventFilter(QObject *watched, QEvent *event) {
     // On every resize the list takes a quarter of the height and the map the rest.
-    if (watched == Splitter1 && event->type() == QEvent::Resize) {
-        const int height = Splitter1->height();
+    if (watched == splitter && event->type() == QEvent::Resize) {
+        const int height = splitter->height();
         const int list = height / 4;
-        Splitter1->setSizes({list, std::max(0, height - list - Splitter1->handleWidth())});
+        splitter->setSizes({list, std::max(0, height - list - splitter->handleWidth())});
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -150,7 +148,7 @@ void RestrictionMapWindow::siteSearch(const std::string &text) {
 }
 
 void RestrictionMapWindow::fillList() {
-    ListView1->clear();
+    enzymeList->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(static_cast<qsizetype>(model_.rows().size()));
     for (const auto &row : model_.rows()) {
@@ -158,28 +156,28 @@ void RestrictionMapWindow::fillList() {
             QStringList{QString::fromStdString(row.name), QString::fromStdString(row.site),
                         QString::fromStdString(row.cutsText()), QString::fromStdString(row.positionsText())}));
     }
-    ListView1->addTopLevelItems(items);
+    enzymeList->addTopLevelItems(items);
 }
 
 void RestrictionMapWindow::showMap() {
     // A document filled while detached from the view and then swapped in is laid out about a
     // quarter faster than setPlainText on the shown one (a 1 Mb map holds 100,001 lines).
-    auto *doc = new QTextDocument(RichEdit1);
+    auto *doc = new QTextDocument(mapText);
     doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-    doc->setDefaultFont(RichEdit1->font());
+    doc->setDefaultFont(mapText->font());
     doc->setUndoRedoEnabled(false); // the map is rebuilt whole; an undo stack of megabytes helps no one
     doc->setPlainText(QString::fromUtf8(joinedForEditor(model_.lines())));
     doc->setModified(false);
     // The editor's first document belongs to the editor and goes with setDocument; later ones are ours.
-    QTextDocument *old = RichEdit1->document();
-    const bool ours = old && old->parent() == RichEdit1;
-    RichEdit1->setDocument(doc);
+    QTextDocument *old = mapText->document();
+    const bool ours = old && old->parent() == mapText;
+    mapText->setDocument(doc);
     if (ours)
         delete old;
 }
 
 std::vector<std::string> RestrictionMapWindow::mapLines() const {
-    const QStringList lines = RichEdit1->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = mapText->toPlainText().split(QLatin1Char('\n'));
     std::vector<std::string> result;
     result.reserve(static_cast<std::size_t>(lines.size()));
     for (const QString &l : lines)
@@ -188,18 +186,18 @@ std::vector<std::string> RestrictionMapWindow::mapLines() const {
 }
 
 void RestrictionMapWindow::takeUserEdits() {
-    if (RichEdit1->document()->isModified())
+    if (mapText->document()->isModified())
         model_.setLines(mapLines());
 }
 
 void RestrictionMapWindow::redraw(const std::function<void()> &draw) {
-    RichEdit1->hide();
+    mapText->hide();
     draw();
     showMap();
-    RichEdit1->show();
+    mapText->show();
 }
 
-void RestrictionMapWindow::SaveAs1Click() {
+void RestrictionMapWindow::saveAs() {
     const QString path = dialogs().saveFile(this, QString(), QStringLiteral("TXT"));
     if (path.isEmpty())
         return;
@@ -207,67 +205,67 @@ void RestrictionMapWindow::SaveAs1Click() {
         showMessage(this, QStringLiteral("Error"), QString::fromLatin1(kCannotWriteFile), Buttons::Ok, Icon::Error);
 }
 
-void RestrictionMapWindow::Print1Click() {
+void RestrictionMapWindow::print() {
     if (!dialogs().printerSetup(this))
         return;
     printJob(mapPrintJob(mapLines()));
 }
 
-void RestrictionMapWindow::Close1Click() {
+void RestrictionMapWindow::closeWindow() {
     basepad::ui::closeChildWindow(this);
 }
 
-void RestrictionMapWindow::SortEnzymeLists1Click() {
+void RestrictionMapWindow::sortEnzymeList() {
     model_.sortByCuts();
     fillList();
 }
 
-void RestrictionMapWindow::UnsorttheLists1Click() {
+void RestrictionMapWindow::unsortEnzymeList() {
     // Ordering by name moves rows in place, so their selection stays; the sort by cuts
     // re-adds every row and so clears it.
     QSet<QString> selected;
-    for (const QTreeWidgetItem *item : ListView1->selectedItems())
+    for (const QTreeWidgetItem *item : enzymeList->selectedItems())
         selected.insert(item->text(0));
     model_.sortByName();
     fillList();
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-        if (selected.contains(ListView1->topLevelItem(i)->text(0)))
-            ListView1->topLevelItem(i)->setSelected(true);
+    for (int i = 0; i < enzymeList->topLevelItemCount(); ++i)
+        if (selected.contains(enzymeList->topLevelItem(i)->text(0)))
+            enzymeList->topLevelItem(i)->setSelected(true);
 }
 
-void RestrictionMapWindow::ListView1ColumnClick(int column) {
+void RestrictionMapWindow::sortByColumn(int column) {
     if (column == 0)
-        UnsorttheLists1Click();
+        unsortEnzymeList();
     else if (column == 2)
-        SortEnzymeLists1Click();
+        sortEnzymeList();
 }
 
-void RestrictionMapWindow::MapAllSites1Click() {
+void RestrictionMapWindow::mapAllSites() {
     redraw([this] { model_.mapAllSites(); });
 }
 
-void RestrictionMapWindow::MapSingleSites1Click() {
+void RestrictionMapWindow::mapSingleSites() {
     redraw([this] { model_.mapSingleSites(); });
 }
 
-void RestrictionMapWindow::MapSelectedSites1Click() {
+void RestrictionMapWindow::mapSelectedSites() {
     std::vector<bool> selected(model_.rows().size(), false);
     bool any = false;
-    for (int i = 0; i < ListView1->topLevelItemCount() && i < static_cast<int>(selected.size()); ++i)
-        if (ListView1->topLevelItem(i)->isSelected())
+    for (int i = 0; i < enzymeList->topLevelItemCount() && i < static_cast<int>(selected.size()); ++i)
+        if (enzymeList->topLevelItem(i)->isSelected())
             selected[static_cast<std::size_t>(i)] = any = true;
     if (!any)
         return; // nothing selected: mode, map and view stay as they were
     redraw([this, &selected] { model_.mapSelectedSites(selected); });
 }
 
-void RestrictionMapWindow::AddTranslation1Click() {
+void RestrictionMapWindow::askTranslation() {
     AddTranslationDialog dialog(this);
-    dialog.Edit1->setText(QStringLiteral("1"));
-    dialog.Edit2->setText(QString::number(model_.sequence().size()));
+    dialog.startEdit->setText(QStringLiteral("1"));
+    dialog.endEdit->setText(QString::number(model_.sequence().size()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    addTranslation(dialog.Edit1->text(), dialog.Edit2->text());
+    addTranslation(dialog.startEdit->text(), dialog.endEdit->text());
 }
 
 bool RestrictionMapWindow::addTranslation(const QString &start, const QString &end) {
@@ -279,12 +277,12 @@ bool RestrictionMapWindow::addTranslation(const QString &start, const QString &e
                     Buttons::Ok, Icon::Error);
         return false;
     }
-    const int vertical = RichEdit1->verticalScrollBar()->value();
-    const int horizontal = RichEdit1->horizontalScrollBar()->value();
+    const int vertical = mapText->verticalScrollBar()->value();
+    const int horizontal = mapText->horizontalScrollBar()->value();
     takeUserEdits();
     model_.addTranslation(*s, *e);
     showMap();
-    RichEdit1->verticalScrollBar()->setValue(vertical);
-    RichEdit1->horizontalScrollBar()->setValue(horizontal);
+    mapText->verticalScrollBar()->setValue(vertical);
+    mapText->horizontalScrollBar()->setValue(horizontal);
     return true;
 }

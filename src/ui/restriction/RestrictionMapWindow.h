@@ -15,6 +15,14 @@ class QTreeWidget;
 
 namespace basepad::ui {
 
+/// The restriction map window's menu items.
+struct RestrictionMapActions {
+    QAction *saveAs = nullptr, *print = nullptr, *close = nullptr;
+    QAction *sortEnzymeList = nullptr, *unsortEnzymeList = nullptr;
+    QAction *mapAllSites = nullptr, *mapSingleSites = nullptr, *mapSelectedSites = nullptr;
+    QAction *addTranslation = nullptr;
+};
+
 /// The restriction map window: the enzyme list over the map text of one searched DNA.
 class RestrictionMapWindow : public QWidget {
     Q_OBJECT
@@ -31,24 +39,24 @@ public:
     /// entry shows the invalid-integer message and adds nothing. False when nothing was added.
     bool addTranslation(const QString &start, const QString &end);
 
-    QTreeWidget *ListView1 = nullptr;
-    QPlainTextEdit *RichEdit1 = nullptr;
-    QSplitter *Splitter1 = nullptr;
-    QAction *action(const QString &handlerName) const;
+    QTreeWidget *enzymeList = nullptr;
+    QPlainTextEdit *mapText = nullptr;
+    QSplitter *splitter = nullptr;
+    const RestrictionMapActions &actions() const { return actions_; }
     /// The window's menus ("文件", "绘制图谱") for a frame that merges them.
     const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
 
 public slots:
-    void SaveAs1Click();
-    void Print1Click();
-    void Close1Click();
-    void SortEnzymeLists1Click();
-    void UnsorttheLists1Click();
-    void MapAllSites1Click();
-    void MapSingleSites1Click();
-    void MapSelectedSites1Click();
-    void AddTranslation1Click();
-    void ListView1ColumnClick(int column);
+    void saveAs();
+    void print();
+    void closeWindow();
+    void sortEnzymeList();
+    void unsortEnzymeList();
+    void mapAllSites();
+    void mapSingleSites();
+    void mapSelectedSites();
+    void askTranslation();
+    void sortByColumn(int column);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,6 +69,7 @@ private:
 
     basepad::RestrictionMap model_;
     QMenuBar *menuBar_ = nullptr;
+    RestrictionMapActions actions_;
     QList<QAction *> menuBarActions_;
 };
 

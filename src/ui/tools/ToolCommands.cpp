@@ -21,11 +21,9 @@ namespace basepad::ui {
 
 namespace {
 
-template <typename F> void hook(SequenceWindow &w, const char *handler, F slot) {
-    if (QAction *a = w.action(QString::fromLatin1(handler))) {
-        QObject::connect(a, &QAction::triggered, &w, slot);
-        a->setEnabled(true);
-    }
+template <typename F> void hook(SequenceWindow &w, QAction *a, F slot) {
+    QObject::connect(a, &QAction::triggered, &w, slot);
+    a->setEnabled(true);
 }
 
 // The tools work on the selected text, or on the whole text when nothing is selected.
@@ -34,12 +32,12 @@ std::string toolInput(const DnaWindow &w) {
     return selected.empty() ? w.text() : selected;
 }
 
-void Reverse1Click(DnaWindow &w) {
+void showReverse(DnaWindow &w) {
     if (WindowHost *host = w.host())
         host->showDnaResult(basepad::ReverseText(toolInput(w)), "Reverse Sequence");
 }
 
-void ReverseComplementry1Click(DnaWindow &w) {
+void showReverseComplement(DnaWindow &w) {
     if (WindowHost *host = w.host())
         host->showDnaResult(basepad::ReverseComplement(toolInput(w)), "Reverse Complement Sequence");
 }
@@ -58,20 +56,20 @@ void translate(DnaWindow &w, bool threeFrames) {
 void openFindDialog(DnaWindow &w, const QString &entry) {
     QWidget *owner = w.host() ? w.host()->hostWidget() : &w;
     auto *dialog = new FindDialog(w.host(), owner);
-    dialog->Edit1->setText(entry);
+    dialog->entryEdit->setText(entry);
     dialog->show();
-    w.UpdateSelectionStatus();
+    w.updateSelectionLabels();
 }
 
-void RemoveVectorSeq1Click(DnaWindow &w) {
+void askAndRemoveVector(DnaWindow &w) {
     WindowHost *host = w.host();
     if (!host)
         return;
     VectorRemovalDialog dialog(&w);
-    dialog.Edit1->setText(QString::fromStdString(host->vectorSites().LeftVectorSite));
-    dialog.Edit2->setText(QString::fromStdString(host->vectorSites().RightVectorSite));
+    dialog.leftEdit->setText(QString::fromStdString(host->vectorSites().LeftVectorSite));
+    dialog.rightEdit->setText(QString::fromStdString(host->vectorSites().RightVectorSite));
     const bool ok = dialog.exec() == QDialog::Accepted;
-    applyVectorRemoval(w, ok, dialog.Edit1->text().toStdString(), dialog.Edit2->text().toStdString());
+    applyVectorRemoval(w, ok, dialog.leftEdit->text().toStdString(), dialog.rightEdit->text().toStdString());
 }
 
 } // namespace
@@ -100,22 +98,23 @@ bool printSequenceWindow(SequenceWindow &w, QPrinter *printer) {
 
 void installToolCommands(DnaWindow &w) {
     DnaWindow *self = &w;
-    hook(w, "Reverse1Click", [self] { Reverse1Click(*self); });
-    hook(w, "ReverseComplementry1Click", [self] { ReverseComplementry1Click(*self); });
-    hook(w, "T1Click", [self] { translate(*self, false); });
-    hook(w, "Translatethreeframe1Click", [self] { translate(*self, true); });
-    hook(w, "Find1Click", [self] { openFindDialog(*self, QString()); });
-    hook(w, "FindORF1Click",
+    const DnaWindowActions &a = w.actions();
+    hook(w, a.reverse, [self] { showReverse(*self); });
+    hook(w, a.reverseComplement, [self] { showReverseComplement(*self); });
+    hook(w, a.translateOneFrame, [self] { translate(*self, false); });
+    hook(w, a.translateThreeFrames, [self] { translate(*self, true); });
+    hook(w, a.find, [self] { openFindDialog(*self, QString()); });
+    hook(w, a.findOrf,
          [self] { openFindDialog(*self, QString::fromLatin1(basepad::kOrfModeEntry.data(),
                                                             static_cast<int>(basepad::kOrfModeEntry.size()))); });
-    hook(w, "RemoveVectorSeq1Click", [self] { RemoveVectorSeq1Click(*self); });
-    hook(w, "FilePrintItemClick", [self] { printSequenceWindow(*self); });
+    hook(w, a.removeVector, [self] { askAndRemoveVector(*self); });
+    hook(w, a.print, [self] { printSequenceWindow(*self); });
 }
 
 void installToolCommands(ProteinWindow &w) {
     ProteinWindow *self = &w;
-    hook(w, "FilePrintItemClick", [self] { printSequenceWindow(*self); });
-    hook(w, "Find1Click", [self] {
+    hook(w, w.actions().print, [self] { printSequenceWindow(*self); });
+    hook(w, w.actions().find, [self] {
         auto *dialog = new ProteinFindDialog(self->host(), self->host() ? self->host()->hostWidget() : self);
         dialog->show();
     });

@@ -11,8 +11,8 @@ class VectorRemovalDialog : public QDialog {
 public:
     explicit VectorRemovalDialog(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr; ///< left site
-    QLineEdit *Edit2 = nullptr; ///< right site
+    QLineEdit *leftEdit = nullptr; ///< left site
+    QLineEdit *rightEdit = nullptr; ///< right site
 };
 
 } // namespace basepad::ui
