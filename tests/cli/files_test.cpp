@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,4 +207,26 @@ TEST(CliStart, TerminatedAlignmentRemovesItsFolder) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_FALSE(folderExists());
+}
+
+TEST(CliAlign, LoaderMemoryFollowsTheFileSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the loader's";
+#endif
+    // Two sequences, then 5 MiB of line breaks: the loader once kept 30 bytes and more for every line.
+    Folder d;
+    d.write("short-lines.fa", ">a\nACGT\n>b\nACGA\n" + std::string(5 << 20, '\n'));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        ::execl(BASEPAD_CLI_PATH, BASEPAD_CLI_PATH, "align", (d / "short-lines.fa").c_str(), nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ASSERT_EQ(::wait4(pid, &status, 0, &usage), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kilobytes at the peak";
 }
