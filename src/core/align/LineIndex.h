@@ -5,10 +5,11 @@
 
 namespace basepad::align {
 
-/// The lines of a text held elsewhere, kept as their start offsets: 4 bytes a line (8 for a text of
-/// 4 GiB or more) instead of a view or a string per line, so that a file of short lines does not cost
-/// many times its size. Lines end at LF; a CR before the LF is not part of the line; a last line
-/// without LF counts, an empty text has no line.
+/// The lines of a text held elsewhere. Only the start of every 16th line is kept, and the line last
+/// asked for, so that a file of short lines costs little beyond its own size: a line is found by
+/// walking on from the nearer of the two, which is one step when lines are read in order, as the
+/// readers mostly do. Lines end at LF; a CR before the LF is not part of the line; a last line
+/// without LF counts, an empty text has no line. Not for use by two threads at once.
 class LineIndex {
 public:
     explicit LineIndex(std::string_view text);
@@ -17,14 +18,12 @@ public:
     std::string_view operator[](std::size_t i) const;
 
 private:
-    std::size_t start(std::size_t i) const { return wide_.empty() ? narrow_[i] : wide_[i]; }
+    static constexpr std::size_t kStride = 16;
 
     std::string_view text_;
     std::size_t count_ = 0;
-    // Start of each line and, last, one past the end of the last line's LF (or of the text plus one
-    // when the text does not end in LF).
-    std::vector<std::uint32_t> narrow_;
-    std::vector<std::uint64_t> wide_;
+    std::vector<std::uint64_t> checkpoints_; // start of lines 0, 16, 32, ...
+    mutable std::size_t cursorLine_ = 0, cursorStart_ = 0;
 };
 
 } // namespace basepad::align
