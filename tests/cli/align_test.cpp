@@ -68,9 +68,10 @@ TEST(CliAlign, Failures) {
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("File not loaded: /nonexistent/in.fa\n"), std::string::npos);
 
-    // An unreadable file among the imports contributes an empty sequence; the import goes on.
+    // An unreadable file among the imports contributes an empty sequence; the import goes on, and the
+    // run fails.
     const AlignRun partial = align({"--files", fx("d1.dna"), "/nonexistent/x.dna"});
-    EXPECT_EQ(partial.status, 0);
+    EXPECT_EQ(partial.status, 1);
     EXPECT_EQ(partial.err.rfind("Cannot open the file: /nonexistent/x.dna\n", 0), 0u);
     EXPECT_NE(partial.out.find("> x.dna\r\n"), std::string::npos);
 

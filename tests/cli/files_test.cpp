@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,4 +207,58 @@ TEST(CliStart, TerminatedAlignmentRemovesItsFolder) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_FALSE(folderExists());
+}
+
+TEST(CliAlign, LoaderMemoryFollowsTheFileSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the loader's";
+#endif
+    // Two sequences, then 5 MiB of line breaks: the loader once kept 30 bytes and more for every line.
+    Folder d;
+    d.write("short-lines.fa", ">a\nACGT\n>b\nACGA\n" + std::string(5 << 20, '\n'));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        ::execl(BASEPAD_CLI_PATH, BASEPAD_CLI_PATH, "align", (d / "short-lines.fa").c_str(), nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ASSERT_EQ(::wait4(pid, &status, 0, &usage), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kilobytes at the peak";
+}
+
+TEST(CliAlign, FileNamesCannotChangeWhatIsRead) {
+    // Each imported file is one sequence, whatever its name: a line break and ">" add no sequence, a
+    // ";" in the first name does not make the import read as PIR.
+    Folder d;
+    d.write("x\n>injected.dna", "ACGTACGTAC");
+    d.write("b.dna", "ACGTACGAAC");
+    d.write("a;b.fa", "ACGTTCGTAC");
+    struct Case {
+        std::vector<std::string> files, names;
+    } cases[] = {
+        {{"x\n>injected.dna", "b.dna"}, {"b.dna", "x_>injected.dna"}},
+        {{"a;b.fa", "b.dna"}, {"a_b.fa", "b.dna"}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = {"align", "--files"};
+        for (const auto &f : c.files)
+            args.push_back(d / f);
+        CliResult r = runCli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> names;
+        for (std::size_t at = r.out.find("\r\n> "); at != std::string::npos; at = r.out.find("\r\n> ", at + 1))
+            names.push_back(r.out.substr(at + 4, r.out.find("\r\n", at + 4) - at - 4));
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names) << r.out;
+    }
+
+    // A file that cannot be opened is a failure.
+    CliResult missing = runCli({"align", "--files", d / "missing.dna"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err.rfind("Cannot open the file: " + (d / "missing.dna") + "\n", 0), 0u) << missing.err;
 }

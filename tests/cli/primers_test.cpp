@@ -68,6 +68,8 @@ TEST(CliPrimers, Errors) {
         {{"primers", "--set", "salt=-20", file}, 1, "K(Na)Cl"},
         {{"primers", "--set", "specificity=21", file}, 1, "3'-end specificity"},
         {{"primers", "--set", "length=1", "--set", "specificity=1", file}, 1, "primer length"},
+        {{"primers", "--set", "length=300", "--set", "dimer=150", file}, 1, "The primer length must be at most 100 nt"},
+        {{"primers", "--set", "dimer=150", file}, 1, "The dimer limit (150 bp) must not exceed the primer length"},
         {{"primers", primersFixture("missing.dna")}, 1, "Cannot open the file: "},
         {{"evaluate", "ACGT"}, 1, "This is not a oligo primer!\n"},
         {{"evaluate", std::string(101, 'A')}, 1, "This is not a oligo primer!\n"},

@@ -59,12 +59,17 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     engine.stripAllGaps = true;
     engine.init();
 
+    // An import that could not open one of its files runs on as the window does (the file gives an empty
+    // sequence), but does not end as a success.
+    bool unopened = false;
     if (files) {
         AlignedRows imported;
         for (const auto &path : args.positionals) {
             std::string text;
-            if (!readSequenceText(path, text))
+            if (!readSequenceText(path, text)) {
                 err << kCannotOpenFile << ": " << path << "\n";
+                unopened = true;
+            }
             imported.names.push_back(importedName(path));
             imported.texts.push_back(std::move(text));
         }
@@ -108,7 +113,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         out << bytes;
     }
     // A run that stopped (tree unreadable, a profile step without a score table) is not a success.
-    return result != align::RunStatus::aligned ? kExitFailure : kExitOk;
+    return result != align::RunStatus::aligned || unopened ? kExitFailure : kExitOk;
 }
 
 } // namespace basepad::cli

@@ -61,22 +61,10 @@ const char *formatName(SeqFormat format) {
 }
 
 SequenceFileReader::SequenceFileReader(std::string_view content, const std::array<char, 128> &residueFilter)
-    : filter_(residueFilter) {
-    std::size_t start = 0;
-    while (start < content.size()) {
-        auto end = content.find('\n', start);
-        bool hasEnd = end != std::string_view::npos;
-        if (!hasEnd)
-            end = content.size();
-        auto line = content.substr(start, end - start);
-        if (hasEnd && line.ends_with('\r'))
-            line.remove_suffix(1);
-        lines_.push_back(line);
-        start = hasEnd ? end + 1 : end;
-    }
+    : lines_(content), filter_(residueFilter) {
     nonSequence_.reserve(lines_.size());
-    for (auto line : lines_)
-        nonSequence_.push_back(isNonSequenceLine(line));
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        nonSequence_.push_back(isNonSequenceLine(lines_[i]));
 }
 
 bool SequenceFileReader::readLine() {

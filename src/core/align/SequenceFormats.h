@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/align/LineIndex.h"
+
 namespace basepad::align {
 
 class Engine;
@@ -54,8 +56,8 @@ private:
     int countSequences(Engine &engine, SeqFormat format, std::string_view head, std::size_t idx);
     int countPir(Engine &engine, std::size_t next);
 
-    std::vector<std::string_view> lines_;
-    std::vector<char> nonSequence_;
+    LineIndex lines_;
+    std::vector<bool> nonSequence_;
     std::vector<std::size_t> nextSkip_, nextSequence_; // per line: the next block separator / sequence line
     const std::array<char, 128> &filter_;
     // The line buffer shared by the readers of formats 1 to 4 and 7.

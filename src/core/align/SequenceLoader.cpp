@@ -36,6 +36,8 @@ bool readWholeFile(const std::string &path, std::string &content) {
         int flags = ::fcntl(fd, F_GETFL);
         ok = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
     }
+    if (ok && S_ISREG(st.st_mode))
+        content.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[1 << 16];
     while (ok) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -22,11 +22,9 @@ std::string WorkFolder::filePath(std::string_view name) {
         if (ec)
             base = "/tmp";
         // Named with the process id, so that a later start removes the folder of a killed run.
-        std::string pattern = alignFolderPattern(base.string());
-        if (!mkdtemp(pattern.data()))
+        path_ = createAlignFolder(base.string(), cleanupHandle_);
+        if (path_.empty())
             return {};
-        path_ = pattern;
-        cleanupHandle_ = rememberPath(path_, true);
     }
     return path_ + "/" + std::string(name);
 }

@@ -1,17 +1,96 @@
 #include "core/alignment/AlignedFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
 
 #include "core/align/Engine.h"
 #include "core/documents/SequenceFile.h"
 
 namespace basepad {
 
+namespace {
+
+bool isBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// What the loader reads back from a name line: the name's first word.
+std::string_view firstWord(std::string_view name) {
+    std::size_t start = 0;
+    while (start < name.size() && isBlank(name[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < name.size() && !isBlank(name[end]))
+        ++end;
+    return name.substr(start, end - start);
+}
+
+std::string blanksAsUnderscores(std::string name) {
+    for (char &c : name)
+        if (isBlank(c))
+            c = '_';
+    return name;
+}
+
+// The names as the file holds them, so that the file reads back as written. A line break would start
+// a line of its own (a name holding ">" would add a sequence) and a ";" right after "> " makes the file
+// PIR: control characters other than tab become "_", and so do " ; , ( ) :", as the loader gives them
+// anyway. A name still reads back as its first word, but names that differ and would read back alike
+// are written with their blanks as "_", and if they still meet, with "_2", "_3"… (kept within the 30
+// characters the loader compares, for a name that fits them). The same name twice stays the same: a
+// duplicate the user made is the loader's to report.
+std::vector<std::string> writtenNames(const std::vector<std::string> &names) {
+    constexpr std::size_t kSignificant = 30;
+    std::vector<std::string> safe;
+    for (const auto &name : names) {
+        std::string s = name;
+        for (char &c : s)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f || c == ';' || c == ',' ||
+                c == '(' || c == ')' || c == ':')
+                c = '_';
+        safe.push_back(std::move(s));
+    }
+    std::map<std::string, std::set<std::string>, std::less<>> readingAlike; // first word -> names
+    for (std::size_t i = 0; i < names.size(); ++i)
+        readingAlike[std::string(firstWord(safe[i]))].insert(names[i]);
+    for (auto &s : safe)
+        if (readingAlike.find(firstWord(s))->second.size() > 1)
+            s = blanksAsUnderscores(std::move(s));
+
+    std::map<std::string, std::string, std::less<>> writtenFor; // name -> written name
+    std::set<std::string, std::less<>> taken;                   // what the written names read back as
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (auto it = writtenFor.find(names[i]); it != writtenFor.end()) {
+            written.push_back(it->second);
+            continue;
+        }
+        std::string w = safe[i];
+        if (taken.count(firstWord(w)) != 0) {
+            const std::string base = blanksAsUnderscores(w);
+            w = base;
+            for (int n = 2; taken.count(w) != 0; ++n) {
+                const std::string suffix = "_" + std::to_string(n);
+                w = (base.size() <= kSignificant ? base.substr(0, kSignificant - suffix.size()) : base) + suffix;
+            }
+        }
+        taken.insert(std::string(firstWord(w)));
+        writtenFor.emplace(names[i], w);
+        written.push_back(std::move(w));
+    }
+    return written;
+}
+
+} // namespace
+
 std::string alignedFileText(const AlignedRows &rows) {
+    const std::vector<std::string> names = writtenNames(rows.names);
     std::string text;
     for (std::size_t i = 0; i < rows.names.size() && i < rows.texts.size(); ++i) {
         text += "\r\n> ";
-        text += rows.names[i];
+        text += names[i];
         text += "\r\n";
         text += rows.texts[i];
     }

@@ -17,6 +17,9 @@ struct AlignedRows {
 
 /// The bytes of an aligned-sequence file: per sequence a CR LF, "> " and the name, CR LF and the text;
 /// so the file starts with an empty line and has no final line break. No sequence gives no bytes.
+/// Names are written so that the file reads back as it was meant: each name as its first word, nothing
+/// in a name starting a line or changing the format (line breaks and ";" become "_"), and names that
+/// differ as names that differ.
 std::string alignedFileText(const AlignedRows &rows);
 
 /// Writes alignedFileText to path. False when the file cannot be written (an old file stays as it was).

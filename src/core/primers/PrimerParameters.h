@@ -30,8 +30,12 @@ void applyPreset(PrimerParameters &p, PrimerPreset preset);
 /// The values of "标准条件" (standard conditions); the region choice is left to the caller.
 PrimerParameters standardConditions();
 
+/// The longest primer a search looks for: the longest oligo the evaluation window takes.
+inline constexpr int kMaxPrimerLength = 100;
+
 /// Why a search with these parameters cannot run (undefined melting temperature, a specificity
-/// longer than the primer, a primer shorter than 2); empty when it can.
+/// longer than the primer, a primer shorter than 2, an entry beyond what the thermodynamics and the
+/// tests mean); empty when it can.
 std::string searchParameterProblem(const PrimerParameters &p);
 
 } // namespace basepad::primers

@@ -115,20 +115,14 @@ bool saveFile(const std::string &path, std::string_view bytes) {
 
     const std::string folder = folderOf(target);
     removeStaleSaveFiles(folder);
+    // A new file is created with 0666 and so gets what the umask leaves; a replacement starts private
+    // and takes the old file's mode once written.
     std::string temp;
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-        temp = folder + "/" + saveTempName();
-        // A new file is created with 0666 and so gets what the umask leaves; a replacement starts
-        // private and takes the old file's mode once written.
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    int handle = -1;
+    const int fd = createSaveTemp(folder, exists ? 0600 : 0666, temp, handle);
     if (fd < 0)
         // A folder the user may not write can still hold a file the user may write.
         return exists && writeInPlace(target, bytes, true);
-    const int handle = rememberPath(temp, false);
     // A replacement must keep the file's owner and group; where the user may not give them (a file of
     // another user, writable through its group) the file is written in place instead, as it is.
     if (exists && ::fchown(fd, st.st_uid, st.st_gid) != 0) {

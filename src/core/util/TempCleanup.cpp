@@ -126,19 +126,53 @@ std::string systemTempFolder() {
 
 } // namespace
 
-std::string saveTempName() {
+namespace {
+
+std::string randomLetters(int n) {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937 random(std::random_device{}());
-    std::string name(kSavePrefix);
-    name += std::to_string(::getpid());
-    name += '-';
-    for (int i = 0; i < 4; ++i)
-        name += letters[random() % (sizeof letters - 1)];
-    return name;
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += letters[random() % (sizeof letters - 1)];
+    return s;
 }
 
-std::string alignFolderPattern(const std::string &folder) {
-    return folder + "/" + std::string(kAlignPrefix) + std::to_string(::getpid()) + "-XXXXXX";
+// Makes a name of this process (prefix PID "-" random letters) in folder with make, noting it first;
+// tries again while the name is taken. Returns make's result (negative on failure, errno set).
+template <typename Make>
+int createNoted(const std::string &folder, std::string_view prefix, int letters, bool isFolder, std::string &path,
+                int &handle, Make make) {
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string candidate = folder + "/" + std::string(prefix) + std::to_string(::getpid()) + "-" + randomLetters(letters);
+        const int noted = rememberPath(candidate, isFolder);
+        const int result = make(candidate);
+        if (result >= 0) {
+            path = std::move(candidate);
+            handle = noted;
+            return result;
+        }
+        const int error = errno;
+        forgetPath(noted);
+        errno = error;
+        if (error != EEXIST)
+            break;
+    }
+    return -1;
+}
+
+} // namespace
+
+int createSaveTemp(const std::string &folder, unsigned mode, std::string &path, int &handle) {
+    return createNoted(folder, kSavePrefix, 4, false, path, handle, [mode](const std::string &name) {
+        return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    });
+}
+
+std::string createAlignFolder(const std::string &folder, int &handle) {
+    std::string path;
+    const int made = createNoted(folder, kAlignPrefix, 6, true, path, handle,
+                                 [](const std::string &name) { return ::mkdir(name.c_str(), 0700); });
+    return made < 0 ? std::string() : path;
 }
 
 int rememberPath(const std::string &path, bool folder) {

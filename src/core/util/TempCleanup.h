@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace basepad {
 
@@ -8,11 +9,14 @@ namespace basepad {
 //   save temporaries, beside the document:  ".bp" PID "-" 4 characters
 //   an alignment's private folder, in the system's temporary directory: "basepad-align-" PID "-" 6 characters
 
-/// A short unused-looking name for a save temporary of this process (random last 4 characters).
-std::string saveTempName();
+/// Creates a save temporary of this process in folder (exclusively, with the given mode) and notes it
+/// for removal before it exists, so that no signal finds it unnoted. Returns the open descriptor, or
+/// -1 with errno set; path and handle (for forgetPath) are set on success.
+int createSaveTemp(const std::string &folder, unsigned mode, std::string &path, int &handle);
 
-/// The mkdtemp pattern of this process's alignment folder inside folder.
-std::string alignFolderPattern(const std::string &folder);
+/// Creates this process's private alignment folder (mode 0700) in folder, noted likewise. Returns its
+/// path, empty when it cannot be created.
+std::string createAlignFolder(const std::string &folder, int &handle);
 
 /// Notes a temporary path to remove if the process is ended by SIGTERM, SIGHUP or SIGINT; a folder is
 /// removed with the files in it. Returns a handle for forgetPath, -1 when the path could not be noted

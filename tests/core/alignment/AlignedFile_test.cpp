@@ -74,3 +74,32 @@ TEST(AlignedFile, SavedFileReadsBackThroughTheLoader) {
     // A file that cannot be written leaves nothing behind and says so.
     EXPECT_FALSE(writeAlignedFile(folder.path() + "/missing/dir/x", rows));
 }
+
+TEST(AlignedFile, EveryNameReadsBack) {
+    // A line break making a sequence of its own, ";" making the file PIR, names that differ only after
+    // a blank: each file reads back with its sequences, apart.
+    struct Case {
+        std::vector<std::string> names, readBack;
+    };
+    const std::vector<Case> cases = {
+        {{"a\tx", "a\ty"}, {"a_x", "a_y"}},
+        {{"a\tx", "a_x", "a x"}, {"a_x", "a_x_2", "a_x_3"}},
+        {{"first name", "b"}, {"first", "b"}}, // alone, a name still reads back as its first word
+        {{"x\r\n>evil", "b"}, {"x__>evil", "b"}},
+        {{"a;b.fa", "c(1).fa"}, {"a_b.fa", "c_1_.fa"}},
+        {{std::string(29, 'n') + "\t", std::string(29, 'n') + " "}, {std::string(29, 'n') + "_", std::string(28, 'n') + "_2"}},
+    };
+    align::TempFolder folder;
+    const std::string path = folder.filePath("saved");
+    for (const auto &c : cases) {
+        AlignedRows rows{c.names, std::vector<std::string>(c.names.size(), "MKV")};
+        ASSERT_TRUE(writeAlignedFile(path, rows));
+        Quiet messages;
+        align::Engine engine(messages);
+        engine.init();
+        engine.seqFileName = path;
+        EXPECT_EQ(engine.loadSequences(false), static_cast<int>(c.names.size())) << c.names[0];
+        EXPECT_EQ(rowsInIndexOrder(engine).names, c.readBack);
+        EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+    }
+}

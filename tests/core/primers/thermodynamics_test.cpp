@@ -109,6 +109,13 @@ TEST(PrimerParameters, UndefinedSearchesAreRefusedNamingTheField) {
         {[](PrimerParameters &p) { p.specificity = 21; }, "3'-end specificity"},
         {[](PrimerParameters &p) { p.specificity = 20; }, ""},
         {[](PrimerParameters &p) { p.primerLength = 1; p.specificity = 0; }, "primer length"},
+        {[](PrimerParameters &p) { p.primerLength = 100; }, ""},
+        {[](PrimerParameters &p) { p.primerLength = 101; }, "at most 100 nt"},
+        {[](PrimerParameters &p) { p.dimerLimit = 20; p.hairpinLimit = 20; }, ""},
+        {[](PrimerParameters &p) { p.dimerLimit = 21; }, "dimer limit (21 bp)"},
+        {[](PrimerParameters &p) { p.hairpinLimit = 21; }, "hairpin limit (21 bp)"},
+        {[](PrimerParameters &p) { p.gcContent = 101; }, "GC content"},
+        {[](PrimerParameters &p) { p.targetTm = 101; }, "target Tm"},
     };
     for (const Case &c : cases) {
         PrimerParameters p;
