@@ -139,15 +139,15 @@ TEST(CliSave, DevicesAreWrittenInPlace) {
 }
 
 TEST(CliRead, RefusesWhatNeverEnds) {
-    // A device is refused at once (a timeout stands for "never ends"); a named pipe nobody writes to
-    // does not hold the reader up.
+    // A device and a named pipe are refused at once (a timeout stands for "never ends").
     Folder d;
     ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
     const int zero = std::system(shell(d, "read /dev/zero 2>err").c_str());
     EXPECT_TRUE(WIFEXITED(zero) && WEXITSTATUS(zero) == 1) << zero;
     EXPECT_EQ(fileBytes(d / "err"), "Cannot open the file: /dev/zero\n");
-    const int fifo = std::system(shell(d, "read fifo >/dev/null").c_str());
-    EXPECT_TRUE(WIFEXITED(fifo) && WEXITSTATUS(fifo) == 0) << fifo;
+    const int fifo = std::system(shell(d, "read fifo >/dev/null 2>err").c_str());
+    EXPECT_TRUE(WIFEXITED(fifo) && WEXITSTATUS(fifo) == 1) << fifo;
+    EXPECT_EQ(fileBytes(d / "err"), "Cannot open the file: fifo\n");
 }
 
 TEST(CliStart, RemovesTheLeftoversOfKilledRuns) {

@@ -18,7 +18,7 @@ struct SequenceFileContent {
 };
 
 /// Reads a file in text mode (a CR LF pair becomes one LF). False when it cannot be opened or is not a
-/// file that ends (a directory or a device; see readFileBytes).
+/// regular file (a directory, a device or a pipe; see readFileBytes).
 bool readTextFile(const std::string &path, std::string &content);
 
 /// Splits text read from a file at the first marker present, tested in the order

@@ -157,7 +157,9 @@ bool readFileBytes(const std::string &path, std::string &content) {
     if (fd < 0)
         return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode));
+    // Only a regular file has an end the reader can count on: a device may never end and a pipe may never
+    // be written; both are refused, as a document is always a file on disk.
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {
         const int flags = ::fcntl(fd, F_GETFL);
         ok = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;

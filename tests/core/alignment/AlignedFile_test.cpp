@@ -89,7 +89,7 @@ TEST(AlignedFile, EveryNameReadsBack) {
         {{"a;b.fa", "c(1).fa"}, {"a_b.fa", "c_1_.fa"}},
         {{std::string(29, 'n') + "\t", std::string(29, 'n') + " "}, {std::string(29, 'n') + "_", std::string(28, 'n') + "_2"}},
     };
-    align::TempFolder folder;
+    align::WorkFolder folder;
     const std::string path = folder.filePath("saved");
     for (const auto &c : cases) {
         AlignedRows rows{c.names, std::vector<std::string>(c.names.size(), "MKV")};
@@ -97,8 +97,7 @@ TEST(AlignedFile, EveryNameReadsBack) {
         Quiet messages;
         align::Engine engine(messages);
         engine.init();
-        engine.seqFileName = path;
-        EXPECT_EQ(engine.loadSequences(false), static_cast<int>(c.names.size())) << c.names[0];
+        EXPECT_EQ(engine.loadSequenceFile(path, false).count, static_cast<int>(c.names.size())) << c.names[0];
         EXPECT_EQ(rowsInIndexOrder(engine).names, c.readBack);
         EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
     }
