@@ -7,11 +7,17 @@
 #include <cctype>
 
 #include "ui/common/UserDialogs.h"
+#include "ui/documents/FeatureListView.h"
+#include "ui/documents/RecordsChooser.h"
+#include "core/documents/SequenceRecords.h"
 #include "ui/documents/WindowHost.h"
 #include "ui/documents/SelectRangeDialog.h"
 #include "core/util/PlatformInt.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 
 using namespace basepad;
 using namespace basepad::ui;
@@ -29,6 +35,8 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
     file->addSeparator();
     a.save = addItem(file, QStringLiteral("保存"), [this] { save(); });
     a.saveAs = addItem(file, QStringLiteral("保存为..."), [this] { saveAs(); });
+    a.otherRecords = addItem(file, QStringLiteral("其他记录..."), [this] { chooseOtherRecord(*this); });
+    a.otherRecords->setEnabled(false);
     QMenu *import = file->addMenu(QStringLiteral("导入"));
     a.importGenbank = addItem(import, QStringLiteral("Genebank Report 文件"), [this] { importSequenceFile(); });
     a.importFasta = addItem(import, QStringLiteral("Fasta Format 文件"), [this] { importSequenceFile(); });
@@ -56,6 +64,10 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
     edit->addSeparator();
     a.find = addItem(edit, QStringLiteral("查找..."));
     a.findOrf = addItem(edit, QStringLiteral("查找 &ORF..."));
+    a.findOrfsSixFrames = addItem(edit, QStringLiteral("ORF 查找器 (六个框架)..."));
+    edit->addSeparator();
+    a.circular = addItem(edit, QStringLiteral("环状序列"), [this](bool on) { setCircular(on); });
+    a.circular->setCheckable(true);
 
     QMenu *convert = addMenu(QStringLiteral("转换"));
     a.reverse = addItem(convert, QStringLiteral("反序排列"));
@@ -63,6 +75,7 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
     convert->addSeparator();
     a.translateOneFrame = addItem(convert, QStringLiteral("翻译 一个框架"));
     a.translateThreeFrames = addItem(convert, QStringLiteral("翻译 三个框架"));
+    a.translateSixFrames = addItem(convert, QStringLiteral("翻译 六个框架..."));
 
     a.openRestrictionMap = addBarCommand(QStringLiteral("限制性酶切图谱"));
 
@@ -85,7 +98,33 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
             host()->showAbout();
     });
 
+    // The feature list sits under the text, shown only while the record has features; the
+    // topology is a permanent entry of the status bar.
+    featureList_ = new FeatureListView(editor(), this);
+    connect(featureList_, &FeatureListView::featureSelected, this, [this] {
+        updateSelectionLabels();
+        updateGutter();
+    });
+    auto *outer = static_cast<QBoxLayout *>(layout());
+    outer->insertWidget(outer->count() - 1, featureList_);
+    topologyLabel_ = new QLabel(this);
+    topologyLabel_->setObjectName(QStringLiteral("TopologyLabel"));
+    findChild<QStatusBar *>()->addPermanentWidget(topologyLabel_);
+    setCircular(false);
+
     finishSetup();
+}
+
+bool DnaWindow::isCircular() const { return actions_.circular->isChecked(); }
+
+void DnaWindow::setCircular(bool circular) {
+    actions_.circular->setChecked(circular);
+    topologyLabel_->setText(circular ? QStringLiteral("环状 (circular)") : QStringLiteral("线性 (linear)"));
+}
+
+void DnaWindow::recordRead(const SequenceRecord &record) {
+    featureList_->setFeatures(record.features);
+    setCircular(record.topology == Topology::Circular);
 }
 
 SequenceWindow *DnaWindow::newWindowOfSameKind() { return host() ? host()->newDnaWindow() : nullptr; }

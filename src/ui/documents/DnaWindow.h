@@ -3,6 +3,8 @@
 
 namespace basepad::ui {
 
+class FeatureListView;
+
 /// The DNA window's menu items.
 struct DnaWindowActions : SequenceWindowActions {
     QAction *importGenbank = nullptr, *importFasta = nullptr, *importDnaStar = nullptr;
@@ -14,6 +16,8 @@ struct DnaWindowActions : SequenceWindowActions {
     QAction *startPrimerSearch = nullptr, *editPrimerParameters = nullptr;
     QAction *useStandardPreset = nullptr, *useHighStringency = nullptr, *useLowStringency = nullptr;
     QAction *evaluatePrimer = nullptr;
+    QAction *circular = nullptr; ///< checked while the sequence is circular
+    QAction *findOrfsSixFrames = nullptr, *translateSixFrames = nullptr;
 };
 
 /// The DNA window: one DNA sequence with its editing, selection and file commands
@@ -29,6 +33,12 @@ public:
     /// invalid-integer message and changes nothing. False when nothing was changed.
     bool applySelectFromTo(const QString &from, const QString &to);
 
+    /// The record's features, kept through edits that do not cut them.
+    FeatureListView *featureList() const { return featureList_; }
+    bool isCircular() const;
+    /// Shows the topology in the status bar and in the "环状序列" item.
+    void setCircular(bool circular);
+
 public slots:
     void newWindow();
     void importSequenceFile();
@@ -40,6 +50,7 @@ public slots:
 
 protected:
     basepad::ui::SequenceWindow *newWindowOfSameKind() override;
+    void recordRead(const basepad::SequenceRecord &record) override;
     QString openFilter() const override;
     QString openExtension() const override;
     QString saveFilter() const override;
@@ -49,6 +60,8 @@ private:
     void changeCase(bool upper);
 
     DnaWindowActions actions_;
+    FeatureListView *featureList_ = nullptr;
+    QLabel *topologyLabel_ = nullptr;
 };
 
 } // namespace basepad::ui

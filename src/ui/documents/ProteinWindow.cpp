@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "ui/documents/RecordsChooser.h"
 #include "ui/documents/WindowHost.h"
 
 using namespace basepad;
@@ -21,6 +22,8 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
     file->addSeparator();
     a.save = addItem(file, QStringLiteral("保存"), [this] { save(); });
     a.saveAs = addItem(file, QStringLiteral("保存为..."), [this] { saveAs(); });
+    a.otherRecords = addItem(file, QStringLiteral("其他记录..."), [this] { chooseOtherRecord(*this); });
+    a.otherRecords->setEnabled(false);
     a.close = addItem(file, QStringLiteral("关闭"), [this] { closeWindow(); });
     file->addSeparator();
     a.print = addItem(file, QStringLiteral("打印"));

@@ -220,6 +220,12 @@ void SequenceEditor::paintEvent(QPaintEvent *) {
         const std::string_view row(t.data() + rowStart, rowEnd - rowStart);
         const std::size_t a = std::clamp(sel.start, rowStart, rowEnd);
         const std::size_t b = std::clamp(selEnd, rowStart, rowEnd);
+        for (const CellBackground &bg : cellBackgrounds) {
+            const std::size_t from = std::max(bg.start, rowStart), to = std::min(bg.end, rowEnd);
+            if (from < to)
+                p.fillRect(static_cast<int>(from - rowStart) * kCellWidth, y, static_cast<int>(to - from) * kCellWidth,
+                           kCellHeight, bg.colour);
+        }
         p.setPen(Qt::black);
         drawCells(p, 0, y, row.substr(0, a - rowStart));
         drawCells(p, static_cast<int>(b - rowStart) * kCellWidth, y, row.substr(b - rowStart));

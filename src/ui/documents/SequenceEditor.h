@@ -1,7 +1,9 @@
 #pragma once
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/documents/SequenceBuffer.h"
 
@@ -49,6 +51,14 @@ public:
     std::function<bool(char)> acceptsTypedChar;
     /// Every text that enters from outside (clipboard, drop) goes here, at the current selection.
     std::function<void(const std::string &)> pasteHandler;
+
+    /// A light colour under a stretch of cells (0-based, end exclusive), painted beneath the text.
+    struct CellBackground {
+        std::size_t start = 0, end = 0;
+        QColor colour;
+    };
+    /// Set by the window (its features); the selection highlight paints over them.
+    std::vector<CellBackground> cellBackgrounds;
 
 signals:
     void textChanged();

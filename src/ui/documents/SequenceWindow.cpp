@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/common/ChildWindows.h"
 #include "ui/common/UserDialogs.h"
@@ -18,6 +19,7 @@
 #include "ui/documents/SequenceEditor.h"
 #include "core/documents/SequenceDocument.h"
 #include "core/documents/SequenceFile.h"
+#include "core/documents/SequenceRecords.h"
 #include "ui/documents/ToolIcons.h"
 
 namespace basepad::ui {
@@ -272,18 +274,45 @@ void SequenceWindow::setFileName(const QString &name) {
 
 void SequenceWindow::setModified(bool modified) { modified_ = modified; }
 
-bool SequenceWindow::readFile(const QString &path) {
-    SequenceFileContent content;
-    if (!readSequenceFile(path.toStdString(), kind_, content)) {
-        showMessage(this, QStringLiteral("Error"), QString::fromLatin1(kCannotOpenFile));
+bool SequenceWindow::readFile(const QString &path, std::size_t record) {
+    std::vector<SequenceRecord> records;
+    ReadStatus status = readSequenceRecords(path.toStdString(), kind_, records);
+    // A GenBank or EMBL report without a sequence part holds nothing a window could show.
+    if (status == ReadStatus::Ok && !records.empty() &&
+        std::all_of(records.begin(), records.end(), [](const SequenceRecord &r) { return r.sequence.empty(); }) &&
+        (detectRecordFormat(records.front().header) == RecordFormat::GenBank ||
+         detectRecordFormat(records.front().header) == RecordFormat::Embl))
+        status = ReadStatus::NotSequence;
+    if (status == ReadStatus::Ok && record >= records.size())
+        status = ReadStatus::NoSuchRecord;
+    if (status != ReadStatus::Ok) {
+        showMessage(this, QStringLiteral("Error"),
+                    QString::fromLatin1(status == ReadStatus::NotSequence ? kNotSequenceFile : kCannotOpenFile));
         return false;
     }
+    SequenceRecord &r = records[record];
     setFileName(path);
-    setHeader(fromBytes(content.header));
-    editor_->setText(content.sequence); // already filtered by the reader
+    setHeader(fromBytes(r.header));
+    editor_->setText(r.sequence); // already filtered by the reader
     editor_->setFocus();
     setModified(false);
+    recordNames_.clear();
+    for (const auto &each : records)
+        recordNames_.push_back(each.name);
+    recordIndex_ = record;
+    if (actions().otherRecords)
+        actions().otherRecords->setEnabled(records.size() > 1);
+    recordRead(r);
     return true;
+}
+
+SequenceWindow *SequenceWindow::openRecord(std::size_t index) {
+    SequenceWindow *w = newWindowOfSameKind();
+    if (w && !w->readFile(fileName_, index)) {
+        closeChildWindow(w);
+        return nullptr;
+    }
+    return w;
 }
 
 bool SequenceWindow::writeFile(const QString &path) {

@@ -13,6 +13,10 @@ class QMenu;
 class QStatusBar;
 class QToolButton;
 
+namespace basepad {
+struct SequenceRecord;
+}
+
 namespace basepad::ui {
 
 class SequenceEditor;
@@ -27,6 +31,7 @@ struct SequenceWindowActions {
     QAction *print = nullptr, *printSetup = nullptr, *exit = nullptr;
     QAction *undo = nullptr, *cut = nullptr, *copy = nullptr, *paste = nullptr;
     QAction *openAlignmentWindow = nullptr;
+    QAction *otherRecords = nullptr; ///< enabled while the window's file holds more than one record
 };
 
 /// What the DNA and the protein window share: the document, the tool bar, the status panel,
@@ -65,7 +70,14 @@ public:
     /// The entries this window puts in the frame's menu bar while it is active.
     const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
 
-    bool readFile(const QString &path);
+    /// Reads record number record (0-based) of the file; FASTA, GenBank and EMBL files are read
+    /// by record, every other file as one. A refused file shows why and changes nothing.
+    bool readFile(const QString &path, std::size_t record = 0);
+    /// The names of the records of the file the window read (one for a file without records).
+    const std::vector<std::string> &recordNames() const { return recordNames_; }
+    std::size_t recordIndex() const { return recordIndex_; }
+    /// Opens another record of the window's file in a new window of the same kind.
+    SequenceWindow *openRecord(std::size_t index);
     bool writeFile(const QString &path);
 
     /// The close question; true when the window may close (saved, or not wanted).
@@ -115,6 +127,8 @@ protected:
     virtual QString saveFilter() const = 0;
     virtual QString saveExtension() const = 0;
     virtual void mouseDown();
+    /// Called once a record has become the window's text and header.
+    virtual void recordRead(const basepad::SequenceRecord &) {}
 
     void closeEvent(QCloseEvent *e) override;
 
@@ -128,6 +142,8 @@ private:
     basepad::SeqKind kind_;
     WindowHost *host_;
     QString fileName_ = QStringLiteral("Untitled");
+    std::vector<std::string> recordNames_;
+    std::size_t recordIndex_ = 0;
     bool modified_ = false;
     bool closeConfirmed_ = false;
     int charsPerRow_ = basepad::kInitialCharsPerRow;

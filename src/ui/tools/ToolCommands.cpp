@@ -16,6 +16,10 @@
 #include "ui/documents/FindDialog.h"
 #include "ui/documents/ProteinFindDialog.h"
 #include "core/tools/VectorRemoval.h"
+#include "core/tools/FrameTranslation.h"
+#include "ui/tools/OrfFinderDialog.h"
+
+#include <QInputDialog>
 
 namespace basepad::ui {
 
@@ -53,6 +57,18 @@ void translate(DnaWindow &w, bool threeFrames) {
         host->showProteinResult(r.protein, r.header);
 }
 
+void askTableAndTranslate(DnaWindow &w) {
+    QStringList names;
+    const auto choices = geneticCodeChoices();
+    for (const auto &choice : choices)
+        names << choice.second;
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(&w, QStringLiteral("翻译 六个框架"), QStringLiteral("密码表"), names, 0, false, &ok);
+    if (ok)
+        translateInSixFrames(w, choices[static_cast<std::size_t>(names.indexOf(chosen))].first);
+}
+
 void openFindDialog(DnaWindow &w, const QString &entry) {
     QWidget *owner = w.host() ? w.host()->hostWidget() : &w;
     auto *dialog = new FindDialog(w.host(), owner);
@@ -85,6 +101,24 @@ void applyVectorRemoval(DnaWindow &w, bool ok, const std::string &left, const st
         w.setText(cut);
 }
 
+void translateInSixFrames(DnaWindow &w, int table) {
+    WindowHost *host = w.host();
+    const auto code = basepad::geneticCode(table);
+    if (!host || !code)
+        return;
+    const auto results = basepad::translateWithCode(w.text(), w.selection(),
+                                                    QFileInfo(w.fileName()).fileName().toStdString(), 6, *code);
+    for (const auto &r : results)
+        host->showProteinResult(r.protein, r.header);
+}
+
+OrfFinderDialog *openOrfFinder(DnaWindow &w) {
+    auto *dialog = new OrfFinderDialog(w, w.host() ? w.host()->hostWidget() : &w);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
+}
+
 bool printSequenceWindow(SequenceWindow &w, QPrinter *printer) {
     const basepad::PrintJob job =
         basepad::sequencePrintJob(w.kind(), w.text(), w.windowTitle().toStdString(), basepad::currentDateTimeText());
@@ -107,6 +141,8 @@ void installToolCommands(DnaWindow &w) {
     hook(w, a.findOrf,
          [self] { openFindDialog(*self, QString::fromLatin1(basepad::kOrfModeEntry.data(),
                                                             static_cast<int>(basepad::kOrfModeEntry.size()))); });
+    hook(w, a.translateSixFrames, [self] { askTableAndTranslate(*self); });
+    hook(w, a.findOrfsSixFrames, [self] { openOrfFinder(*self); });
     hook(w, a.removeVector, [self] { askAndRemoveVector(*self); });
     hook(w, a.print, [self] { printSequenceWindow(*self); });
 }

@@ -19,6 +19,13 @@ void installToolCommands(ProteinWindow &w);
 /// remembered sites; the cut then runs with the remembered sites in both cases.
 void applyVectorRemoval(DnaWindow &w, bool ok, const std::string &left, const std::string &right);
 
+/// "翻译 六个框架...": the six frames of the selection (or the whole text) translated with
+/// genetic-code table number table, each in a new protein window.
+void translateInSixFrames(DnaWindow &w, int table);
+/// "ORF 查找器 (六个框架)...": the ORF finder of w, not modal.
+class OrfFinderDialog;
+OrfFinderDialog *openOrfFinder(DnaWindow &w);
+
 /// "打印" of a sequence window on the shared printer (or on `printer`). False, after saying
 /// so, when the printer could not start the job.
 bool printSequenceWindow(SequenceWindow &w, QPrinter *printer = nullptr);

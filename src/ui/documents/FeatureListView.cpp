@@ -1,0 +1,107 @@
+#include "ui/documents/FeatureListView.h"
+
+#include <QHeaderView>
+#include <algorithm>
+#include <functional>
+
+#include "core/documents/FeatureSpans.h"
+#include "ui/documents/SequenceEditor.h"
+
+namespace basepad::ui {
+
+namespace {
+
+QString fromBytes(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+} // namespace
+
+QColor featureColour(const std::string &type) {
+    static const struct {
+        const char *type;
+        QRgb colour;
+    } known[] = {{"gene", 0xfff2b3},       {"CDS", 0xccf2cc},        {"promoter", 0xffd9b3},
+                 {"rep_origin", 0xcce0ff}, {"terminator", 0xf2ccf2}, {"misc_feature", 0xe0e0e0},
+                 {"primer_bind", 0xd9f2f2}};
+    for (const auto &k : known)
+        if (type == k.type)
+            return QColor::fromRgb(k.colour);
+    // Any other type gets a light hue of its own, the same on every run.
+    const auto hue = static_cast<int>(std::hash<std::string>{}(type) % 360);
+    return QColor::fromHsl(hue, 160, 225);
+}
+
+FeatureListView::FeatureListView(SequenceEditor *editor, QWidget *parent) : QTreeWidget(parent), editor_(editor) {
+    setObjectName(QStringLiteral("featureList"));
+    setColumnCount(3);
+    setHeaderLabels({QStringLiteral("类型"), QStringLiteral("位置"), QStringLiteral("标签")});
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setColumnWidth(0, 110);
+    setColumnWidth(1, 220);
+    header()->setStretchLastSection(true);
+    setFixedHeight(130);
+    hide();
+    connect(editor_, &SequenceEditor::textChanged, this, &FeatureListView::followEdit);
+    connect(this, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { selectFeature(indexOfTopLevelItem(item)); });
+}
+
+void FeatureListView::setFeatures(std::vector<basepad::Feature> features) {
+    features_ = std::move(features);
+    base_ = features_.empty() ? std::string() : editor_->text();
+    refresh();
+}
+
+void FeatureListView::followEdit() {
+    if (features_.empty())
+        return;
+    const std::string &now = editor_->text();
+    features_ = featuresAfterEdit(features_, textEdit(base_, now));
+    base_ = features_.empty() ? std::string() : now;
+    refresh();
+}
+
+void FeatureListView::refresh() {
+    clear();
+    std::vector<SequenceEditor::CellBackground> backgrounds;
+    QList<QTreeWidgetItem *> rows;
+    for (const auto &f : features_) {
+        const QColor colour = featureColour(f.type);
+        auto *item = new QTreeWidgetItem(QStringList{fromBytes(f.type), fromBytes(f.location), fromBytes(featureLabel(f))});
+        item->setBackground(0, colour);
+        rows.append(item);
+        // The source feature spans the whole record: colouring it would hide the others.
+        if (f.type == "source")
+            continue;
+        for (const auto &span : featureSpans(f.location))
+            backgrounds.push_back({span.start, span.end, colour});
+    }
+    addTopLevelItems(rows);
+    editor_->cellBackgrounds = std::move(backgrounds);
+    editor_->viewport()->update();
+    setVisible(!features_.empty());
+}
+
+void FeatureListView::selectFeature(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= features_.size())
+        return;
+    const auto spans = featureSpans(features_[static_cast<std::size_t>(row)].location);
+    if (spans.empty())
+        return;
+    std::size_t lo = spans.front().start, hi = spans.front().end;
+    for (const auto &s : spans) {
+        lo = std::min(lo, s.start);
+        hi = std::max(hi, s.end);
+    }
+    hi = std::min(hi, editor_->text().size());
+    if (lo >= hi)
+        return;
+    editor_->setSelection({lo, hi - lo});
+    editor_->scrollToCaret();
+    setCurrentItem(topLevelItem(row));
+    emit featureSelected();
+}
+
+} // namespace basepad::ui

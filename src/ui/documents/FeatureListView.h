@@ -1,0 +1,43 @@
+#pragma once
+#include <QColor>
+#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+#include "core/documents/Features.h"
+
+namespace basepad::ui {
+
+class SequenceEditor;
+
+/// The light colour a feature type is shown in under the sequence text.
+QColor featureColour(const std::string &type);
+
+/// The DNA window's feature list (type, location, label): it keeps the record's features with
+/// the text they refer to, carries them through the editor's changes, paints their spans under
+/// the text, and selects a feature's span when its row is clicked.
+class FeatureListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    FeatureListView(SequenceEditor *editor, QWidget *parent = nullptr);
+
+    /// The features of the editor's current text; an empty list hides the view.
+    void setFeatures(std::vector<basepad::Feature> features);
+    const std::vector<basepad::Feature> &features() const { return features_; }
+
+    /// Selects the span of feature row (first to last base it covers) in the editor.
+    void selectFeature(int row);
+
+signals:
+    void featureSelected();
+
+private:
+    void followEdit();
+    void refresh();
+
+    SequenceEditor *editor_;
+    std::vector<basepad::Feature> features_;
+    std::string base_; ///< the text the features' positions refer to
+};
+
+} // namespace basepad::ui

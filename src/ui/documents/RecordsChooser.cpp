@@ -1,0 +1,36 @@
+#include "ui/documents/RecordsChooser.h"
+
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "ui/documents/SequenceWindow.h"
+
+namespace basepad::ui {
+
+RecordsChooser::RecordsChooser(SequenceWindow &window, QWidget *parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("其他记录"));
+    list = new QListWidget(this);
+    list->setObjectName(QStringLiteral("recordList"));
+    const auto &names = window.recordNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list->addItem(QStringLiteral("%1  %2").arg(i + 1).arg(QString::fromStdString(names[i])));
+    // The window's own record is where the list starts, as the others are what is asked for.
+    list->setCurrentRow(static_cast<int>(window.recordIndex()));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    resize(360, 300);
+}
+
+void chooseOtherRecord(SequenceWindow &w) {
+    RecordsChooser chooser(w, &w);
+    if (chooser.exec() == QDialog::Accepted && chooser.list->currentRow() >= 0)
+        w.openRecord(static_cast<std::size_t>(chooser.list->currentRow()));
+}
+
+} // namespace basepad::ui
