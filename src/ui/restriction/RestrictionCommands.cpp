@@ -6,6 +6,7 @@
 
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/WindowHost.h"
+#include "ui/restriction/CutSitesView.h"
 #include "ui/restriction/RestrictionMapWindow.h"
 
 namespace basepad::ui {
@@ -32,6 +33,7 @@ RestrictionMapWindow *openRestrictionMap(DnaWindow &w) {
     } else {
         form->show();
     }
+    form->cutSites->setCircular(w.isCircular() && text.size() == w.text().size());
     form->siteSearch(text);
     return form;
 }

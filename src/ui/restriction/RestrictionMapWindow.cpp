@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@
 #include "ui/common/UserDialogs.h"
 #include "core/documents/SequenceFile.h"
 #include "ui/restriction/AddTranslationDialog.h"
+#include "ui/restriction/CutSitesView.h"
 #include "core/util/PlatformInt.h"
 
 using namespace basepad;
@@ -125,7 +127,13 @@ RestrictionMapWindow::RestrictionMapWindow(QWidget *parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar_);
-    layout->addWidget(splitter);
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("mapTabs"));
+    tabs->setDocumentMode(true);
+    tabs->addTab(splitter, QStringLiteral("酶切图谱"));
+    cutSites = new CutSitesView(this);
+    tabs->addTab(cutSites, QStringLiteral("双链酶切位点"));
+    layout->addWidget(tabs);
 
     fillList();
     showMap();
@@ -143,6 +151,7 @@ bool RestrictionMapWindow::eventFilter(QObject *watched, QEvent *event) {
 
 void RestrictionMapWindow::siteSearch(const std::string &text) {
     model_.siteSearch(text);
+    cutSites->setSequence(text);
     fillList();
     showMap();
 }

@@ -11,9 +11,12 @@ class QAction;
 class QMenuBar;
 class QPlainTextEdit;
 class QSplitter;
+class QTabWidget;
 class QTreeWidget;
 
 namespace basepad::ui {
+
+class CutSitesView;
 
 /// The restriction map window's menu items.
 struct RestrictionMapActions {
@@ -42,6 +45,9 @@ public:
     QTreeWidget *enzymeList = nullptr;
     QPlainTextEdit *mapText = nullptr;
     QSplitter *splitter = nullptr;
+    /// The list and the map on the first tab (the default), the both-strand sites on the second.
+    QTabWidget *tabs = nullptr;
+    CutSitesView *cutSites = nullptr;
     const RestrictionMapActions &actions() const { return actions_; }
     /// The window's menus ("文件", "绘制图谱") for a frame that merges them.
     const QList<QAction *> &menuBarActions() const { return menuBarActions_; }

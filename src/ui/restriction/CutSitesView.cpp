@@ -1,0 +1,157 @@
+#include "ui/restriction/CutSitesView.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+
+#include "core/restriction/EnzymeTable.h"
+
+namespace basepad::ui {
+
+namespace {
+
+QString text(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+QPlainTextEdit *readOnlyText(QWidget *parent, const QString &name) {
+    auto *t = new QPlainTextEdit(parent);
+    t->setObjectName(name);
+    t->setReadOnly(true);
+    t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    return t;
+}
+
+} // namespace
+
+CutSitesView::CutSitesView(QWidget *parent) : QWidget(parent) {
+    circularBox = new QCheckBox(QStringLiteral("环状序列 (circular)"), this);
+    circularBox->setObjectName(QStringLiteral("circular"));
+
+    siteList = new QTreeWidget(this);
+    siteList->setObjectName(QStringLiteral("cutSiteList"));
+    siteList->setHeaderLabels({QStringLiteral("酶"), QStringLiteral("位点"), QStringLiteral("链"),
+                               QStringLiteral("位置"), QStringLiteral("切割位置")});
+    siteList->setRootIsDecorated(false);
+    siteList->setUniformRowHeights(true);
+    siteList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    siteList->setColumnWidth(0, 75);
+    siteList->setColumnWidth(1, 110);
+    siteList->setColumnWidth(2, 40);
+    siteList->setColumnWidth(3, 70);
+
+    summary = readOnlyText(this, QStringLiteral("cutterSummary"));
+    digestEnzymes = new QListWidget(this);
+    digestEnzymes->setObjectName(QStringLiteral("digestEnzymes"));
+    fragmentText = readOnlyText(this, QStringLiteral("fragments"));
+
+    auto *right = new QWidget(this);
+    auto *side = new QVBoxLayout(right);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->addWidget(summary, 2);
+    side->addWidget(new QLabel(QStringLiteral("酶切 (勾选的酶):"), right));
+    side->addWidget(digestEnzymes, 2);
+    side->addWidget(new QLabel(QStringLiteral("片段长度 (bp):"), right));
+    side->addWidget(fragmentText, 1);
+
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(siteList);
+    split->addWidget(right);
+    split->setSizes({400, 380});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(circularBox);
+    layout->addWidget(split, 1);
+
+    connect(circularBox, &QCheckBox::toggled, this, [this] { search(); });
+    connect(digestEnzymes, &QListWidget::itemChanged, this, [this] { digest(); });
+}
+
+void CutSitesView::setSequence(const std::string &sequence) {
+    text_ = sequence;
+    search();
+}
+
+void CutSitesView::setCircular(bool circular) { circularBox->setChecked(circular); }
+
+bool CutSitesView::isCircular() const { return circularBox->isChecked(); }
+
+void CutSitesView::search() {
+    std::vector<std::size_t> all(kEnzymeCount);
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    cuts_ = findCutSites(text_, isCircular(), all);
+    const auto &table = enzymeTable();
+
+    siteList->clear();
+    QList<QTreeWidgetItem *> rows;
+    QStringList unique, none;
+    for (const auto &e : cuts_) {
+        const Enzyme &enzyme = table[e.enzyme];
+        for (const auto &site : e.sites)
+            rows.append(new QTreeWidgetItem(QStringList{
+                text(enzyme.name), text(enzyme.site), QString(QLatin1Char(site.strand)), QString::number(site.position),
+                site.cut ? QString::number(*site.cut) : QStringLiteral("-")}));
+        if (e.sites.empty())
+            none << text(enzyme.name);
+        else if (e.sites.size() == 1)
+            unique << text(enzyme.name);
+    }
+    siteList->addTopLevelItems(rows);
+    summary->setPlainText(QStringLiteral("单切酶 (%1): %2\n\n不切酶 (%3): %4")
+                              .arg(unique.size())
+                              .arg(unique.join(QStringLiteral(", ")))
+                              .arg(none.size())
+                              .arg(none.join(QStringLiteral(", "))));
+
+    // The digest list keeps the ticks of enzymes that still cut.
+    QStringList ticked;
+    for (int i = 0; i < digestEnzymes->count(); ++i)
+        if (digestEnzymes->item(i)->checkState() == Qt::Checked)
+            ticked << digestEnzymes->item(i)->text();
+    const QSignalBlocker block(digestEnzymes);
+    digestEnzymes->clear();
+    for (const auto &e : cuts_) {
+        if (e.cuts.empty())
+            continue;
+        auto *item = new QListWidgetItem(text(table[e.enzyme].name), digestEnzymes);
+        item->setData(Qt::UserRole, static_cast<int>(e.enzyme));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(ticked.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
+    }
+    digest();
+}
+
+void CutSitesView::digest() {
+    std::vector<std::size_t> cuts;
+    QStringList names;
+    for (int i = 0; i < digestEnzymes->count(); ++i) {
+        const QListWidgetItem *item = digestEnzymes->item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        names << item->text();
+        const auto enzyme = static_cast<std::size_t>(item->data(Qt::UserRole).toInt());
+        for (const auto &e : cuts_)
+            if (e.enzyme == enzyme)
+                cuts.insert(cuts.end(), e.cuts.begin(), e.cuts.end());
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    fragments_ = names.isEmpty() ? std::vector<std::size_t>{} : fragmentLengths(cuts, text_.size(), isCircular());
+    QStringList lengths;
+    for (std::size_t f : fragments_)
+        lengths << QString::number(f);
+    fragmentText->setPlainText(names.isEmpty() ? QString()
+                                               : QStringLiteral("%1 (%2): %3")
+                                                     .arg(names.join(QStringLiteral(" + ")))
+                                                     .arg(isCircular() ? QStringLiteral("环状") : QStringLiteral("线性"))
+                                                     .arg(lengths.join(QStringLiteral(", "))));
+}
+
+} // namespace basepad::ui

@@ -1,0 +1,47 @@
+#pragma once
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "core/restriction/CutSites.h"
+
+class QCheckBox;
+class QListWidget;
+class QPlainTextEdit;
+class QTreeWidget;
+
+namespace basepad::ui {
+
+/// The map window's second view: every site of the built-in enzymes on both strands with its cut
+/// position, the unique cutters and the non-cutters, and the fragments of a digest with the
+/// enzymes ticked in the digest list, on a linear or circular sequence.
+class CutSitesView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CutSitesView(QWidget *parent = nullptr);
+
+    /// Searches text (either case) with every enzyme and fills the view.
+    void setSequence(const std::string &text);
+    void setCircular(bool circular);
+    bool isCircular() const;
+
+    const std::vector<basepad::EnzymeCuts> &cuts() const { return cuts_; }
+    /// The fragment lengths of the digest with the ticked enzymes, as listed.
+    std::vector<std::size_t> fragments() const { return fragments_; }
+
+    QCheckBox *circularBox = nullptr;
+    QTreeWidget *siteList = nullptr;      ///< enzyme, site, strand, position, cut
+    QPlainTextEdit *summary = nullptr;    ///< unique cutters and non-cutters
+    QListWidget *digestEnzymes = nullptr; ///< the enzymes that cut, ticked to digest
+    QPlainTextEdit *fragmentText = nullptr;
+
+private:
+    void search();
+    void digest();
+
+    std::string text_;
+    std::vector<basepad::EnzymeCuts> cuts_;
+    std::vector<std::size_t> fragments_;
+};
+
+} // namespace basepad::ui
