@@ -1,0 +1,247 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "ui/app/MainWindow.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/documents/FeatureListView.h"
+#include "ui/documents/RecordsChooser.h"
+#include "ui/documents/SequenceEditor.h"
+#include "ui/restriction/CutSitesView.h"
+#include "ui/restriction/RestrictionCommands.h"
+#include "ui/restriction/RestrictionMapWindow.h"
+#include "ui/tools/OrfFinderDialog.h"
+#include "ui/tools/ToolCommands.h"
+
+using namespace basepad::ui;
+
+namespace {
+
+/// Records every message box; every file dialog is cancelled.
+class QuietDialogs : public UserDialogs {
+public:
+    QStringList messages;
+    Answer message(QWidget *, const QString &, const QString &text, Buttons, Icon) override {
+        messages << text;
+        return Answer::Ok;
+    }
+    QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
+    QString saveFile(QWidget *, const QString &, const QString &) override { return {}; }
+    bool printerSetup(QWidget *) override { return false; }
+};
+
+// A 60 bp circular plasmid: EcoR I at 5, 40 and across the origin at 58, Fok I on the minus
+// strand at 25 (its cut, 13 bases to the left, at 12).
+const char kPlasmid[] = "TTCTGAATTCACTTCTAAGTCTTACATCCCAGTTACTCTGAATTCCTATTACGTTACGAA";
+
+QByteArray plasmidGenBank() {
+    QByteArray g = "LOCUS       pTiny                     60 bp    DNA     circular SYN 01-JAN-2026\n"
+                   "DEFINITION  A small test plasmid.\n"
+                   "FEATURES             Location/Qualifiers\n"
+                   "     source          1..60\n"
+                   "     gene            12..30\n"
+                   "                     /gene=\"abc\"\n"
+                   "     CDS             complement(join(33..38,45..50))\n"
+                   "                     /product=\"xyz\"\n"
+                   "ORIGIN\n        1 ";
+    g += QByteArray(kPlasmid).toLower();
+    g += "\n//\n";
+    return g;
+}
+
+QStringList rowTexts(const QTreeWidget *list, int row) {
+    QStringList texts;
+    for (int c = 0; c < list->columnCount(); ++c)
+        texts << list->topLevelItem(row)->text(c);
+    return texts;
+}
+
+QString label(QWidget *w, const char *name) { return w->findChild<QLabel *>(name)->text(); }
+
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+    QuietDialogs *dialogs_ = nullptr;
+    MainWindow *frame = nullptr;
+    QTemporaryDir dir;
+
+    QString file(const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    }
+
+private slots:
+    void init() {
+        dialogs_ = new QuietDialogs;
+        setDialogs(dialogs_);
+        frame = new MainWindow;
+        frame->show();
+    }
+    void cleanup() {
+        for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList())
+            if (auto *w = qobject_cast<SequenceWindow *>(sub->widget()))
+                w->setModified(false);
+        delete frame;
+        setDialogs(nullptr);
+        delete dialogs_;
+    }
+
+    void multiRecordFileOpensItsFirstRecordAndOffersTheOthers() {
+        const QString path = file("two.fa", ">one first record\nACGT\nacgt\n>two second\nGGCC\n");
+        DnaWindow *w = frame->currentDnaWindow();
+        QVERIFY(w->readFile(path));
+        QCOMPARE(w->text(), std::string("ACGTacgt")); // the title is no part of the sequence
+        QVERIFY(w->header().contains(QStringLiteral("one first record")));
+        QVERIFY(w->actions().otherRecords->isEnabled());
+        RecordsChooser chooser(*w);
+        QCOMPARE(chooser.list->count(), 2);
+        QCOMPARE(chooser.list->item(1)->text(), QStringLiteral("2  two"));
+
+        auto *second = qobject_cast<DnaWindow *>(w->openRecord(1));
+        QVERIFY(second && second != w);
+        QCOMPARE(second->text(), std::string("GGCC"));
+        QCOMPARE(second->recordIndex(), std::size_t{1});
+        QCOMPARE(w->text(), std::string("ACGTacgt"));
+
+        // A file without records is one document, as before: nothing else is offered.
+        DnaWindow *plain = frame->newDnaWindow();
+        QVERIFY(plain->readFile(file("plain.txt", "acgtn\n")));
+        QVERIFY(!plain->actions().otherRecords->isEnabled());
+        QVERIFY(dialogs_->messages.isEmpty());
+    }
+
+    void fileWithNulOrReportWithoutSequenceIsRefused() {
+        const QByteArray cases[] = {
+            QByteArray("ACGT\0ACGT\n", 10),
+            "LOCUS       empty 10 bp DNA linear\nFEATURES             Location/Qualifiers\n"
+            "     gene            1..10\n//\n",
+        };
+        DnaWindow *w = frame->currentDnaWindow();
+        for (const QByteArray &bytes : cases) {
+            dialogs_->messages.clear();
+            QVERIFY(!w->readFile(file("bad.seq", bytes)));
+            QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("Not a sequence file")});
+            QVERIFY(w->text().empty());
+            QCOMPARE(w->fileName(), QStringLiteral("Untitled"));
+        }
+    }
+
+    void featuresShowTheirSpansAndFollowEdits() {
+        DnaWindow *w = frame->currentDnaWindow();
+        QVERIFY(w->readFile(file("ptiny.gb", plasmidGenBank())));
+        QCOMPARE(w->text().size(), std::size_t{60});
+        QVERIFY(w->isCircular());
+        QVERIFY(label(w, "TopologyLabel").contains(QStringLiteral("环状")));
+
+        FeatureListView *list = w->featureList();
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(rowTexts(list, 1), (QStringList{"gene", "12..30", "abc"}));
+        QCOMPARE(rowTexts(list, 2), (QStringList{"CDS", "complement(join(33..38,45..50))", "xyz"}));
+        QCOMPARE(w->editor()->cellBackgrounds.size(), std::size_t{3}); // gene and the CDS's two parts, not source
+
+        // A click on a row selects the feature's span, first to last base.
+        list->scrollToItem(list->topLevelItem(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+        QCOMPARE(w->selection().start, std::size_t{11});
+        QCOMPARE(w->selection().length, std::size_t{19});
+        QCOMPARE(label(w, "FromLabel"), QStringLiteral("12"));
+        QCOMPARE(label(w, "ToLabel"), QStringLiteral("30"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(2)).center());
+        QCOMPARE(label(w, "FromLabel"), QStringLiteral("33"));
+        QCOMPARE(label(w, "ToLabel"), QStringLiteral("50"));
+
+        // An insertion before a feature moves it; a deletion inside one drops it.
+        w->setSelection({0, 0});
+        w->replaceSelection("A");
+        QCOMPARE(rowTexts(list, 1)[1], QStringLiteral("13..31"));
+        w->setSelection({15, 2});
+        w->replaceSelection({});
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(rowTexts(list, 0)[1], QStringLiteral("complement(join(32..37,44..49))"));
+        // A change of case is no edit.
+        w->actions().toUpperCase->trigger();
+        QCOMPARE(list->topLevelItemCount(), 1);
+
+        w->actions().circular->trigger();
+        QVERIFY(!w->isCircular());
+        QVERIFY(label(w, "TopologyLabel").contains(QStringLiteral("线性")));
+    }
+
+    void cutSitesTabListsBothStrandsAndDigests() {
+        DnaWindow *w = frame->currentDnaWindow();
+        QVERIFY(w->readFile(file("ptiny.gb", plasmidGenBank())));
+        RestrictionMapWindow *form = openRestrictionMap(*w);
+        QCOMPARE(form->tabs->count(), 2);
+        QCOMPARE(form->tabs->currentIndex(), 0); // the list and the map stay the default view
+        CutSitesView *view = form->cutSites;
+        QVERIFY(view->isCircular()); // from the window's topology
+
+        QStringList rows;
+        for (int i = 0; i < view->siteList->topLevelItemCount(); ++i)
+            rows << rowTexts(view->siteList, i).join(QLatin1Char(' '));
+        for (const char *expected : {"EcoR I GAATTC + 5 6", "EcoR I GAATTC + 40 41", "EcoR I GAATTC + 58 59",
+                                     "Fok I GGATG - 25 12"})
+            QVERIFY2(rows.contains(QString::fromLatin1(expected)), expected);
+        const QString summary = view->summary->toPlainText();
+        QVERIFY(summary.section(QStringLiteral("\n\n"), 0, 0).contains(QStringLiteral("Fok I")));
+        QVERIFY(summary.section(QStringLiteral("\n\n"), 1, 1).contains(QStringLiteral("BamH I")));
+
+        const auto eco = view->digestEnzymes->findItems(QStringLiteral("EcoR I"), Qt::MatchExactly);
+        QCOMPARE(eco.size(), 1);
+        eco.first()->setCheckState(Qt::Checked);
+        QCOMPARE(view->fragments(), (std::vector<std::size_t>{7, 35, 18}));
+        view->setCircular(false); // the site across the origin goes, the tick stays
+        QCOMPARE(view->fragments(), (std::vector<std::size_t>{5, 35, 20}));
+        QCOMPARE(view->siteList->findItems(QStringLiteral("58"), Qt::MatchExactly, 3).size(), 0);
+    }
+
+    void orfFinderListsSixFramesAndSelects() {
+        struct Case {
+            const char *sequence;
+            bool circular;
+            QStringList rows;            // frame strand from to codons, by from
+            std::size_t start, length;   // the selection of the first row
+        };
+        const Case cases[] = {
+            {"ccATGAAACCCTGAccTTACCCAAACATgg", false, {"+3 + 3 14 3", "-3 - 28 17 3"}, 2, 12},
+            {"ACTAGCCCCCCCCCATGA", true, {"+3 + 15 5 2", "-3 - 16 2 4"}, 14, 4}, // across the origin
+        };
+        DnaWindow *w = frame->currentDnaWindow();
+        for (const Case &c : cases) {
+            w->setText(c.sequence);
+            w->setCircular(c.circular);
+            OrfFinderDialog *dialog = openOrfFinder(*w);
+            QCOMPARE(dialog->circular->isChecked(), c.circular);
+            dialog->minCodons->setValue(2);
+            dialog->search();
+            QStringList rows;
+            for (int i = 0; i < dialog->list->topLevelItemCount(); ++i)
+                rows << rowTexts(dialog->list, i).join(QLatin1Char(' '));
+            QCOMPARE(rows, c.rows);
+            dialog->list->setCurrentItem(dialog->list->topLevelItem(0));
+            QCOMPARE(w->selection().start, c.start);
+            QCOMPARE(w->selection().length, c.length);
+            dialog->minusStrand->setChecked(false);
+            dialog->search();
+            QCOMPARE(dialog->list->topLevelItemCount(), 1);
+            dialog->close();
+        }
+    }
+};
+
+QTEST_MAIN(TestRecords)
+#include "tst_records.moc"
