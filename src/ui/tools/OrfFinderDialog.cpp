@@ -38,6 +38,9 @@ OrfFinderDialog::OrfFinderDialog(DnaWindow &window, QWidget *parent) : QDialog(p
     circular = new QCheckBox(QStringLiteral("环状序列"), this);
     circular->setChecked(window.isCircular());
     codeTable = new QComboBox(this);
+    // Some table names are long: the box keeps a sensible width and the popup shows them whole.
+    codeTable->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    codeTable->setMinimumContentsLength(28);
     for (const auto &[number, text] : geneticCodeChoices())
         codeTable->addItem(text, number);
     auto *searchButton = new QPushButton(QStringLiteral("查找"), this);
