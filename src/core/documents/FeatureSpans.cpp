@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 namespace basepad {
@@ -77,17 +78,43 @@ std::vector<FeatureSpan> featureSpans(std::string_view location) {
     return spans;
 }
 
+namespace {
+
+bool sameLetter(char x, char y) {
+    return x == y || std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+}
+
+// How many leading bytes of a and b agree (case ignored); whole blocks are compared exactly first,
+// as a multi-megabase text usually changes in one place.
+std::size_t agreeing(const char *a, const char *b, std::size_t n, bool backwards) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t i = 0;
+    while (i < n) {
+        if (n - i >= kBlock) {
+            const char *pa = backwards ? a - i - kBlock + 1 : a + i;
+            const char *pb = backwards ? b - i - kBlock + 1 : b + i;
+            if (std::memcmp(pa, pb, kBlock) == 0) {
+                i += kBlock;
+                continue;
+            }
+        }
+        const std::size_t end = std::min(n, i + kBlock);
+        for (; i < end; ++i)
+            if (!sameLetter(backwards ? *(a - i) : a[i], backwards ? *(b - i) : b[i]))
+                return i;
+    }
+    return n;
+}
+
+} // namespace
+
 TextEdit textEdit(std::string_view before, std::string_view after) {
-    const auto same = [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    };
     const std::size_t shorter = std::min(before.size(), after.size());
-    std::size_t prefix = 0;
-    while (prefix < shorter && same(before[prefix], after[prefix]))
-        ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix && same(before[before.size() - 1 - suffix], after[after.size() - 1 - suffix]))
-        ++suffix;
+    const std::size_t prefix = agreeing(before.data(), after.data(), shorter, false);
+    const std::size_t suffix =
+        shorter == prefix ? 0
+                          : agreeing(before.data() + before.size() - 1, after.data() + after.size() - 1,
+                                     shorter - prefix, true);
     return {prefix, before.size() - prefix - suffix, after.size() - prefix - suffix};
 }
 

@@ -51,27 +51,36 @@ FeatureListView::FeatureListView(SequenceEditor *editor, QWidget *parent) : QTre
 void FeatureListView::setFeatures(std::vector<basepad::Feature> features) {
     features_ = std::move(features);
     base_ = features_.empty() ? std::string() : editor_->text();
-    refresh();
+    refresh(true);
 }
 
 void FeatureListView::followEdit() {
     if (features_.empty())
         return;
     const std::string &now = editor_->text();
+    const std::size_t before = features_.size();
     features_ = featuresAfterEdit(features_, textEdit(base_, now));
     base_ = features_.empty() ? std::string() : now;
-    refresh();
+    // While every feature stays, only locations change: typing in a large record keeps its rows.
+    refresh(features_.size() != before);
 }
 
-void FeatureListView::refresh() {
-    clear();
+void FeatureListView::refresh(bool rebuildRows) {
+    if (rebuildRows)
+        clear();
     std::vector<SequenceEditor::CellBackground> backgrounds;
     QList<QTreeWidgetItem *> rows;
-    for (const auto &f : features_) {
+    for (std::size_t i = 0; i < features_.size(); ++i) {
+        const auto &f = features_[i];
         const QColor colour = featureColour(f.type);
-        auto *item = new QTreeWidgetItem(QStringList{fromBytes(f.type), fromBytes(f.location), fromBytes(featureLabel(f))});
-        item->setBackground(0, colour);
-        rows.append(item);
+        if (rebuildRows) {
+            auto *item =
+                new QTreeWidgetItem(QStringList{fromBytes(f.type), fromBytes(f.location), fromBytes(featureLabel(f))});
+            item->setBackground(0, colour);
+            rows.append(item);
+        } else {
+            topLevelItem(static_cast<int>(i))->setText(1, fromBytes(f.location));
+        }
         // The source feature spans the whole record: colouring it would hide the others.
         if (f.type == "source")
             continue;

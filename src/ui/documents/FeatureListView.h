@@ -33,7 +33,7 @@ signals:
 
 private:
     void followEdit();
-    void refresh();
+    void refresh(bool rebuildRows);
 
     SequenceEditor *editor_;
     std::vector<basepad::Feature> features_;
