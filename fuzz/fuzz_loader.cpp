@@ -1,7 +1,7 @@
 // libFuzzer target for the alignment engine's sequence loader: any bytes, loaded as a replacing and then
 // an appending load, must end in a result, never a crash, a hang or an out-of-bounds access.
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/fuzz_loader.cpp
-//       src/core/align/*.cpp -o fuzz_loader
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -o fuzz_loader
+//       fuzz/fuzz_loader.cpp src/core/align/*.cpp            (one command line)
 //   ./fuzz_loader -max_len=4096 corpus-dir tests/fixtures/align/fuzz-corpus
 #include <cstddef>
 #include <cstdint>

@@ -5,6 +5,19 @@
 
 namespace basepad::align {
 
+namespace {
+// Every letter of the built-in matrix orders is a residue, so their index tables have no hole.
+constexpr bool matrixOrdersAreResidues() {
+    const std::string_view alphabet(residueAlphabet);
+    for (std::string_view order : {std::string_view(protMatrixOrder), std::string_view(dnaMatrixOrder)})
+        for (char c : order)
+            if (alphabet.find(c) == std::string_view::npos)
+                return false;
+    return true;
+}
+static_assert(matrixOrdersAreResidues());
+} // namespace
+
 Engine::Engine(EngineMessages &messages) : messages_(messages) {}
 
 void Engine::init() {
@@ -19,34 +32,12 @@ void Engine::init() {
         residueFilter[static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)))] = c;
     }
 
-    auto buildIndex = [&](std::string_view order, IndexTable &index, const char *message) {
-        index.fill(-1);
-        for (std::size_t k = 0; k < order.size() && k < index.size(); ++k) {
-            auto pos = alphabet.find(order[k]);
-            if (pos != std::string_view::npos)
-                index[k] = static_cast<int>(pos);
-            else if (order[k] != '*')
-                showError(message, order[k]);
-        }
-    };
-    buildIndex(protMatrixOrder, protMatrixIndex, "residue %c in matrices is not recognised");
-    buildIndex(dnaMatrixOrder, dnaMatrixIndex, "nucleic acid %c in matrices is not recognised");
+    protMatrixIndex = matrixIndexFor(protMatrixOrder);
+    dnaMatrixIndex = matrixIndexFor(dnaMatrixOrder);
 }
 
 char Engine::showPrompt(const std::string &text) {
     return messages_.prompt(text) == 'y' ? 'y' : 'n';
-}
-
-bool Engine::allocResidues(int i, int length) {
-    if (i < 1 || i > seqCount || length < 0)
-        return false;
-    try {
-        seqResidues[i].assign(static_cast<std::size_t>(length) + 2, 0);
-        return true;
-    } catch (const std::bad_alloc &) {
-        showFatal("Out of memory\n");
-        return false;
-    }
 }
 
 bool Engine::reallocResidues(int i, int length) {
@@ -59,17 +50,6 @@ bool Engine::reallocResidues(int i, int length) {
         showFatal("Out of memory\n");
         return false;
     }
-}
-
-void Engine::freeSeqArrays() {
-    seqCount = 0;
-    seqResidues.clear();
-    seqLengths.clear();
-    seqNames.clear();
-    seqTitles.clear();
-    outputOrder.clear();
-    distMatrix.clear();
-    seqWeights.clear();
 }
 
 void Engine::stripGaps() {

@@ -53,8 +53,7 @@ public:
     // --- entries called by the alignment window ---
 
     /// Engine init: residue codes and the residue and matrix index tables. Loaded sequences stay.
-    /// Errors: none with the built-in tables (a matrix letter outside the alphabet would be shown).
-    /// Complexity: constant.
+    /// Errors: none. Complexity: constant.
     void init();
     /// Sequence loader: reads the sequences of a file's content, replacing the held sequences or appending
     /// to them. A load that does not succeed leaves the held sequences, their type and their sizes as
@@ -123,13 +122,8 @@ public:
 
     // --- storage and helpers shared by the stages ---
 
-    /// Gives sequence i a zero-filled residue array of length + 2 bytes. False (after "Out of memory")
-    /// when it cannot be had.
-    bool allocResidues(int i, int length);
     /// Resizes sequence i's residue array to length + 2 bytes, keeping its content.
     bool reallocResidues(int i, int length);
-    /// Drops every held sequence and the run's results.
-    void freeSeqArrays();
     /// Removes gap codes from every sequence as stripNewGaps and stripAllGaps ask.
     void stripGaps();
     /// Opens a work file of this engine for writing. An empty or unsafe name shows "Bad output file

@@ -22,9 +22,7 @@ struct StepRows {
     std::vector<int> weights;
 
     /// Code of row r at column c; kRowEnd past the row's end, so that rows of unequal length read safely.
-    int codeAt(int r, int c) const {
-        return c >= 0 && c < lengths[r] ? rows[r][c] : kRowEnd;
-    }
+    int codeAt(int r, int c) const { return c >= 0 && c < lengths[r] ? rows[r][c] : kRowEnd; }
 };
 
 } // namespace basepad::align

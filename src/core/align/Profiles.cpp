@@ -17,8 +17,8 @@ constexpr std::array<int, kMaxResidueCode + 3> profileCodes = [] {
 }();
 } // namespace
 
-void buildScoreProfile(Profile &profile, const StepRows &rows, int first, int last, int L,
-                       const std::vector<int> &gaps, const ScoreTable &table) {
+void buildScoreProfile(Profile &profile, const StepRows &rows, int first, int last, int L, const std::vector<int> &gaps,
+                       const ScoreTable &table) {
     const int n = last - first;
     int total = 0;
     for (int r = first; r < last; ++r)

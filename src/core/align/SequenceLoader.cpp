@@ -210,10 +210,9 @@ int readAndTakeIn(Engine &engine, std::string_view content, bool append) {
     ReadBatch batch = readBatch(engine, reader, format, count, first);
     refuseOversized(batch, first, count);
     if (const int repeated = firstRepeatedName(engine, batch, first, first - 1 + count)) {
-        const std::string &name =
-            repeated < first ? engine.seqNames[repeated] : batch.sequences[repeated - first].name;
-        engine.showError("Multiple sequences found with same name, %s (first %d chars are significant)",
-                         name.c_str(), 30);
+        const std::string &name = repeated < first ? engine.seqNames[repeated] : batch.sequences[repeated - first].name;
+        engine.showError("Multiple sequences found with same name, %s (first %d chars are significant)", name.c_str(),
+                         30);
         return -1;
     }
     takeIn(engine, batch, first, append);

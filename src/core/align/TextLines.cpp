@@ -24,10 +24,6 @@ void makeNameSafe(std::string &s) {
             c = '_';
 }
 
-bool startsWithKeyword(std::string_view line, std::string_view keyword) {
-    return line.starts_with(keyword);
-}
-
 bool firstWordEquals(std::string_view line, std::string_view word) {
     std::size_t i = 0;
     while (i < line.size() && isSpace(line[i]))

@@ -11,9 +11,6 @@ void trimTrailingSpace(std::string &s);
 /// bracketed text of a guide tree.
 void makeNameSafe(std::string &s);
 
-/// True when the line begins with the keyword (only the keyword's length is compared).
-bool startsWithKeyword(std::string_view line, std::string_view keyword);
-
 /// True when the line's first white-space-delimited word equals the word.
 bool firstWordEquals(std::string_view line, std::string_view word);
 

@@ -111,14 +111,9 @@ std::optional<std::string> candidateAt(std::string_view strand, std::size_t star
     return std::string(p);
 }
 
-PrimerSearchResult runPrimerSearch(std::string_view text, Selection selection, const PrimerParameters &params,
-                                   PrimerSearchState &state, const std::function<bool()> &searchEntireInstead) {
-    PrimerSearchResult result;
-    result.problem = searchParameterProblem(params);
-    if (!result.problem.empty())
-        return result;
-
-    const long long L = static_cast<long long>(text.size());
+void choosePrimerRegion(long long textLength, Selection selection, const PrimerParameters &params,
+                        PrimerSearchState &state, const std::function<bool()> &searchEntireInstead) {
+    const long long L = textLength;
     long long a = state.regionStart, R = state.regionLength;
     if (params.region == RegionChoice::WholeSequence) {
         a = 1;
@@ -137,7 +132,11 @@ PrimerSearchResult runPrimerSearch(std::string_view text, Selection selection, c
         R = std::clamp(R, 0LL, L - a + 1);
     state.regionStart = a;
     state.regionLength = R;
+}
 
+bool searchPrimerCandidates(std::string_view text, const PrimerParameters &params, PrimerSearchState &state,
+                            PrimerSearchResult &result, const std::atomic<bool> *cancel) {
+    const long long a = state.regionStart, R = state.regionLength;
     const long long P = params.primerLength;
     const auto makeRow = [&](int number, std::string primer, long long from, long long to) {
         PrimerRow row;
@@ -150,8 +149,14 @@ PrimerSearchResult runPrimerSearch(std::string_view text, Selection selection, c
         row.primer = std::move(primer);
         return row;
     };
+    // Looked at every few thousand windows: often enough to stop at once, rarely enough to cost nothing.
+    const auto cancelled = [cancel](long long step) {
+        return cancel && (step & 4095) == 0 && cancel->load(std::memory_order_relaxed);
+    };
 
     for (long long x = a; x < a + R - P;) {
+        if (cancelled(x))
+            return false;
         if (auto p = candidateAt(text, static_cast<std::size_t>(x - 1), params)) {
             const long long m = static_cast<long long>(p->size());
             result.forward.push_back(makeRow(++state.forwardCounter, std::move(*p), x, x + m));
@@ -167,6 +172,8 @@ PrimerSearchResult runPrimerSearch(std::string_view text, Selection selection, c
     // Characters without a partner would shorten U; never read past its end.
     const long long lastStart = std::min(R - P - 1, static_cast<long long>(U.size()));
     for (long long j = 1; j <= lastStart;) {
+        if (cancelled(j))
+            return false;
         if (auto p = candidateAt(U, static_cast<std::size_t>(j - 1), params)) {
             const long long m = static_cast<long long>(p->size());
             result.reverse.push_back(makeRow(++state.reverseCounter, std::move(*p), a + R - j, a + R - j - m));
@@ -175,6 +182,17 @@ PrimerSearchResult runPrimerSearch(std::string_view text, Selection selection, c
             j += 1;
         }
     }
+    return true;
+}
+
+PrimerSearchResult runPrimerSearch(std::string_view text, Selection selection, const PrimerParameters &params,
+                                   PrimerSearchState &state, const std::function<bool()> &searchEntireInstead) {
+    PrimerSearchResult result;
+    result.problem = searchParameterProblem(params);
+    if (!result.problem.empty())
+        return result;
+    choosePrimerRegion(static_cast<long long>(text.size()), selection, params, state, searchEntireInstead);
+    searchPrimerCandidates(text, params, state, result, nullptr);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,6 +49,16 @@ inline constexpr const char *kConfirmationCaption = "Confimation";
 /// selection is shorter than the product length - 100.
 PrimerSearchResult runPrimerSearch(std::string_view text, Selection selection, const PrimerParameters &params,
                                    PrimerSearchState &state, const std::function<bool()> &searchEntireInstead);
+
+/// The first half of runPrimerSearch: the region to search, into state (asks searchEntireInstead as
+/// runPrimerSearch does). Quick; a window calls it on the interface thread, where questions are asked.
+void choosePrimerRegion(long long textLength, Selection selection, const PrimerParameters &params,
+                        PrimerSearchState &state, const std::function<bool()> &searchEntireInstead);
+
+/// The second half: the candidates of state's region, appended to result with row numbers counted on in
+/// state. Safe on a worker thread with its own copies. False, with result incomplete, when *cancel was set.
+bool searchPrimerCandidates(std::string_view text, const PrimerParameters &params, PrimerSearchState &state,
+                            PrimerSearchResult &result, const std::atomic<bool> *cancel);
 
 /// Tests the window of params.primerLength characters starting at 0-based start of strand and
 /// returns the length-walked primer when it is kept.

@@ -259,5 +259,4 @@ TEST(StringRoutines, NamesAndLines) {
     EXPECT_TRUE(firstWordEquals("  name  x", "name"));
     EXPECT_FALSE(firstWordEquals("names x", "name"));
     EXPECT_FALSE(firstWordEquals("", "name"));
-    EXPECT_TRUE(startsWithKeyword("CLUSTALW", "CLUSTAL"));
 }

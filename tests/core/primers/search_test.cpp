@@ -252,3 +252,34 @@ TEST(PrimerSearch, CharactersWithoutPartnerNeverReadPastTheStrand) {
 }
 
 } // namespace
+
+TEST(PrimerSearch, CandidateSearchStopsWhenCancelled) {
+    // The window's worker runs the two halves itself: uncancelled they give runPrimerSearch's rows,
+    // and a cancel set before the run stops it inside the first few thousand windows.
+    std::mt19937 gen(11);
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "ACGT"[gen() % 4];
+    const PrimerParameters p = medium();
+    PrimerSearchState whole;
+    const auto expected = runPrimerSearch(text, {}, p, whole, nullptr);
+
+    PrimerSearchState state;
+    choosePrimerRegion(static_cast<long long>(text.size()), {}, p, state, nullptr);
+    PrimerSearchResult got;
+    std::atomic<bool> cancel{false};
+    EXPECT_TRUE(searchPrimerCandidates(text, p, state, got, &cancel));
+    ASSERT_EQ(got.forward.size(), expected.forward.size());
+    ASSERT_EQ(got.reverse.size(), expected.reverse.size());
+    EXPECT_EQ(got.forward.back().fields(), expected.forward.back().fields());
+    EXPECT_EQ(got.reverse.back().fields(), expected.reverse.back().fields());
+    EXPECT_EQ(state.forwardCounter, whole.forwardCounter);
+
+    cancel = true;
+    PrimerSearchState stopped;
+    choosePrimerRegion(static_cast<long long>(text.size()), {}, p, stopped, nullptr);
+    PrimerSearchResult partial;
+    EXPECT_FALSE(searchPrimerCandidates(text, p, stopped, partial, &cancel));
+    EXPECT_LT(partial.forward.size(), expected.forward.size());
+    EXPECT_TRUE(partial.reverse.empty());
+}
