@@ -15,6 +15,7 @@
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/FeatureListView.h"
+#include "ui/documents/ProteinWindow.h"
 #include "ui/documents/RecordsChooser.h"
 #include "ui/documents/SequenceEditor.h"
 #include "ui/restriction/CutSitesView.h"
@@ -239,6 +240,28 @@ private slots:
             dialog->search();
             QCOMPARE(dialog->list->topLevelItemCount(), 1);
             dialog->close();
+        }
+    }
+
+    void sixFrameTranslationUsesTheChosenTable() {
+        DnaWindow *w = frame->currentDnaWindow();
+        w->setText("ATGTGAAAA");
+        // TGA ends a protein in the standard code and reads as Trp in the vertebrate mitochondrial one.
+        for (const auto &[table, plusOne] : {std::pair{1, "MZK"}, std::pair{2, "MWK"}}) {
+            translateInSixFrames(*w, table);
+            QStringList headers;
+            QString frameOne;
+            for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList())
+                if (auto *p = qobject_cast<ProteinWindow *>(sub->widget())) {
+                    headers << p->header();
+                    if (p->header().endsWith(QStringLiteral("Frame+1")))
+                        frameOne = QString::fromStdString(p->text());
+                    p->setModified(false);
+                    sub->close();
+                }
+            QCOMPARE(headers.size(), 6);
+            QVERIFY(headers.last().endsWith(QStringLiteral("Frame-3")));
+            QCOMPARE(frameOne, QString::fromLatin1(plusOne));
         }
     }
 };
