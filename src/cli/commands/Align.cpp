@@ -56,7 +56,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
 
     StderrMessages messages(err);
     align::Engine engine(messages);
-    engine.stripAllGaps = true;
+    engine.options.stripAllGaps = true;
     engine.init();
 
     // An import that could not open one of its files runs on as the window does (the file gives an empty

@@ -131,10 +131,10 @@ bool readSequenceText(const std::string &path, std::string &text) {
 }
 
 std::string engineRowText(const align::Engine &engine, int seq) {
-    const auto &codes = engine.seqResidues[static_cast<std::size_t>(seq)];
+    const auto &codes = engine.sequences.residues[static_cast<std::size_t>(seq)];
     const std::string_view alphabet(align::residueAlphabet);
     std::string text;
-    const int length = engine.seqLengths[static_cast<std::size_t>(seq)];
+    const int length = engine.sequences.lengths[static_cast<std::size_t>(seq)];
     for (int k = 1; k <= length && k < static_cast<int>(codes.size()); ++k) {
         const int code = codes[static_cast<std::size_t>(k)];
         if (code == align::kEndMarker)
@@ -147,9 +147,9 @@ std::string engineRowText(const align::Engine &engine, int seq) {
 
 AlignedRows rowsInOutputOrder(const align::Engine &engine) {
     AlignedRows rows;
-    for (int p = 1; p <= engine.seqCount; ++p) {
-        const int s = engine.outputOrder[static_cast<std::size_t>(p)];
-        rows.names.push_back(engine.seqNames[static_cast<std::size_t>(s)]);
+    for (int p = 1; p <= engine.sequences.count; ++p) {
+        const int s = engine.result.outputOrder[static_cast<std::size_t>(p)];
+        rows.names.push_back(engine.sequences.names[static_cast<std::size_t>(s)]);
         rows.texts.push_back(engineRowText(engine, s));
     }
     return rows;
@@ -158,10 +158,11 @@ AlignedRows rowsInOutputOrder(const align::Engine &engine) {
 AlignedRows rowsInIndexOrder(const align::Engine &engine) {
     AlignedRows rows;
     std::size_t longest = 0;
-    for (int s = 1; s <= engine.seqCount; ++s)
-        longest = std::max(longest, static_cast<std::size_t>(std::max(0, engine.seqLengths[static_cast<std::size_t>(s)])));
-    for (int s = 1; s <= engine.seqCount; ++s) {
-        rows.names.push_back(engine.seqNames[static_cast<std::size_t>(s)]);
+    for (int s = 1; s <= engine.sequences.count; ++s)
+        longest = std::max(
+            longest, static_cast<std::size_t>(std::max(0, engine.sequences.lengths[static_cast<std::size_t>(s)])));
+    for (int s = 1; s <= engine.sequences.count; ++s) {
+        rows.names.push_back(engine.sequences.names[static_cast<std::size_t>(s)]);
         std::string text = engineRowText(engine, s);
         text.resize(std::max(text.size(), longest), ' ');
         rows.texts.push_back(std::move(text));

@@ -159,18 +159,18 @@ void AlignmentWorkspace::undoAlignment() {
 }
 
 AlignedRows rowsAfterRun(const align::Engine &engine) {
-    const auto count = static_cast<std::size_t>(std::max(0, engine.seqCount));
-    bool complete = engine.outputOrder.size() > count && engine.seqNames.size() > count &&
-                    engine.seqLengths.size() > count && engine.seqResidues.size() > count;
+    const auto count = static_cast<std::size_t>(std::max(0, engine.sequences.count));
+    bool complete = engine.result.outputOrder.size() > count && engine.sequences.names.size() > count &&
+                    engine.sequences.lengths.size() > count && engine.sequences.residues.size() > count;
     for (std::size_t p = 1; complete && p <= count; ++p)
-        complete = engine.outputOrder[p] >= 1 && engine.outputOrder[p] <= engine.seqCount;
+        complete = engine.result.outputOrder[p] >= 1 && engine.result.outputOrder[p] <= engine.sequences.count;
     if (complete)
         return rowsInOutputOrder(engine);
     AlignedRows rows;
-    for (std::size_t s = 1; s <= count && s < engine.seqNames.size() && s < engine.seqResidues.size() &&
-                            s < engine.seqLengths.size();
+    for (std::size_t s = 1; s <= count && s < engine.sequences.names.size() && s < engine.sequences.residues.size() &&
+                            s < engine.sequences.lengths.size();
          ++s) {
-        rows.names.push_back(engine.seqNames[s]);
+        rows.names.push_back(engine.sequences.names[s]);
         rows.texts.push_back(engineRowText(engine, static_cast<int>(s)));
     }
     return rows;

@@ -116,7 +116,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     setAttribute(Qt::WA_DeleteOnClose);
     host_->messages.link->form = this;
     // Gaps of loaded files are stripped: a run always starts from the bare sequences.
-    host_->engine.stripAllGaps = true;
+    host_->engine.options.stripAllGaps = true;
     host_->engine.init();
 
     chooseFiles = [this](std::vector<std::string> &fileList) {

@@ -201,7 +201,7 @@ TEST(AlignmentWorkspace, OpenAfterSave) {
 
     Recorder messages;
     align::Engine engine(messages);
-    engine.stripAllGaps = true;
+    engine.options.stripAllGaps = true;
     engine.init();
     ASSERT_EQ(engine.loadSequenceFile(path, false).count, 3) << (messages.errors.empty() ? "" : messages.errors.front());
     AlignmentWorkspace reopened;
