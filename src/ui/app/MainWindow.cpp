@@ -125,7 +125,7 @@ DnaWindow *MainWindow::newDnaWindow() {
     installDnaCommands(*w);
     addChildWindow(w, kDocumentClientSize, false);
     currentDna_ = w;
-    w->setFileName(QStringLiteral("Untitled"));
+    w->setFileName(QString::fromLatin1(basepad::kUntitled.data(), basepad::kUntitled.size()));
     w->setModified(false);
     return w;
 }
@@ -135,7 +135,7 @@ ProteinWindow *MainWindow::newProteinWindow() {
     installProteinCommands(*w);
     addChildWindow(w, kDocumentClientSize, false);
     currentProtein_ = w;
-    w->setFileName(QStringLiteral("Untitled"));
+    w->setFileName(QString::fromLatin1(basepad::kUntitled.data(), basepad::kUntitled.size()));
     w->setModified(false);
     return w;
 }

@@ -16,7 +16,6 @@
 #include "ui/documents/GutterView.h"
 #include "ui/documents/RulerView.h"
 #include "ui/documents/SequenceEditor.h"
-#include "core/documents/SequenceDocument.h"
 #include "core/documents/SequenceFile.h"
 #include "ui/documents/ToolIcons.h"
 
@@ -39,14 +38,15 @@ QLabel *fixedLabel(QWidget *parent, const QString &name, int width) {
 } // namespace
 
 SequenceWindow::SequenceWindow(basepad::SeqKind kind, WindowHost *host, QWidget *parent)
-    : QWidget(parent), kind_(kind), host_(host) {
+    : QWidget(parent), host_(host) {
+    doc_.kind = kind;
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
 SequenceWindow::~SequenceWindow() = default;
 
 void SequenceWindow::buildLayout(const QStringList &toolHints) {
-    const bool dna = kind_ == SeqKind::Dna;
+    const bool dna = doc_.kind == SeqKind::Dna;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -73,6 +73,8 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
     headerEdit_ = new QLineEdit(toolBar);
     headerEdit_->setObjectName(QStringLiteral("header"));
     headerEdit_->setGeometry(280, 5, 329, 23);
+    // What the user types into the header line is the document's header.
+    connect(headerEdit_, &QLineEdit::textEdited, this, [this](const QString &h) { doc_.header = h.toStdString(); });
     outer->addWidget(toolBar);
 
     // Status panel: the length and the selection labels.
@@ -113,7 +115,7 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
     body->setSpacing(0);
     gutter_ = new GutterView(this);
     gutter_->setObjectName(QStringLiteral("gutter"));
-    editor_ = new SequenceEditor(this);
+    editor_ = new SequenceEditor(doc_.buffer, this);
     editor_->setObjectName(QStringLiteral("sequenceEditor"));
     body->addWidget(gutter_);
     body->addWidget(editor_, 1);
@@ -124,7 +126,7 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
     statusBar_->setSizeGripEnabled(false);
     outer->addWidget(statusBar_);
 
-    editor_->acceptsTypedChar = [this](char c) { return basepad::acceptsTypedChar(kind_, c); };
+    editor_->acceptsTypedChar = [this](char c) { return basepad::acceptsTypedChar(doc_.kind, c); };
     editor_->pasteHandler = [this](const std::string &clip) { pasteText(clip); };
     connect(editor_, &SequenceEditor::textChanged, this, &SequenceWindow::onTextChanged);
     connect(editor_, &SequenceEditor::viewChanged, this, &SequenceWindow::onViewChanged);
@@ -204,7 +206,7 @@ const std::string &SequenceWindow::text() const { return editor_->text(); }
 void SequenceWindow::setText(const std::string &text) { editor_->setText(text); }
 
 void SequenceWindow::setFilteredText(const std::string &text) {
-    editor_->setText(filterToAlphabet(kind_, text.empty() ? editor_->text() : text));
+    editor_->setText(filterToAlphabet(doc_.kind, text.empty() ? editor_->text() : text));
 }
 
 basepad::Selection SequenceWindow::selection() const { return editor_->selection(); }
@@ -258,23 +260,24 @@ void SequenceWindow::mouseDown() {
     updateSelectionLabels();
 }
 
-QString SequenceWindow::header() const { return headerEdit_->text(); }
+QString SequenceWindow::header() const { return QString::fromStdString(doc_.header); }
 
 void SequenceWindow::setHeader(const QString &header) {
+    doc_.header = header.toStdString();
     headerEdit_->setText(header);
     headerEdit_->setCursorPosition(0);
 }
 
 void SequenceWindow::setFileName(const QString &name) {
-    fileName_ = name;
-    setWindowTitle(fromBytes(windowTitleFor(kind_, name.toStdString())));
+    doc_.fileName = name.toStdString();
+    setWindowTitle(fromBytes(doc_.title()));
 }
 
-void SequenceWindow::setModified(bool modified) { modified_ = modified; }
+void SequenceWindow::setModified(bool modified) { doc_.modified = modified; }
 
 bool SequenceWindow::readFile(const QString &path) {
     SequenceFileContent content;
-    if (!readSequenceFile(path.toStdString(), kind_, content)) {
+    if (!readSequenceFile(path.toStdString(), doc_.kind, content)) {
         showMessage(this, QStringLiteral("Error"), QString::fromLatin1(kCannotOpenFile));
         return false;
     }
@@ -287,7 +290,7 @@ bool SequenceWindow::readFile(const QString &path) {
 }
 
 bool SequenceWindow::writeFile(const QString &path) {
-    if (!writeSequenceFile(path.toStdString(), kind_, editor_->text())) {
+    if (!writeSequenceFile(path.toStdString(), doc_.kind, editor_->text())) {
         showMessage(this, QStringLiteral("Error"), QString::fromLatin1(kCannotWriteFile));
         return false;
     }
@@ -304,12 +307,12 @@ void SequenceWindow::openFile() {
 }
 
 void SequenceWindow::save() {
-    if (fileName_ == QLatin1String("Untitled")) {
+    if (doc_.isUntitled()) {
         saveAs();
         return;
     }
     // A failed write keeps the flag: the unsaved work must still be asked about on closing.
-    if (writeFile(fileName_))
+    if (writeFile(fileName()))
         setModified(false);
 }
 
@@ -325,13 +328,13 @@ void SequenceWindow::saveAs() {
 }
 
 bool SequenceWindow::maybeSave() {
-    if (!modified_)
+    if (!doc_.modified)
         return true;
     switch (showMessage(this, QStringLiteral("Confimation"), QStringLiteral("Save Changes?"), Buttons::YesNoCancel,
                         Icon::Question)) {
     case Answer::Yes:
         save();
-        return !modified_; // a cancelled or failed save keeps the window open
+        return !doc_.modified; // a cancelled or failed save keeps the window open
     case Answer::No: return true;
     default: return false;
     }
@@ -377,7 +380,7 @@ void SequenceWindow::pasteText(const std::string &clip) {
     std::string joined;
     joined.reserve(t.size() + clip.size());
     joined.append(t, 0, sel.start).append(clip).append(t, sel.start + sel.length);
-    editor_->setText(filterToAlphabet(kind_, joined));
+    editor_->setText(filterToAlphabet(doc_.kind, joined));
 }
 
 } // namespace basepad::ui

@@ -5,6 +5,7 @@
 
 #include "core/documents/Alphabet.h"
 #include "core/documents/EditorLayout.h"
+#include "core/documents/SequenceDocument.h"
 
 class QAction;
 class QLabel;
@@ -36,7 +37,7 @@ class SequenceWindow : public QWidget {
 public:
     ~SequenceWindow() override;
 
-    basepad::SeqKind kind() const { return kind_; }
+    basepad::SeqKind kind() const { return doc_.kind; }
     /// The frame that created the window; nullptr for a window on its own.
     WindowHost *host() const { return host_; }
     const std::string &text() const;
@@ -55,9 +56,11 @@ public:
 
     QString header() const;
     void setHeader(const QString &header);
-    QString fileName() const { return fileName_; }
+    /// The window's document: what it holds, whatever the widgets show.
+    const basepad::SequenceDocument &document() const { return doc_; }
+    QString fileName() const { return QString::fromStdString(doc_.fileName); }
     void setFileName(const QString &name);
-    bool isModified() const { return modified_; }
+    bool isModified() const { return doc_.modified; }
     void setModified(bool modified);
 
     /// The window's menu items (each kind returns its own, larger set).
@@ -125,10 +128,8 @@ private:
     void onTextChanged();
     void onViewChanged();
 
-    basepad::SeqKind kind_;
+    basepad::SequenceDocument doc_;
     WindowHost *host_;
-    QString fileName_ = QStringLiteral("Untitled");
-    bool modified_ = false;
     bool closeConfirmed_ = false;
     int charsPerRow_ = basepad::kInitialCharsPerRow;
     int visibleRows_ = basepad::kInitialVisibleRows;
