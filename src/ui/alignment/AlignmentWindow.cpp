@@ -403,9 +403,7 @@ AlignmentWindow *openAlignmentWindow(QWidget &owner, WindowHost *host) {
     QWidget *frameChild = form;
     if (host) {
         // 718 x 425 is the window's outer size, frame included.
-        QMdiSubWindow *sub = host->addChildWindow(form, QSize(718, 425), false);
-        sub->resize(718, 425);
-        frameChild = sub;
+        frameChild = host->addChildWindow(form, QSize(718, 425), false, ChildSize::outer);
     } else {
         form->show();
     }

@@ -90,7 +90,7 @@ void MainWindow::updateMenus() {
     bar->addMenu(helpMenu_);
 }
 
-QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool centred) {
+QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool centred, ChildSize sizeOf) {
     QMdiSubWindow *sub = mdiArea_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     w->resize(clientSize);
@@ -117,6 +117,13 @@ QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool cen
     mdiArea_->setActiveSubWindow(sub);
     w->setFocus();
     updateMenus();
+    if (sizeOf == ChildSize::outer) {
+        // Placed as if the size were the client's, then shrunk to it, keeping a centred window centred.
+        const QSize extra = sub->size() - clientSize;
+        sub->resize(clientSize);
+        if (centred)
+            sub->move(sub->pos() + QPoint(extra.width() / 2, extra.height() / 2));
+    }
     return sub;
 }
 

@@ -4,9 +4,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QTimer>
 #include <cmath>
+
+#include "ui/common/ChildWindows.h"
 
 namespace basepad::ui {
 
@@ -62,8 +63,7 @@ SplashScreen::SplashScreen(QWidget *parent)
       picture_(drawSplashPicture()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(558, 268);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    centreOnScreen(*this);
     QTimer::singleShot(4000, this, &QWidget::close);
 }
 

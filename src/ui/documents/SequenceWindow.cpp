@@ -23,6 +23,25 @@ namespace basepad::ui {
 
 namespace {
 
+/// What differs between the two kinds of window besides their menus: tool-bar hints, file
+/// dialog filters and extensions, and the captions of the status panel.
+struct KindTexts {
+    const char *toolHints[10];
+    const char *openFilter, *openExtension, *saveFilter, *saveExtension;
+    const char *lengthCaption, *lengthUnit, *fromCaption;
+};
+
+const KindTexts kDnaTexts = {
+    {"新建", "打开", "保存为", "打印", "退出", "撤销", "剪切", "复制", "粘贴", "关于"},
+    "Seqlore|*.dna|All Files|*.*", "dna", "Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna",
+    "DNA长度", "bp", "选择从"};
+const KindTexts kProteinTexts = {
+    {"新建", "Open", "保存为", "打印", "退出", "撤销", "剪切", "复制", "粘贴", "关于"},
+    "Seqlore|*.pro|All Files|*.*", ".pro", "Seqlore Files|*.pro|Text Files|*.TXT", "pro",
+    "蛋白质长度", "AA", "选择 从"};
+
+const KindTexts &textsFor(SeqKind kind) { return kind == SeqKind::Dna ? kDnaTexts : kProteinTexts; }
+
 QString fromBytes(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QLabel *fixedLabel(QWidget *parent, const QString &name, int width) {
@@ -45,8 +64,8 @@ SequenceWindow::SequenceWindow(basepad::SeqKind kind, WindowHost *host, QWidget 
 
 SequenceWindow::~SequenceWindow() = default;
 
-void SequenceWindow::buildLayout(const QStringList &toolHints) {
-    const bool dna = doc_.kind == SeqKind::Dna;
+void SequenceWindow::buildLayout() {
+    const KindTexts &texts = textsFor(doc_.kind);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -65,7 +84,7 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
         b->setIcon(toolIcon(icons[i]));
         b->setIconSize(QSize(20, 20));
         b->setGeometry(x, 4, 25, 25);
-        b->setToolTip(toolHints.value(i));
+        b->setToolTip(QString::fromUtf8(texts.toolHints[i]));
         b->setFocusPolicy(Qt::NoFocus);
         toolButtons_.push_back(b);
         x += 25;
@@ -83,7 +102,7 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(6, 4, 6, 4);
     row->setSpacing(6);
-    auto *lengthCaption = new QLabel(dna ? QStringLiteral("DNA长度") : QStringLiteral("蛋白质长度"), panel);
+    auto *lengthCaption = new QLabel(QString::fromUtf8(texts.lengthCaption), panel);
     QFont bold = lengthCaption->font();
     bold.setBold(true);
     lengthCaption->setFont(bold);
@@ -92,9 +111,9 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
     lengthLabel_->setFont(bold);
     lengthLabel_->setStyleSheet(QStringLiteral("color: red;"));
     row->addWidget(lengthLabel_);
-    row->addWidget(new QLabel(dna ? QStringLiteral("bp") : QStringLiteral("AA"), panel));
+    row->addWidget(new QLabel(QString::fromUtf8(texts.lengthUnit), panel));
     row->addSpacing(12);
-    row->addWidget(new QLabel(dna ? QStringLiteral("选择从") : QStringLiteral("选择 从"), panel));
+    row->addWidget(new QLabel(QString::fromUtf8(texts.fromCaption), panel));
     fromLabel_ = fixedLabel(panel, QStringLiteral("FromLabel"), 49);
     row->addWidget(fromLabel_);
     row->addWidget(new QLabel(QStringLiteral("到"), panel));
@@ -215,6 +234,11 @@ void SequenceWindow::setSelection(basepad::Selection sel) { editor_->setSelectio
 
 std::string SequenceWindow::selectedText() const { return editor_->selectedText(); }
 
+std::string SequenceWindow::selectionOrAll() const {
+    std::string selected = selectedText();
+    return selected.empty() ? text() : selected;
+}
+
 void SequenceWindow::replaceSelection(const std::string &text) { editor_->replaceSelection(text); }
 
 void SequenceWindow::scrollToCaret() { editor_->scrollToCaret(); }
@@ -298,7 +322,8 @@ bool SequenceWindow::writeFile(const QString &path) {
 }
 
 void SequenceWindow::openFile() {
-    const QString path = dialogs().openFile(this, openFilter(), openExtension());
+    const QString path = dialogs().openFile(this, QString::fromUtf8(textsFor(doc_.kind).openFilter),
+                                           QString::fromUtf8(textsFor(doc_.kind).openExtension));
     if (path.isEmpty())
         return;
     SequenceWindow *target = text().empty() ? this : newWindowOfSameKind();
@@ -317,7 +342,8 @@ void SequenceWindow::save() {
 }
 
 void SequenceWindow::saveAs() {
-    const QString path = dialogs().saveFile(this, saveFilter(), saveExtension());
+    const QString path = dialogs().saveFile(this, QString::fromUtf8(textsFor(doc_.kind).saveFilter),
+                                           QString::fromUtf8(textsFor(doc_.kind).saveExtension));
     if (path.isEmpty())
         return;
     // Only a written file becomes the window's file; a failure keeps the old name and title.

@@ -48,6 +48,8 @@ public:
     basepad::Selection selection() const;
     void setSelection(basepad::Selection sel);
     std::string selectedText() const;
+    /// What the tools work on: the selected text, or the whole text when nothing is selected.
+    std::string selectionOrAll() const;
     void replaceSelection(const std::string &text);
     void updateSelectionLabels();
     void updateGutter();
@@ -97,7 +99,7 @@ protected:
 
     SequenceWindow(basepad::SeqKind kind, WindowHost *host, QWidget *parent);
     /// Builds the common parts; the subclass then adds its menus and calls finishSetup().
-    void buildLayout(const QStringList &toolHints);
+    void buildLayout();
     void finishSetup();
     /// The tool-bar buttons both window kinds share: New, Open, Save as, Exit, Undo, Cut, Copy, Paste.
     void connectCommonToolButtons();
@@ -113,10 +115,6 @@ protected:
     QAction *addEnabledItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut);
 
     virtual SequenceWindow *newWindowOfSameKind() = 0;
-    virtual QString openFilter() const = 0;
-    virtual QString openExtension() const = 0;
-    virtual QString saveFilter() const = 0;
-    virtual QString saveExtension() const = 0;
     virtual void mouseDown();
 
     void closeEvent(QCloseEvent *e) override;

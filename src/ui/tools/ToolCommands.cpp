@@ -26,20 +26,14 @@ template <typename F> void hook(SequenceWindow &w, QAction *a, F slot) {
     a->setEnabled(true);
 }
 
-// The tools work on the selected text, or on the whole text when nothing is selected.
-std::string toolInput(const DnaWindow &w) {
-    std::string selected = w.selectedText();
-    return selected.empty() ? w.text() : selected;
-}
-
 void showReverse(DnaWindow &w) {
     if (WindowHost *host = w.host())
-        host->showDnaResult(basepad::ReverseText(toolInput(w)), "Reverse Sequence");
+        host->showDnaResult(basepad::ReverseText(w.selectionOrAll()), "Reverse Sequence");
 }
 
 void showReverseComplement(DnaWindow &w) {
     if (WindowHost *host = w.host())
-        host->showDnaResult(basepad::ReverseComplement(toolInput(w)), "Reverse Complement Sequence");
+        host->showDnaResult(basepad::ReverseComplement(w.selectionOrAll()), "Reverse Complement Sequence");
 }
 
 void translate(DnaWindow &w, bool threeFrames) {
