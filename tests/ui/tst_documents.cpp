@@ -19,7 +19,7 @@
 #include "ui/documents/SequenceEditor.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
-#include "ui/documents/ProteinFindDialog.h"
+#include "ui/documents/FindDialog.h"
 
 using namespace basepad::ui;
 
@@ -458,7 +458,7 @@ private slots:
         older->setText("KLKL");
         ProteinWindow *newer = frame->newProteinWindow();
         newer->setText("MKLKL");
-        auto *find = new ProteinFindDialog(frame, frame);
+        auto *find = new FindDialog(basepad::SeqKind::Protein, frame, frame);
         find->entryEdit->setText(QStringLiteral("kl"));
         find->find();
         QCOMPARE(newer->selection().start, 1u);

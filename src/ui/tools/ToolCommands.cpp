@@ -14,7 +14,6 @@
 #include "core/tools/SequenceTools.h"
 #include "ui/tools/VectorRemovalDialog.h"
 #include "ui/documents/FindDialog.h"
-#include "ui/documents/ProteinFindDialog.h"
 #include "core/tools/VectorRemoval.h"
 
 namespace basepad::ui {
@@ -49,7 +48,7 @@ void translate(DnaWindow &w, bool threeFrames) {
 
 void openFindDialog(DnaWindow &w, const QString &entry) {
     QWidget *owner = w.host() ? w.host()->hostWidget() : &w;
-    auto *dialog = new FindDialog(w.host(), owner);
+    auto *dialog = new FindDialog(SeqKind::Dna, w.host(), owner);
     dialog->entryEdit->setText(entry);
     dialog->show();
     w.updateSelectionLabels();
@@ -109,7 +108,7 @@ void installToolCommands(ProteinWindow &w) {
     ProteinWindow *self = &w;
     hook(w, w.actions().print, [self] { printSequenceWindow(*self); });
     hook(w, w.actions().find, [self] {
-        auto *dialog = new ProteinFindDialog(self->host(), self->host() ? self->host()->hostWidget() : self);
+        auto *dialog = new FindDialog(SeqKind::Protein, self->host(), self->host() ? self->host()->hostWidget() : self);
         dialog->show();
     });
 }
