@@ -145,7 +145,9 @@ void AlignmentListView::paintEvent(QPaintEvent *) {
             p.setPen(selected ? pal.color(QPalette::HighlightedText) : QColor(Qt::black));
             const int x0 = hScroll();
             const int firstNumber = std::max(10, (x0 / basepad::kAlignCellWidth) / 10 * 10);
-            for (int n = firstNumber; n < longest_; n += 10) {
+            for (const int n : basepad::rulerNumbers(longest_)) {
+                if (n < firstNumber)
+                    continue;
                 const int x = basepad::kAlignCellWidth * n - basepad::kAlignCellWidth - x0;
                 if (x > width)
                     break;

@@ -38,15 +38,15 @@ namespace {
 
 bool onUiThread() { return QCoreApplication::instance() && QThread::currentThread() == qApp->thread(); }
 
-/// The engine's messages for one window. Called from the worker thread during a run: status texts
-/// are posted to the window, boxes and the question are shown on the user-interface thread while
-/// the run waits for them. Once the window has gone, nothing is shown and questions are answered No.
 /// The window as the engine's messages reach it; read only on the user-interface thread, while the
 /// worker merely passes the link along.
 struct FormLink {
     QPointer<AlignmentWindow> form;
 };
 
+/// The engine's messages for one window. Called from the worker thread during a run: status texts
+/// are posted to the window, boxes and the question are shown on the user-interface thread while
+/// the run waits for them. Once the window has gone, nothing is shown and questions are answered No.
 class WindowMessages : public basepad::align::EngineMessages {
 public:
     const std::shared_ptr<FormLink> link = std::make_shared<FormLink>();

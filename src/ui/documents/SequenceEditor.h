@@ -44,7 +44,6 @@ public:
     std::size_t firstVisibleRow() const;
     std::size_t rowCount() const; ///< display rows; an empty last row is not counted
     void scrollToCaret();
-    bool isMouseSelecting() const { return dragging_; }
 
     /// The window's key filter: true when a typed character may enter the text.
     std::function<bool(char)> acceptsTypedChar;
