@@ -186,7 +186,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     splitter_->addWidget(nameList_);
     splitter_->addWidget(alignmentList_);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({basepad::kAlignNameListWidth, 600});
+    splitter_->setSizes({kAlignNameListWidth, 600});
     // The two lists always show the same top line.
     connect(alignmentList_, &AlignmentListView::topLineChanged, nameList_, &AlignmentListView::setTopLine);
     connect(nameList_, &AlignmentListView::topLineChanged, alignmentList_, &AlignmentListView::setTopLine);
