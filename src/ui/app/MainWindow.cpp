@@ -4,13 +4,16 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScreen>
+#include <QSplashScreen>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 
 #include "ui/app/AboutDialog.h"
 #include "ui/app/CommandWiring.h"
-#include "ui/app/SplashScreen.h"
+#include "ui/app/SplashPicture.h"
+#include "ui/common/ChildWindows.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
@@ -61,9 +64,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     updateMenus();
 
     // The splash shows at once and closes itself; nothing waits for it.
-    auto *splash = new SplashScreen(this);
+    auto *splash = new QSplashScreen(drawSplashPicture(), Qt::WindowStaysOnTopHint);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    centreOnScreen(*splash);
     splash->show();
     splash->repaint();
+    QTimer::singleShot(4000, splash, &QWidget::close);
+    connect(this, &QObject::destroyed, splash, &QWidget::close); // it goes with the frame
 }
 
 MainWindow::~MainWindow() {
