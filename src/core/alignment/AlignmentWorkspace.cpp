@@ -91,16 +91,16 @@ bool AlignmentWorkspace::press(int line) {
         return false;
     dragging = true;
     selRow = i;
-    selFirst = kAlignCellWidth * longestTextLength(seqTexts) + 1; // beyond every column
+    selFirst = longestTextLength(seqTexts) + 1; // beyond every column
     selLast = 0;
     return true;
 }
 
-int AlignmentWorkspace::move(int x, int hScroll) {
+int AlignmentWorkspace::move(int column) {
     if (!dragging)
         return 0;
     // A pointer left of the list still means the first column.
-    const int c = std::max(1, (hScroll + x) / kAlignCellWidth + 1);
+    const int c = std::max(1, column);
     selFirst = std::min(selFirst, c);
     selLast = std::max(selLast, c);
     selectionMade = true;

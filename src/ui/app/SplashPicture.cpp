@@ -1,18 +1,12 @@
-#include "ui/app/SplashScreen.h"
+#include "ui/app/SplashPicture.h"
 
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
-#include <QTimer>
 #include <cmath>
 
 namespace basepad::ui {
 
-namespace {
-
-// A double helix on a dark blue ground with the program's name.
 QPixmap drawSplashPicture() {
     QPixmap pm(558, 268);
     QPainter p(&pm);
@@ -53,23 +47,6 @@ QPixmap drawSplashPicture() {
     p.setPen(QColor(200, 220, 240));
     p.drawText(QRect(0, 92, 558, 30), Qt::AlignCenter, QStringLiteral("DNA · Protein · PCR · Alignment"));
     return pm;
-}
-
-} // namespace
-
-SplashScreen::SplashScreen(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      picture_(drawSplashPicture()) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(558, 268);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
-    QTimer::singleShot(4000, this, &QWidget::close);
-}
-
-void SplashScreen::paintEvent(QPaintEvent *) {
-    QPainter p(this);
-    p.drawPixmap(rect(), picture_);
 }
 
 } // namespace basepad::ui
