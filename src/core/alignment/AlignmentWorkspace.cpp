@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/align/Engine.h"
+#include "core/util/NativeName.h"
 
 namespace basepad {
 
@@ -200,7 +201,7 @@ PrintJob alignmentPrintJob(const std::vector<std::string> &names, const std::vec
     PrintJob job;
     job.title = "Alignment";
     job.pages.emplace_back();
-    job.pages.back().texts.push_back({kNameX, 50, "Printed by Seqlore, Date: " + date});
+    job.pages.back().texts.push_back({kNameX, 50, std::string("Printed by ") + kNativeName + ", Date: " + date});
 
     const std::size_t n = std::min(names.size(), texts.size());
     if (n == 0)

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "core/util/NativeName.h"
+
 namespace basepad {
 
 bool readTextFile(const std::string &path, std::string &content) {
@@ -76,7 +78,7 @@ std::string currentDateTimeText() {
 }
 
 std::string nativeFileText(SeqKind kind, std::string_view sequence, std::string_view dateTime) {
-    std::string text = "Created by Seqlore, Date: ";
+    std::string text = std::string("Created by ") + kNativeName + ", Date: ";
     text += dateTime;
     text += ", ";
     text += std::to_string(sequence.size());

@@ -263,5 +263,5 @@ TEST(StringRoutines, NamesAndLines) {
     EXPECT_TRUE(firstWordEquals("  name  x", "name"));
     EXPECT_FALSE(firstWordEquals("names x", "name"));
     EXPECT_FALSE(firstWordEquals("", "name"));
-    EXPECT_TRUE(startsWithKeyword("CLUSTALW", "CLUSTAL"));
+    EXPECT_TRUE(startsWithKeyword("CLUSTALBLOCKS", "CLUSTAL"));
 }
