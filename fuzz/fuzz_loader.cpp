@@ -1,29 +1,10 @@
-// libFuzzer target for the alignment engine's sequence loader: any bytes, loaded as a replacing and then
-// an appending load, must end in a result, never a crash, a hang or an out-of-bounds access.
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc/core fuzz/fuzz_loader.cpp \
-//       src/core/align/*.cpp -o fuzz_loader
-//   ./fuzz_loader -max_len=4096 corpus-dir tests/fixtures/align/fuzz-corpus
-#include <cstddef>
-#include <cstdint>
-#include <fstream>
-
-#include "core/align/Engine.h"
-#include "core/align/TextLines.h"
+// The alignment engine's sequence loader: any bytes, loaded as a replacing and then an appending load,
+// end in a result and a consistent engine, never a crash, a hang or an out-of-bounds access.
+#include "FuzzSupport.h"
 
 namespace {
 
-struct Silent : basepad::align::EngineMessages {
-    char prompt(const std::string &) override { return 'n'; }
-    void fatal(const std::string &) override {}
-    void error(const std::string &) override {}
-    void warning(const std::string &) override {}
-    void status(const std::string &) override {}
-};
-
-void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
+using basepad::fuzz::check;
 
 void checkState(const basepad::align::Engine &e) {
     check(e.seqCount >= 0);
@@ -44,15 +25,10 @@ void checkState(const basepad::align::Engine &e) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static basepad::align::TempFolder folder;
-    static const std::string path = folder.filePath("input");
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
-
-    Silent messages;
+    basepad::fuzz::SilentMessages messages;
     basepad::align::Engine engine(messages);
     engine.init();
-    engine.seqFileName = path;
+    engine.seqFileName = basepad::fuzz::inputFile(basepad::fuzz::bytesOf(data, size));
     int n = engine.loadSequences(false);
     check(n >= -1 && n == (n > 0 ? engine.seqCount : n));
     checkState(engine);
