@@ -472,7 +472,7 @@ private slots:
         newer->setModified(false);
         frame->mdiArea()->subWindowList().last()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const int before = fake->shown.size();
+        const auto before = fake->shown.size();
         find->Edit1->setText(QStringLiteral("KL"));
         find->Button1Click();
         QCOMPARE(fake->shown.size(), before + 1);
