@@ -147,11 +147,6 @@ bool loadSequence(std::ostream &err, const std::string &path, SeqKind kind, std:
     return true;
 }
 
-std::string baseName(const std::string &path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
     if (args.empty())
         return usageError(err, "", "missing command");

@@ -4,6 +4,7 @@
 #include "core/tools/SequenceSearch.h"
 #include "core/tools/SequenceTools.h"
 #include "core/tools/VectorRemoval.h"
+#include "core/util/FileName.h"
 
 namespace basepad::cli {
 namespace {
@@ -50,7 +51,7 @@ int cmdTranslate(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     Selection sel;
     if (int status = loadWithRange(args, err, text, sel); status != kExitOk)
         return status;
-    for (const auto &window : translateCommand(text, sel, baseName(args.positionals[0]), threeFrames))
+    for (const auto &window : translateCommand(text, sel, fileNameOf(args.positionals[0]), threeFrames))
         out << window.header << "\n" << window.protein << "\n";
     return kExitOk;
 }

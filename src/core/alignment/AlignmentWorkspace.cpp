@@ -4,6 +4,8 @@
 #include <array>
 
 #include "core/align/Engine.h"
+#include "core/util/Ascii.h"
+#include "core/util/FileName.h"
 #include "core/util/NativeName.h"
 
 namespace basepad {
@@ -66,11 +68,6 @@ std::vector<int> rulerNumbers(int longest) {
     return numbers;
 }
 
-std::string fileNameOf(std::string_view path) {
-    const auto cut = path.find_last_of("/\\:");
-    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
-
 void AlignmentWorkspace::setRows(AlignedRows rows) {
     nameList = std::move(rows.names);
     seqTexts = std::move(rows.texts);
@@ -78,12 +75,8 @@ void AlignmentWorkspace::setRows(AlignedRows rows) {
 }
 
 void AlignmentWorkspace::addImported(const std::string &path, const std::string &text) {
-    std::string upper = text;
-    for (char &c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    seqTexts.push_back(std::move(upper));
-    nameList.push_back(fileNameOf(path));
+    seqTexts.push_back(asciiUpper(text));
+    nameList.push_back(fileNameOf(path, kPathSeparatorsAndDrive));
 }
 
 bool AlignmentWorkspace::press(int line) {
