@@ -11,9 +11,12 @@ TEST(FileName, CutsAtTheLastSeparatorOfTheSet) {
         const char *name;         // with "/" and "\"
         const char *importedName; // with the drive colon too
     } cases[] = {
-        {"dir/sub/a.dna", "a.dna", "a.dna"},      {"C:\\seq\\b.pro", "b.pro", "b.pro"},
-        {"C:c.pro", "C:c.pro", "c.pro"},          {"dir/x:y.fa", "x:y.fa", "y.fa"},
-        {"plain.txt", "plain.txt", "plain.txt"},  {"dir/", "", ""},
+        {"dir/sub/a.dna", "a.dna", "a.dna"},
+        {"C:\\seq\\b.pro", "b.pro", "b.pro"},
+        {"C:c.pro", "C:c.pro", "c.pro"},
+        {"dir/x:y.fa", "x:y.fa", "y.fa"},
+        {"plain.txt", "plain.txt", "plain.txt"},
+        {"dir/", "", ""},
         {"", "", ""},
     };
     for (const auto &c : cases) {
