@@ -32,7 +32,7 @@ std::string relatedFasta(int count, int length, const char *alphabet, unsigned s
     for (int s = 1; s <= count; ++s) {
         out << ">s" << s << "\n";
         for (char c : ancestor) {
-            unsigned r = rng() % 100;
+            auto r = rng() % 100;
             if (r < 20)
                 out << alphabet[rng() % k];
             else if (r < 22)
@@ -84,7 +84,7 @@ void BM_GuideTree(benchmark::State &state) {
     std::mt19937 rng(3);
     for (int i = 1; i <= n; ++i)
         for (int j = i + 1; j <= n; ++j)
-            l.engine.result.distances[i][j] = l.engine.result.distances[j][i] = 0.2 + (rng() % 1000) / 2000.0;
+            l.engine.result.distances[i][j] = l.engine.result.distances[j][i] = 0.2 + static_cast<double>(rng() % 1000) / 2000.0;
     for (auto _ : state)
         benchmark::DoNotOptimize(guideTreeText(l.engine, 1, n));
 }

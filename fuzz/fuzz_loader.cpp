@@ -1,28 +1,12 @@
-// libFuzzer target for the alignment engine's sequence loader: any bytes, loaded as a replacing and then
-// an appending load, must end in a result, never a crash, a hang or an out-of-bounds access.
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -o fuzz_loader
-//       fuzz/fuzz_loader.cpp src/core/align/*.cpp            (one command line)
-//   ./fuzz_loader -max_len=4096 corpus-dir tests/fixtures/align/fuzz-corpus
-#include <cstddef>
-#include <cstdint>
+// The alignment engine's sequence loader: any bytes, loaded as a replacing and then an appending load,
+// end in a result and a consistent engine, never a crash, a hang or an out-of-bounds access.
 #include <string_view>
 
-#include "core/align/Engine.h"
+#include "FuzzSupport.h"
 
 namespace {
 
-struct Silent : basepad::align::EngineMessages {
-    char prompt(const std::string &) override { return 'n'; }
-    void fatal(const std::string &) override {}
-    void error(const std::string &) override {}
-    void warning(const std::string &) override {}
-    void status(const std::string &) override {}
-};
-
-void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
+using basepad::fuzz::check;
 
 void checkState(const basepad::align::Engine &e) {
     check(e.sequences.count >= 0);
@@ -43,7 +27,7 @@ void checkState(const basepad::align::Engine &e) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    Silent messages;
+    basepad::fuzz::SilentMessages messages;
     basepad::align::Engine engine(messages);
     engine.init();
     const std::string_view content(reinterpret_cast<const char *>(data), size);

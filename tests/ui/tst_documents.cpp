@@ -439,7 +439,7 @@ private slots:
         newer->setModified(false);
         frame->mdiArea()->subWindowList().last()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const int before = fake->shown.size();
+        const auto before = fake->shown.size();
         find->entryEdit->setText(QStringLiteral("KL"));
         find->find();
         QCOMPARE(fake->shown.size(), before + 1);

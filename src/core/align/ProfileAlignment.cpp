@@ -425,7 +425,7 @@ bool setUpScoreTable(Engine &engine, double pcid, const StepContext &context, Sc
                              engine.penalties.matAverage) == 0)
                 return false;
             // Transitions score a share of a match.
-            const int transition = static_cast<int>(table[0][0] * params.transitionWeight);
+            const int transition = static_cast<int>(static_cast<float>(table[0][0]) * params.transitionWeight);
             table[0][4] = table[4][0] = transition;
             table[2][11] = table[11][2] = transition;
             table[2][12] = table[12][2] = transition;

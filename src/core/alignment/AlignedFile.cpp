@@ -7,6 +7,7 @@
 
 #include "core/align/Engine.h"
 #include "core/documents/SequenceFile.h"
+#include "core/util/Ascii.h"
 
 namespace basepad {
 
@@ -112,9 +113,7 @@ std::string sequenceTextFrom(std::string_view content) {
     static constexpr std::string_view letters = "FLIMVSPTAYZHQNKDECWRGX";
     std::string kept;
     for (std::size_t i = start; i < content.size(); ++i) {
-        char c = content[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        const char c = asciiUpper(content[i]);
         if (letters.find(c) != std::string_view::npos)
             kept += c;
     }

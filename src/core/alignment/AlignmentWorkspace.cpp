@@ -4,6 +4,9 @@
 #include <array>
 
 #include "core/align/Engine.h"
+#include "core/util/Ascii.h"
+#include "core/util/FileName.h"
+#include "core/util/NativeName.h"
 
 namespace basepad {
 
@@ -65,11 +68,6 @@ std::vector<int> rulerNumbers(int longest) {
     return numbers;
 }
 
-std::string fileNameOf(std::string_view path) {
-    const auto cut = path.find_last_of("/\\:");
-    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
-
 void AlignmentWorkspace::setRows(AlignedRows rows) {
     nameList = std::move(rows.names);
     seqTexts = std::move(rows.texts);
@@ -77,12 +75,8 @@ void AlignmentWorkspace::setRows(AlignedRows rows) {
 }
 
 void AlignmentWorkspace::addImported(const std::string &path, const std::string &text) {
-    std::string upper = text;
-    for (char &c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    seqTexts.push_back(std::move(upper));
-    nameList.push_back(fileNameOf(path));
+    seqTexts.push_back(asciiUpper(text));
+    nameList.push_back(fileNameOf(path, kPathSeparatorsAndDrive));
 }
 
 bool AlignmentWorkspace::press(int line) {
@@ -200,7 +194,7 @@ PrintJob alignmentPrintJob(const std::vector<std::string> &names, const std::vec
     PrintJob job;
     job.title = "Alignment";
     job.pages.emplace_back();
-    job.pages.back().texts.push_back({kNameX, 50, "Printed by Seqlore, Date: " + date});
+    job.pages.back().texts.push_back({kNameX, 50, std::string("Printed by ") + kNativeName + ", Date: " + date});
 
     const std::size_t n = std::min(names.size(), texts.size());
     if (n == 0)

@@ -24,9 +24,6 @@ std::string consensusLine(const std::vector<std::string> &texts);
 /// Numbers of the ruler line over texts whose longest is `longest` long: 10, 20, ... below it.
 std::vector<int> rulerNumbers(int longest);
 
-/// The file name part of a path: what follows the last "/", "\" or ":".
-std::string fileNameOf(std::string_view path);
-
 /// The alignment window's own copy of its sequences and the edit commands on it. Pure data: the
 /// window draws it and feeds the engine; nothing here touches an engine.
 class AlignmentWorkspace {

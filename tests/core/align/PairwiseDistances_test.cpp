@@ -44,7 +44,7 @@ std::vector<std::string> relatedProteins(int count, int length, unsigned seed) {
     for (int k = 0; k < count; ++k) {
         std::string s;
         for (char c : ancestor) {
-            unsigned r = rng() % 100;
+            auto r = rng() % 100;
             if (r < 10)
                 s += aa[rng() % 20];
             else if (r < 12)
