@@ -54,7 +54,7 @@ BENCHMARK(BM_LoadOneLineMegabytes)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kM
 // A Clustal file of N sequences of 1000 columns in blocks of 60: every sequence re-reads the file.
 void BM_LoadClustalSequences(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));
-    std::string content = "CLUSTAL W\n\n";
+    std::string content = "CLUSTAL\n\n";
     for (int block = 0; block < 1000 / 60 + 1; ++block) {
         for (int s = 0; s < n; ++s)
             content += "seq" + std::to_string(s) + "  " + std::string(60, "ACGT"[(s + block) % 4]) + "\n";

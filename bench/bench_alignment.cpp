@@ -49,7 +49,7 @@ void BM_OpenAlignedFile500x2000(benchmark::State &state) {
     const std::string path = makeAlignedFile();
     Quiet messages;
     basepad::align::Engine engine(messages);
-    engine.stripAllGaps = true;
+    engine.options.stripAllGaps = true;
     engine.init();
     for (auto _ : state) {
         if (engine.loadSequenceFile(path, false).count != 500)

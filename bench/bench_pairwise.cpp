@@ -32,7 +32,7 @@ std::string relatedFasta(int count, int length, const char *alphabet, unsigned s
     for (int s = 1; s <= count; ++s) {
         out << ">s" << s << "\n";
         for (char c : ancestor) {
-            unsigned r = rng() % 100;
+            auto r = rng() % 100;
             if (r < 20)
                 out << alphabet[rng() % k];
             else if (r < 22)
@@ -53,8 +53,8 @@ struct Loaded {
     Loaded(int count, int length, bool dna) {
         engine.init();
         engine.loadSequences(relatedFasta(count, length, dna ? "ACGT" : "ACDEFGHIKLMNPQRSTVWY", 5), false);
-        engine.curPwGapOpen = engine.params.pwGapOpen.forType(engine.isDna);
-        engine.curPwGapExt = engine.params.pwGapExt.forType(engine.isDna);
+        engine.penalties.pwGapOpen = engine.params.pwGapOpen.forType(engine.sequences.isDna);
+        engine.penalties.pwGapExt = engine.params.pwGapExt.forType(engine.sequences.isDna);
     }
 };
 
@@ -62,8 +62,8 @@ void BM_PairwiseProtein(benchmark::State &state) {
     Loaded l(static_cast<int>(state.range(0)), 350, false);
     setPairwiseThreads(static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        l.engine.pairwiseDistances(0, l.engine.seqCount, 0, l.engine.seqCount);
-        benchmark::DoNotOptimize(l.engine.distMatrix.data());
+        l.engine.pairwiseDistances(0, l.engine.sequences.count, 0, l.engine.sequences.count);
+        benchmark::DoNotOptimize(l.engine.result.distances.data());
     }
     setPairwiseThreads(0);
 }
@@ -72,8 +72,8 @@ BENCHMARK(BM_PairwiseProtein)->Args({100, 1})->Args({100, 0})->Unit(benchmark::k
 void BM_PairwiseDna(benchmark::State &state) {
     Loaded l(50, 1500, true);
     for (auto _ : state) {
-        l.engine.pairwiseDistances(0, l.engine.seqCount, 0, l.engine.seqCount);
-        benchmark::DoNotOptimize(l.engine.distMatrix.data());
+        l.engine.pairwiseDistances(0, l.engine.sequences.count, 0, l.engine.sequences.count);
+        benchmark::DoNotOptimize(l.engine.result.distances.data());
     }
 }
 BENCHMARK(BM_PairwiseDna)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -84,7 +84,7 @@ void BM_GuideTree(benchmark::State &state) {
     std::mt19937 rng(3);
     for (int i = 1; i <= n; ++i)
         for (int j = i + 1; j <= n; ++j)
-            l.engine.distMatrix[i][j] = l.engine.distMatrix[j][i] = 0.2 + (rng() % 1000) / 2000.0;
+            l.engine.result.distances[i][j] = l.engine.result.distances[j][i] = 0.2 + static_cast<double>(rng() % 1000) / 2000.0;
     for (auto _ : state)
         benchmark::DoNotOptimize(guideTreeText(l.engine, 1, n));
 }

@@ -34,24 +34,24 @@ struct StepSetup {
         std::string ancestor(static_cast<std::size_t>(length), 'A');
         for (char &c : ancestor)
             c = letters[rng() % letters.size()];
-        engine.seqCount = count;
-        engine.seqResidues.assign(count + 1, {});
-        engine.seqLengths.assign(count + 1, length);
-        engine.seqWeights.assign(count + 1, 100 / count + 1);
-        engine.distMatrix.assign(count + 1, std::vector<double>(count + 1, 70.0));
+        engine.sequences.count = count;
+        engine.sequences.residues.assign(count + 1, {});
+        engine.sequences.lengths.assign(count + 1, length);
+        engine.result.weights.assign(count + 1, 100 / count + 1);
+        engine.result.distances.assign(count + 1, std::vector<double>(count + 1, 70.0));
         for (int i = 1; i <= count; ++i) {
             std::string s = ancestor;
             for (char &c : s)
                 if (rng() % 5 == 0)
                     c = letters[rng() % letters.size()];
-            auto &codes = engine.seqResidues[i];
+            auto &codes = engine.sequences.residues[i];
             codes.assign(static_cast<std::size_t>(length) + 2, 0);
             for (int k = 0; k < length; ++k)
                 codes[k + 1] = static_cast<signed char>(alphabet.find(s[k]));
             codes[length + 1] = kEndMarker;
         }
-        engine.curGapOpen = 10.0f;
-        engine.curGapExt = 0.05f;
+        engine.penalties.gapOpen = 10.0f;
+        engine.penalties.gapExt = 0.05f;
     }
 };
 

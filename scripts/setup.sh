@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what Basepad needs to build, run and test on Debian 12, if anything is missing.
+# Installs what Basepad needs to build, run and test on Debian 12, if anything is missing
+# (clang and its runtime for the fuzz targets, clang-format for the format check).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config git
           qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl1-mesa-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-wqy-microhei fonts-dejavu-core xvfb xauth poppler-utils)
+          fonts-wqy-microhei fonts-dejavu-core xvfb xauth poppler-utils
+          clang libclang-rt-14-dev clang-format-14)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -178,12 +178,6 @@ bool loadSequence(std::ostream &err, const ParsedArgs &args, const std::string &
     return true;
 }
 
-std::string baseName(const std::string &path) {
-    // A backslash is an ordinary character of a file name here, not a folder separator.
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
     if (args.empty())
         return usageError(err, "", "missing command");

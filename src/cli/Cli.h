@@ -48,9 +48,6 @@ std::optional<Selection> parseRange(std::ostream &err, const std::string &comman
 bool loadSequence(std::ostream &err, const ParsedArgs &args, const std::string &path, SeqKind kind,
                   std::string &sequence, std::string *header = nullptr);
 
-/// The document's file name as results show it: the part after the last directory separator.
-std::string baseName(const std::string &path);
-
 // Command handlers; each in its own file under commands/.
 int cmdRead(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdSave(const ParsedArgs &args, std::ostream &out, std::ostream &err);

@@ -24,7 +24,10 @@
 #include "ui/alignment/AlignmentWindow.h"
 #include "ui/alignment/AlignmentInputDialog.h"
 
+#include "support/RecordingDialogs.h"
+
 using namespace basepad::ui;
+using namespace basepad::ui::testing;
 
 namespace {
 
@@ -36,22 +39,8 @@ QAction *toolButtonAction(QWidget &form, const QString &hint) {
     return nullptr;
 }
 
-class FakeDialogs : public UserDialogs {
-public:
-    QStringList messages;
-    QString openPath;
-    QString savePath;
-    bool printAnswer = false;
-    Answer message(QWidget *, const QString &caption, const QString &text, Buttons, Icon) override {
-        messages << caption + QLatin1Char(':') + text;
-        return Answer::Yes;
-    }
-    QString openFile(QWidget *, const QString &, const QString &) override { return openPath; }
-    QString saveFile(QWidget *, const QString &, const QString &) override { return savePath; }
-    bool printerSetup(QWidget *) override { return printAnswer; }
-};
 
-QString fixture(const char *name) { return QStringLiteral(BASEPAD_FIXTURES "/alignment/") + QLatin1String(name); }
+QString fixture(const char *name) { return fixturePath("alignment", name); }
 
 QStringList itemTexts(const QListWidget *list) {
     QStringList v;
@@ -97,13 +86,16 @@ QColor cellColour(AlignmentWindow &form, int line, int column) {
 class TestAlignment : public QObject {
     Q_OBJECT
 private:
-    FakeDialogs fake_;
+    RecordingDialogs fake_;
 
 private slots:
-    void initTestCase() { setDialogs(&fake_); }
+    void initTestCase() {
+        fake_.answer = Answer::Yes;
+        setDialogs(&fake_);
+    }
     void cleanupTestCase() { setDialogs(nullptr); }
     void init() {
-        fake_.messages.clear();
+        fake_.shown.clear();
         fake_.openPath.clear();
         fake_.printAnswer = false;
         fake_.savePath.clear();
@@ -197,7 +189,7 @@ private slots:
                  (std::vector<std::string>{"glob1.pro", "glob2.pro", "glob3.pro", "file.pro"}));
         QCOMPARE(form.model().seqTexts[1].substr(0, 10), std::string("MVLSGEDKSN")); // upper-cased
         QVERIFY(form.model().seqTexts[3].empty());
-        QVERIFY(fake_.messages.contains(QStringLiteral("Error:Cannot open the file")));
+        QVERIFY(fake_.messages(QStringLiteral(":")).contains(QStringLiteral("Error:Cannot open the file")));
         // The temporary file lives in the window's own folder, not the working directory.
         const std::string temp = form.workFilePath("_temp");
         QVERIFY(std::filesystem::exists(temp));
@@ -208,9 +200,9 @@ private slots:
             files.assign(chosen.begin(), chosen.begin() + 3);
             return true;
         };
-        fake_.messages.clear();
+        fake_.shown.clear();
         form.importSequences();
-        QVERIFY2(fake_.messages.isEmpty(), qPrintable(fake_.messages.join(QLatin1Char('\n'))));
+        QVERIFY2(fake_.messages(QStringLiteral(":")).isEmpty(), qPrintable(fake_.messages(QStringLiteral(":")).join(QLatin1Char('\n'))));
         const std::vector<std::string> before = form.model().seqTexts;
 
         QSignalSpy finished(&form, &AlignmentWindow::runFinished);
@@ -252,7 +244,7 @@ private slots:
         AlignmentWindow form;
         form.chooseFiles = [](std::vector<std::string> &) { return true; };
         form.importSequences();
-        QCOMPARE(fake_.messages, (QStringList{"Sequence files:Please enter sequence"}));
+        QCOMPARE(fake_.messages(QStringLiteral(":")), (QStringList{"Sequence files:Please enter sequence"}));
     }
 
     void modeToggleAndEditsByMouse() {
@@ -311,7 +303,7 @@ private slots:
         QCOMPARE(saved.readAll(), QByteArray("\r\n> alpha\r\nMK--VLA\r\n> gamma\r\nMVLA"));
         fake_.savePath = out.filePath(QStringLiteral("no/such/dir/x.aln"));
         form.saveAs();
-        QCOMPARE(fake_.messages.last(), QStringLiteral("Error:Cannot open the file"));
+        QCOMPARE(fake_.messages(QStringLiteral(":")).last(), QStringLiteral("Error:Cannot open the file"));
 
         // Both print styles reach the printer only when its dialog is confirmed.
         const QString pdf = out.filePath(QStringLiteral("aln.pdf"));

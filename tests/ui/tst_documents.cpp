@@ -12,62 +12,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <deque>
 
 #include "ui/app/MainWindow.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/SequenceEditor.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
-#include "ui/documents/ProteinFindDialog.h"
+#include "ui/documents/FindDialog.h"
+
+#include "support/RecordingDialogs.h"
 
 using namespace basepad::ui;
+using namespace basepad::ui::testing;
 
 namespace {
-
-struct Shown {
-    QString caption, text;
-    Buttons buttons;
-    Icon icon;
-};
-
-/// Answers every box and file dialog from a script and records what was shown.
-class FakeDialogs : public UserDialogs {
-public:
-    std::deque<Answer> answers;
-    std::deque<QString> openPaths, savePaths;
-    QList<Shown> shown;
-    QStringList openFilters, saveFilters, openExtensions, saveExtensions;
-
-    Answer message(QWidget *, const QString &caption, const QString &text, Buttons buttons, Icon icon) override {
-        shown.append({caption, text, buttons, icon});
-        if (answers.empty())
-            return Answer::Ok;
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    QString openFile(QWidget *, const QString &filter, const QString &extension) override {
-        openFilters.append(filter);
-        openExtensions.append(extension);
-        return take(openPaths);
-    }
-    QString saveFile(QWidget *, const QString &filter, const QString &extension) override {
-        saveFilters.append(filter);
-        saveExtensions.append(extension);
-        return take(savePaths);
-    }
-    bool printerSetup(QWidget *) override { return false; }
-
-private:
-    static QString take(std::deque<QString> &q) {
-        if (q.empty())
-            return {};
-        QString s = q.front();
-        q.pop_front();
-        return s;
-    }
-};
 
 QString label(QWidget *w, const char *name) { return w->findChild<QLabel *>(name)->text(); }
 
@@ -103,13 +61,13 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 
 class TestDocuments : public QObject {
     Q_OBJECT
-    FakeDialogs *fake = nullptr;
+    RecordingDialogs *fake = nullptr;
     MainWindow *frame = nullptr;
     QTemporaryDir dir;
 
 private slots:
     void init() {
-        fake = new FakeDialogs;
+        fake = new RecordingDialogs;
         setDialogs(fake);
         frame = new MainWindow;
         frame->show();
@@ -458,7 +416,7 @@ private slots:
         older->setText("KLKL");
         ProteinWindow *newer = frame->newProteinWindow();
         newer->setText("MKLKL");
-        auto *find = new ProteinFindDialog(frame, frame);
+        auto *find = new FindDialog(basepad::SeqKind::Protein, frame, frame);
         find->entryEdit->setText(QStringLiteral("kl"));
         find->find();
         QCOMPARE(newer->selection().start, 1u);
@@ -481,7 +439,7 @@ private slots:
         newer->setModified(false);
         frame->mdiArea()->subWindowList().last()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const int before = fake->shown.size();
+        const auto before = fake->shown.size();
         find->entryEdit->setText(QStringLiteral("KL"));
         find->find();
         QCOMPARE(fake->shown.size(), before + 1);

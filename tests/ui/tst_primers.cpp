@@ -23,22 +23,13 @@
 #include "ui/primers/PrimerParametersDialog.h"
 #include "ui/primers/PrimerEvaluationWindow.h"
 
+#include "support/RecordingDialogs.h"
+
 using namespace basepad::ui;
+using namespace basepad::ui::testing;
 
 namespace {
 
-class FakeDialogs : public UserDialogs {
-public:
-    QStringList messages; ///< "caption: text"
-    Answer answer = Answer::No;
-    Answer message(QWidget *, const QString &caption, const QString &text, Buttons, Icon) override {
-        messages << caption + ": " + text;
-        return answer;
-    }
-    QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
-    QString saveFile(QWidget *, const QString &, const QString &) override { return {}; }
-    bool printerSetup(QWidget *) override { return false; }
-};
 
 // Runs a menu command that shows the parameter dialog; `act` looks at the dialog and closes it.
 void runWithDialog(QAction *a, std::function<void(PrimerParametersDialog &)> act) {
@@ -67,7 +58,7 @@ QList<PrimerListWindow *> listWindows(const MainWindow *frame) { return frame->f
 
 class TestPrimers : public QObject {
     Q_OBJECT
-    FakeDialogs fake;
+    RecordingDialogs fake;
     MainWindow *frame = nullptr;
 
     DnaWindow *dnaWindow(const std::string &text) {
@@ -78,7 +69,7 @@ class TestPrimers : public QObject {
     }
     std::string templateText() {
         basepad::SequenceFileContent c;
-        basepad::readSequenceFile(BASEPAD_FIXTURES "/primers/template.dna", basepad::SeqKind::Dna, c);
+        basepad::readSequenceFile(fixturePath("primers", "template.dna").toStdString(), basepad::SeqKind::Dna, c);
         return c.sequence;
     }
 
@@ -94,7 +85,7 @@ private slots:
         setDialogs(nullptr);
     }
     void init() {
-        fake.messages.clear();
+        fake.shown.clear();
         fake.answer = Answer::No;
     }
 
@@ -137,7 +128,7 @@ private slots:
             d.tmToleranceEdit->setText("3");
             d.startButton->click();
         });
-        QCOMPARE(fake.messages, QStringList{"Error: '6o' is not a valid integer value"});
+        QCOMPARE(fake.messages(), QStringList{"Error: '6o' is not a valid integer value"});
         QVERIFY(listWindows(frame).isEmpty());
         QCOMPARE(PrimerDesign::of(*w).params.tmTolerance, 7); // nothing stored
     }
@@ -148,8 +139,8 @@ private slots:
             d.primerConcEdit->setText("0");
             d.startButton->click();
         });
-        QCOMPARE(fake.messages.size(), 1);
-        QVERIFY(fake.messages[0].contains("primer concentration"));
+        QCOMPARE(fake.messages().size(), 1);
+        QVERIFY(fake.messages()[0].contains("primer concentration"));
         QVERIFY(listWindows(frame).isEmpty());
     }
 
@@ -158,7 +149,7 @@ private slots:
         w->setSelection({0, 100}); // too short for a 500 nt product: asked
         fake.answer = Answer::Yes;
         runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) { d.startButton->click(); });
-        QCOMPARE(fake.messages, QStringList{"Confimation: Search entire sequence instead?"});
+        QCOMPARE(fake.messages(), QStringList{"Confimation: Search entire sequence instead?"});
         QCOMPARE(listWindows(frame).size(), 1);
         QPointer<PrimerListWindow> list = listWindows(frame).first();
         QCOMPARE(qobject_cast<QMdiSubWindow *>(list->parentWidget())->size(), QSize(636, 509));
@@ -206,7 +197,7 @@ private slots:
         PrimerEvaluationWindow *f = forms.first();
         f->primerEdit->setText("ACGT");
         f->evaluateButton->click();
-        QCOMPARE(fake.messages, QStringList{"Error: This is not a oligo primer!"});
+        QCOMPARE(fake.messages(), QStringList{"Error: This is not a oligo primer!"});
         QCOMPARE(f->dG37Value->text(), QString());
 
         f->primerEdit->setText("ATGGCTAGCTAGGATCCGTA");

@@ -25,28 +25,13 @@
 #include "ui/restriction/RestrictionMapWindow.h"
 #include "ui/restriction/AddTranslationDialog.h"
 
+#include "support/RecordingDialogs.h"
+
 using namespace basepad::ui;
+using namespace basepad::ui::testing;
 
 namespace {
 
-class FakeDialogs : public UserDialogs {
-public:
-    QStringList messages;
-    QString savePath;
-    QString saveExtension;
-    bool printAnswer = false;
-
-    Answer message(QWidget *, const QString &, const QString &text, Buttons, Icon) override {
-        messages << text;
-        return Answer::Ok;
-    }
-    QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
-    QString saveFile(QWidget *, const QString &, const QString &ext) override {
-        saveExtension = ext;
-        return savePath;
-    }
-    bool printerSetup(QWidget *) override { return printAnswer; }
-};
 
 QStringList names(const RestrictionMapWindow &form) {
     QStringList v;
@@ -84,11 +69,11 @@ void answerTranslationDialog(QString start, QString end, bool ok, QStringList *d
 
 class TestRestriction : public QObject {
     Q_OBJECT
-    FakeDialogs fake;
+    RecordingDialogs fake;
 
 private slots:
     void init() {
-        fake = FakeDialogs();
+        fake = RecordingDialogs();
         setDialogs(&fake);
     }
     void cleanup() { setDialogs(nullptr); }
@@ -182,7 +167,7 @@ private slots:
         answerTranslationDialog(QStringLiteral("1"), QStringLiteral("x"), true, nullptr);
         form.actions().addTranslation->trigger();
         QCOMPARE(form.mapText->toPlainText(), before);
-        QCOMPARE(fake.messages, QStringList{"'x' is not a valid integer value"});
+        QCOMPARE(fake.texts(), QStringList{"'x' is not a valid integer value"});
 
         // What the user typed into the map survives a translation.
         QTextCursor c(form.mapText->document());
@@ -201,7 +186,7 @@ private slots:
 
         fake.savePath = QString(); // cancelled
         form.actions().saveAs->trigger();
-        QCOMPARE(fake.saveExtension, QStringLiteral("TXT"));
+        QCOMPARE(fake.saveExtensions.last(), QStringLiteral("TXT"));
 
         fake.savePath = dir.filePath(QStringLiteral("map.txt"));
         form.actions().saveAs->trigger();
@@ -213,7 +198,7 @@ private slots:
 
         fake.savePath = dir.filePath(QStringLiteral("no/such/dir/map.txt"));
         form.actions().saveAs->trigger();
-        QCOMPARE(fake.messages, QStringList{"Cannot write the file"});
+        QCOMPARE(fake.texts(), QStringList{"Cannot write the file"});
 
         const QString pdf = dir.filePath(QStringLiteral("map.pdf"));
         sharedPrinter().setOutputFormat(QPrinter::PdfFormat);

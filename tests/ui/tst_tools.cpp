@@ -20,26 +20,13 @@
 #include "ui/tools/VectorRemovalDialog.h"
 #include "ui/documents/FindDialog.h"
 
+#include "support/RecordingDialogs.h"
+
 using namespace basepad::ui;
+using namespace basepad::ui::testing;
 
 namespace {
 
-class FakeDialogs : public UserDialogs {
-public:
-    QStringList messages; ///< "caption: text"
-    Answer message(QWidget *, const QString &caption, const QString &text, Buttons, Icon) override {
-        messages << caption + ": " + text;
-        return Answer::No; // never save on close
-    }
-    QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
-    QString saveFile(QWidget *, const QString &, const QString &) override { return {}; }
-    bool printerSetup(QWidget *) override { return false; }
-};
-
-void trigger(QAction *a) {
-    QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-    a->trigger();
-}
 
 FindDialog *lastFindDialog(const MainWindow *frame) {
     const auto dialogs = frame->findChildren<FindDialog *>();
@@ -70,7 +57,7 @@ void answerVectorDialog(QString left, QString right, bool ok, QStringList *offer
 
 class TestTools : public QObject {
     Q_OBJECT
-    FakeDialogs fake;
+    RecordingDialogs fake;
     MainWindow *frame = nullptr;
 
     DnaWindow *dnaWindow(const std::string &text) {
@@ -81,6 +68,7 @@ class TestTools : public QObject {
 
 private slots:
     void initTestCase() {
+        fake.answer = Answer::No; // never save on close
         setDialogs(&fake);
         frame = new MainWindow;
         frame->show();
@@ -90,11 +78,11 @@ private slots:
         delete frame;
         setDialogs(nullptr);
     }
-    void init() { fake.messages.clear(); }
+    void init() { fake.shown.clear(); }
 
     void reverseCommandsOpenModifiedResultWindows() {
         DnaWindow *src = dnaWindow("AACGTn");
-        trigger(src->actions().reverse);
+        triggerAction(src->actions().reverse);
         DnaWindow *r = frame->currentDnaWindow();
         QVERIFY(r != src);
         QCOMPARE(r->text(), std::string("nTGCAA"));
@@ -103,13 +91,13 @@ private slots:
         QVERIFY(r->isModified());
 
         src->setSelection({1, 3}); // ACG
-        trigger(src->actions().reverseComplement);
+        triggerAction(src->actions().reverseComplement);
         QCOMPARE(frame->currentDnaWindow()->text(), std::string("CGT"));
         QCOMPARE(frame->currentDnaWindow()->header(), QStringLiteral("Reverse Complement Sequence"));
         QCOMPARE(src->text(), std::string("AACGTn")); // the source is not changed
 
         DnaWindow *empty = dnaWindow("");
-        trigger(empty->actions().reverseComplement);
+        triggerAction(empty->actions().reverseComplement);
         QVERIFY(frame->currentDnaWindow() != empty);
         QCOMPARE(frame->currentDnaWindow()->text(), std::string());
         QVERIFY(frame->currentDnaWindow()->isModified());
@@ -119,7 +107,7 @@ private slots:
         DnaWindow *src = dnaWindow("CCCATGAAAGGG");
         const int before = frame->findChildren<ProteinWindow *>().size();
         src->setSelection({3, 6}); // bases 4 to 9
-        trigger(src->actions().translateThreeFrames);
+        triggerAction(src->actions().translateThreeFrames);
         const auto proteins = frame->findChildren<ProteinWindow *>();
         QCOMPARE(proteins.size(), before + 3);
         ProteinWindow *last = frame->currentProteinWindow();
@@ -129,14 +117,14 @@ private slots:
         QVERIFY(last->isModified());
 
         src->setSelection({0, 0});
-        trigger(src->actions().translateOneFrame);
+        triggerAction(src->actions().translateOneFrame);
         QCOMPARE(frame->currentProteinWindow()->text(), std::string("PMKG"));
         QCOMPARE(frame->currentProteinWindow()->header(), QStringLiteral("Translation of Untitled "));
     }
 
     void findDialogActsOnTheCurrentDnaWindow() {
         DnaWindow *older = dnaWindow("ttgaattgaa");
-        trigger(older->actions().find);
+        triggerAction(older->actions().find);
         FindDialog *d = lastFindDialog(frame);
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("查找 DNA 序列"));
@@ -154,19 +142,19 @@ private slots:
         QCOMPARE(older->selection().length, olderSelection.length);
         d->findNext();
         QCOMPARE(selectionOf(newer), QStringLiteral("12-14"));
-        QVERIFY(fake.messages.isEmpty());
+        QVERIFY(fake.messages().isEmpty());
         d->findNext();
-        QCOMPARE(fake.messages, QStringList{"Serach results...: No more match found!"});
+        QCOMPARE(fake.messages(), QStringList{"Serach results...: No more match found!"});
 
         // The same dialog switches to ORF mode when its entry says so.
         d->entryEdit->setText(QStringLiteral("To find ORF???"));
         d->find();
         QCOMPARE(selectionOf(newer), QStringLiteral("2-10"));
         d->findNext();
-        QCOMPARE(fake.messages.last(), QStringLiteral("Serach results...: No more ORF found!"));
+        QCOMPARE(fake.messages().last(), QStringLiteral("Serach results...: No more ORF found!"));
 
         // Each dialog has its own fields; the ORF command opens one with the ORF entry.
-        trigger(newer->actions().findOrf);
+        triggerAction(newer->actions().findOrf);
         FindDialog *orf = lastFindDialog(frame);
         QVERIFY(orf != d);
         QCOMPARE(orf->entryEdit->text(), QStringLiteral("To find ORF???"));
@@ -175,7 +163,7 @@ private slots:
 
         d->entryEdit->clear();
         d->find();
-        QCOMPARE(fake.messages.last(), QStringLiteral("Search results...: No match found!"));
+        QCOMPARE(fake.messages().last(), QStringLiteral("Search results...: No match found!"));
 
         // When the current DNA window has closed, the dialog acts on no window and says so.
         newer->setModified(false);
@@ -186,7 +174,7 @@ private slots:
         QVERIFY(!frame->currentDnaWindow());
         d->entryEdit->setText(QStringLiteral("gaa"));
         d->find();
-        QCOMPARE(fake.messages.last(), QStringLiteral("Search results...: No DNA window is open."));
+        QCOMPARE(fake.messages().last(), QStringLiteral("Search results...: No DNA window is open."));
         d->close();
         orf->close();
     }
@@ -197,19 +185,19 @@ private slots:
         w->setModified(false);
         QStringList offered;
         answerVectorDialog("GAATTC", "", false, &offered); // closed with the close box
-        trigger(w->actions().removeVector);
+        triggerAction(w->actions().removeVector);
         QCOMPARE(offered, (QStringList{"", ""}));
         QCOMPARE(w->text(), std::string("ttGAATTCatgcccAAGCTTgg")); // empty sites cut nothing
         QVERIFY(!w->isModified());
 
         answerVectorDialog("gaattc", "AAGCTT", true, &offered);
-        trigger(w->actions().removeVector);
+        triggerAction(w->actions().removeVector);
         QCOMPARE(w->text(), std::string("atgccc"));
         QVERIFY(w->isModified());
 
         DnaWindow *other = dnaWindow("xxGAATTCinsertAAGCTT");
         answerVectorDialog("x", "y", false, &offered);
-        trigger(other->actions().removeVector);
+        triggerAction(other->actions().removeVector);
         QCOMPARE(offered, (QStringList{"gaattc", "AAGCTT"})); // remembered across windows
         QCOMPARE(other->text(), std::string("insert"));       // cut with the remembered sites
     }
@@ -228,7 +216,7 @@ private slots:
         for (int i = 0; i < 2701; ++i)
             text += "ACGT"[i % 4];
         DnaWindow *w = dnaWindow(text);
-        trigger(w->actions().print);
+        triggerAction(w->actions().print);
         QProcess p;
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(20000));
@@ -249,7 +237,7 @@ private slots:
         // The protein window prints its own title, without "Date: ".
         ProteinWindow *pw = frame->newProteinWindow();
         pw->setText("MKV");
-        trigger(pw->actions().print);
+        triggerAction(pw->actions().print);
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(20000));
         const QString pout = QString::fromUtf8(p.readAllStandardOutput()).simplified();

@@ -5,8 +5,9 @@
 
 #include "cli/Cli.h"
 #include "core/align/Engine.h"
-#include "core/documents/SequenceFile.h"
 #include "core/alignment/AlignedFile.h"
+#include "core/documents/SequenceFile.h"
+#include "core/util/FileName.h"
 
 namespace basepad::cli {
 
@@ -42,11 +43,6 @@ private:
 };
 
 // The file name without its directory, as the window names an imported sequence.
-std::string importedName(const std::string &path) {
-    const auto cut = path.find_last_of("/\\:");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 } // namespace
 
 int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
@@ -56,7 +52,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
 
     StderrMessages messages(err);
     align::Engine engine(messages);
-    engine.stripAllGaps = true;
+    engine.options.stripAllGaps = true;
     engine.init();
 
     // An import that could not open one of its files runs on as the window does (the file gives an empty
@@ -70,7 +66,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
                 err << kCannotOpenFile << ": " << path << "\n";
                 unopened = true;
             }
-            imported.names.push_back(importedName(path));
+            imported.names.push_back(fileNameOf(path, kPathSeparatorsAndDrive));
             imported.texts.push_back(std::move(text));
         }
         const std::string tempPath = engine.workFilePath(kTempSequences);

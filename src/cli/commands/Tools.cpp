@@ -5,6 +5,7 @@
 #include "core/tools/SequenceSearch.h"
 #include "core/tools/SequenceTools.h"
 #include "core/tools/VectorRemoval.h"
+#include "core/util/FileName.h"
 
 namespace basepad::cli {
 namespace {
@@ -62,9 +63,9 @@ int cmdTranslate(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         return status;
     // Without --table and six frames, the window's own translation, unchanged.
     const auto windows = code || frames == 6
-                             ? translateWithCode(text, sel, baseName(args.positionals[0]), frames,
+                             ? translateWithCode(text, sel, fileNameOf(args.positionals[0]), frames,
                                                  code ? *code : *geneticCode(1))
-                             : translateCommand(text, sel, baseName(args.positionals[0]), frames == 3);
+                             : translateCommand(text, sel, fileNameOf(args.positionals[0]), frames == 3);
     for (const auto &window : windows)
         out << window.header << "\n" << window.protein << "\n";
     return kExitOk;

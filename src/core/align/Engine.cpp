@@ -21,19 +21,19 @@ static_assert(matrixOrdersAreResidues());
 Engine::Engine(EngineMessages &messages) : messages_(messages) {}
 
 void Engine::init() {
-    maxResidueCode = kMaxResidueCode;
-    gapCode1 = kGapCode1;
-    gapCode2 = kGapCode2;
+    tables.maxResidueCode = kMaxResidueCode;
+    tables.gapCode1 = kGapCode1;
+    tables.gapCode2 = kGapCode2;
 
     const std::string_view alphabet(residueAlphabet);
-    residueFilter.fill(0);
+    tables.residueFilter.fill(0);
     for (char c : alphabet) {
-        residueFilter[static_cast<unsigned char>(c)] = c;
-        residueFilter[static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)))] = c;
+        tables.residueFilter[static_cast<unsigned char>(c)] = c;
+        tables.residueFilter[static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)))] = c;
     }
 
-    protMatrixIndex = matrixIndexFor(protMatrixOrder);
-    dnaMatrixIndex = matrixIndexFor(dnaMatrixOrder);
+    tables.protMatrixIndex = matrixIndexFor(protMatrixOrder);
+    tables.dnaMatrixIndex = matrixIndexFor(dnaMatrixOrder);
 }
 
 char Engine::showPrompt(const std::string &text) {
@@ -41,10 +41,10 @@ char Engine::showPrompt(const std::string &text) {
 }
 
 bool Engine::reallocResidues(int i, int length) {
-    if (i < 1 || i > seqCount || length < 0)
+    if (i < 1 || i > sequences.count || length < 0)
         return false;
     try {
-        seqResidues[i].resize(static_cast<std::size_t>(length) + 2, 0);
+        sequences.residues[i].resize(static_cast<std::size_t>(length) + 2, 0);
         return true;
     } catch (const std::bad_alloc &) {
         showFatal("Out of memory\n");
@@ -53,17 +53,17 @@ bool Engine::reallocResidues(int i, int length) {
 }
 
 void Engine::stripGaps() {
-    const bool dropNew = stripNewGaps || stripAllGaps;
-    for (int i = 1; i <= seqCount; ++i) {
-        auto &res = seqResidues[i];
+    const bool dropNew = options.stripNewGaps || options.stripAllGaps;
+    for (int i = 1; i <= sequences.count; ++i) {
+        auto &res = sequences.residues[i];
         int kept = 0;
-        for (int j = 1; j <= seqLengths[i]; ++j) {
+        for (int j = 1; j <= sequences.lengths[i]; ++j) {
             int code = res[j];
-            if ((code == gapCode1 && dropNew) || (code == gapCode2 && stripAllGaps))
+            if ((code == tables.gapCode1 && dropNew) || (code == tables.gapCode2 && options.stripAllGaps))
                 continue;
             res[++kept] = res[j];
         }
-        seqLengths[i] = kept;
+        sequences.lengths[i] = kept;
         // Keep the end marker right after the last residue, as the readers of the rows expect.
         res[kept + 1] = kEndMarker;
     }
@@ -88,25 +88,25 @@ std::unique_ptr<std::ofstream> Engine::openOutputFile(const std::string &name) {
 
 RunStatus Engine::runAlignment(const std::string &treeFileName) {
     std::unique_ptr<std::ofstream> treeFile;
-    if (seqCount >= 2 && !treeFileName.empty()) {
+    if (sequences.count >= 2 && !treeFileName.empty()) {
         treeFile = openOutputFile(treeFileName);
         if (!treeFile)
             return RunStatus::stopped;
     }
-    if (stripNewGaps || stripAllGaps)
+    if (options.stripNewGaps || options.stripAllGaps)
         stripGaps();
     showStatus("Start of Pairwise alignments");
     showStatus("Aligning...");
 
-    curGapOpen = params.gapOpen.forType(isDna);
-    curGapExt = params.gapExt.forType(isDna);
-    curPwGapOpen = params.pwGapOpen.forType(isDna);
-    curPwGapExt = params.pwGapExt.forType(isDna);
+    penalties.gapOpen = params.gapOpen.forType(sequences.isDna);
+    penalties.gapExt = params.gapExt.forType(sequences.isDna);
+    penalties.pwGapOpen = params.pwGapOpen.forType(sequences.isDna);
+    penalties.pwGapExt = params.pwGapExt.forType(sequences.isDna);
 
-    pairwiseDistances(0, seqCount, 0, seqCount);
+    pairwiseDistances(0, sequences.count, 0, sequences.count);
 
-    if (seqCount >= 2 && treeFile) {
-        buildGuideTree(*treeFile, 1, seqCount);
+    if (sequences.count >= 2 && treeFile) {
+        buildGuideTree(*treeFile, 1, sequences.count);
         treeFile.reset();
     }
     return progressiveAlign(treeFileName);

@@ -30,7 +30,7 @@ struct LoadResult {
 
 /// How an alignment run (or its progressive stage) ended.
 enum class RunStatus {
-    aligned,      ///< every sequence is aligned: the rows and outputOrder hold the result
+    aligned,      ///< every sequence is aligned: the rows and result.outputOrder hold it
     empty,        ///< no sequence was loaded
     stopped,      ///< the guide tree could not be written or read, or the user declined to go on
     noScoreTable, ///< a profile step found no score table
@@ -38,8 +38,7 @@ enum class RunStatus {
 
 /// The state of one multiple-alignment engine: the sequences loaded for alignment, the run's results and
 /// the parameters. Each owner (an alignment window, a basepad-cli run, a test) creates its own, so two
-/// owners never see each other's sequences. Per-sequence arrays are indexed 1..seqCount; index 0 is
-/// unused, as the stages' arithmetic expects.
+/// owners never see each other's sequences.
 ///
 /// Threads: an engine is used by one thread at a time (the alignment window hands it to its worker for a
 /// run and does not touch it meanwhile); messages reach the owner on that thread. Two engines are
@@ -78,32 +77,51 @@ public:
     /// pairwise threads), O(n^3) for the tree, n - 1 profile steps of O(L^2 + n L) each.
     RunStatus runAlignment(const std::string &treeFileName);
 
-    // --- state (names kept from the engine's design) ---
+    // --- state ---
 
-    int seqCount = 0;
-    std::vector<std::vector<signed char>> seqResidues; ///< codes at 1..length, kEndMarker at length+1
-    std::vector<int> seqLengths;
-    std::vector<std::string> seqNames;  ///< at most 30 characters
-    std::vector<std::string> seqTitles; ///< at most 60 characters
-    std::vector<int> outputOrder;       ///< output position -> sequence index
-    std::vector<std::vector<double>> distMatrix;
-    std::vector<int> seqWeights;
-    bool isDna = false;
-    int maxNameLength = 0;
-    int maxAlnLength = 0;
-    bool stripNewGaps = false;
-    bool stripAllGaps = false;
+    /// The held sequences, indexed 1..count (index 0 unused, as the stages' arithmetic expects).
+    struct Sequences {
+        int count = 0;
+        std::vector<std::vector<signed char>> residues; ///< codes at 1..length, kEndMarker at length+1
+        std::vector<int> lengths;
+        std::vector<std::string> names;  ///< at most 30 characters
+        std::vector<std::string> titles; ///< at most 60 characters
+        bool isDna = false;
+        int maxNameLength = 0;
+        int maxAlnLength = 0; ///< twice the longest sequence held at the last load
+    };
+    /// What a run leaves beside the aligned rows; a load sizes them for the held sequences.
+    struct RunResult {
+        std::vector<int> outputOrder;               ///< output position (1..count) -> sequence index
+        std::vector<std::vector<double>> distances; ///< (count + 1)^2, pairs indexed 1..count
+        std::vector<int> weights;                   ///< after a run, sequence k's weight at k-1
+    };
+    /// The gap penalties of params for the held type, and the last expanded matrix's average that scales them.
+    struct RunPenalties {
+        float gapOpen = 0, gapExt = 0, pwGapOpen = 0, pwGapExt = 0;
+        int matAverage = 0;
+    };
+    /// Residue codes and the tables that map characters and matrix letters to them, set by init.
+    struct ResidueTables {
+        int maxResidueCode = kMaxResidueCode;
+        int gapCode1 = kGapCode1; ///< the gap the alignment inserts
+        int gapCode2 = kGapCode2;
+        std::array<char, 128> residueFilter{};
+        IndexTable protMatrixIndex{};
+        IndexTable dnaMatrixIndex{};
+    };
+    /// Which gaps a run removes from the held sequences before aligning.
+    struct RunOptions {
+        bool stripNewGaps = false;
+        bool stripAllGaps = false;
+    };
 
+    Sequences sequences;
+    RunResult result;
     AlignParameters params;
-    float curGapOpen = 0, curGapExt = 0, curPwGapOpen = 0, curPwGapExt = 0;
-    int matAverage = 0;
-
-    int maxResidueCode = kMaxResidueCode;
-    int gapCode1 = kGapCode1;
-    int gapCode2 = kGapCode2;
-    std::array<char, 128> residueFilter{};
-    IndexTable protMatrixIndex{};
-    IndexTable dnaMatrixIndex{};
+    RunPenalties penalties;
+    ResidueTables tables;
+    RunOptions options;
 
     // --- messages ---
 
@@ -124,7 +142,7 @@ public:
 
     /// Resizes sequence i's residue array to length + 2 bytes, keeping its content.
     bool reallocResidues(int i, int length);
-    /// Removes gap codes from every sequence as stripNewGaps and stripAllGaps ask.
+    /// Removes gap codes from every sequence as options.stripNewGaps and options.stripAllGaps ask.
     void stripGaps();
     /// Opens a work file of this engine for writing. An empty or unsafe name shows "Bad output file
     /// [%s]", a failure to open "Cannot open output file [%s]"; both return null.
@@ -135,18 +153,18 @@ public:
 
     // --- stages of a run (each in its own unit) ---
 
-    /// Distances of the pairs (i, j), first1 < i <= last1, first2 < j <= last2, i < j, into distMatrix,
+    /// Distances of the pairs (i, j), first1 < i <= last1, first2 < j <= last2, i < j, into result.distances,
     /// with a status line per pair in pair order.
     /// Errors: none. Complexity: O(L^2) time per pair.
     /// Threads: the pairs are shared among the pairwise threads (setPairwiseThreads); distances and
     /// status lines are handed on by the calling thread only.
     void pairwiseDistances(int first1, int last1, int first2, int last2);
-    /// Neighbour-joining guide tree of sequences first..first+count-1 from distMatrix, written as
+    /// Neighbour-joining guide tree of sequences first..first+count-1 from result.distances, written as
     /// bracketed text. False when the stream fails.
     /// Complexity: O(count^3) time, O(count^2) space.
     bool buildGuideTree(std::ostream &treeFile, int first, int count);
     /// Progressive alignment along the guide tree read back from the work file treeFileName; sets
-    /// outputOrder and seqWeights and shows the alignment score.
+    /// result.outputOrder and result.weights and shows the alignment score.
     /// Errors: stopped when the tree cannot be read or does not fit, or the user declines to go on with
     /// too divergent sequences; noScoreTable when a profile step has no score table.
     /// Complexity: n - 1 profile steps of O(L^2 + n L) time each.

@@ -181,7 +181,7 @@ bool GuideTree::readTreeText(std::string_view text, const std::string &fileName,
 
     seqLeaf_.assign(static_cast<size_t>(n), nullptr);
     for (int k = 1; k <= n; ++k) {
-        std::string name = engine_.seqNames[k];
+        std::string name = engine_.sequences.names[k];
         std::replace(name.begin(), name.end(), ' ', '_');
         // Case counts here as in the load's duplicate check: "Ab" and "ab" are two leaves.
         name = name.substr(0, kMaxTreeName);
@@ -189,7 +189,7 @@ bool GuideTree::readTreeText(std::string_view text, const std::string &fileName,
             if (leaf->name == name)
                 seqLeaf_[k - 1] = leaf;
         if (!seqLeaf_[k - 1]) {
-            engine_.showError("tree not compatible with alignment:\n%s not found", engine_.seqNames[k].c_str());
+            engine_.showError("tree not compatible with alignment:\n%s not found", engine_.sequences.names[k].c_str());
             releaseTree();
             return false;
         }
@@ -357,7 +357,7 @@ void GuideTree::rehang(TreeNode *p, double diff) {
 void GuideTree::computeWeights(int n) {
     if (n < 1)
         return;
-    auto &weights = engine_.seqWeights;
+    auto &weights = engine_.result.weights;
     if (weights.size() < static_cast<size_t>(n) + 1)
         weights.resize(static_cast<size_t>(n) + 1, 100);
     if (n >= 2 && treeHasDistances && root_ && seqLeaf_.size() == static_cast<size_t>(n)) {
@@ -385,7 +385,7 @@ void GuideTree::computeWeights(int n) {
 }
 
 bool GuideTree::computeSimilarities(int n) {
-    auto &dm = engine_.distMatrix;
+    auto &dm = engine_.result.distances;
     if (n < 2 || !root_ || seqLeaf_.size() != static_cast<size_t>(n)) {
         for (int i = 1; i <= n; ++i)
             dm[i][i] = 0.0;
@@ -417,8 +417,8 @@ bool GuideTree::computeSimilarities(int n) {
     for (int i = 2; i <= n; ++i)
         for (int j = 1; j < i; ++j)
             if (d[i][j] > 1.1 && listedCount < 5) {
-                listed += "           " + engine_.seqNames[i] + " and " + engine_.seqNames[j] + " (distance " +
-                          formatFixed(d[i][j], 3, 1) + ")\n";
+                listed += "           " + engine_.sequences.names[i] + " and " + engine_.sequences.names[j] +
+                          " (distance " + formatFixed(d[i][j], 3, 1) + ")\n";
                 ++listedCount;
             }
     if (listedCount > 0) {

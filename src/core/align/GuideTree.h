@@ -38,10 +38,10 @@ public:
     /// The same from tree text; fileName is only named in messages.
     bool readTreeText(std::string_view text, const std::string &fileName, int n);
 
-    /// Fills engine.seqWeights: the weight of sequence k at index k-1 (at least 1). Without a tree with
+    /// Fills engine.result.weights: the weight of sequence k at index k-1 (at least 1). Without a tree with
     /// distances every weight is 100 / n.
     void computeWeights(int n);
-    /// Replaces engine.distMatrix by percent similarities from the tree's path lengths (clamped to
+    /// Replaces engine.result.distances by percent similarities from the tree's path lengths (clamped to
     /// 0.01..1.0). False when too divergent pairs were listed and the user did not answer Yes.
     bool computeSimilarities(int n);
     /// Fills groupCount and groupRows from a post-order walk of the rooted tree.

@@ -195,8 +195,8 @@ private:
     }
 
     void writeName(int k) {
-        const std::string &name = e_.seqNames[first_ + k - 1];
-        out_ += name.substr(0, static_cast<size_t>(std::max(0, e_.maxNameLength)));
+        const std::string &name = e_.sequences.names[first_ + k - 1];
+        out_ += name.substr(0, static_cast<size_t>(std::max(0, e_.sequences.maxNameLength)));
     }
 
     const Joining &t_;
@@ -208,14 +208,15 @@ private:
 } // namespace
 
 std::string guideTreeText(const Engine &engine, int first, int count) {
-    if (count < 2 || first < 1 || first + count - 1 > engine.seqCount)
+    if (count < 2 || first < 1 || first + count - 1 > engine.sequences.count)
         return {};
-    const Matrix &dm = engine.distMatrix;
+    const Matrix &dm = engine.result.distances;
     if (count == 2) {
         double d12 = dm[first][first + 1];
-        int w = std::max(0, engine.maxNameLength);
-        return "(" + engine.seqNames[first].substr(0, static_cast<size_t>(w)) + ":" + formatFixed(d12, 5, 7) + "," +
-               engine.seqNames[first + 1].substr(0, static_cast<size_t>(w)) + ":" + formatFixed(d12, 5, 7) + ");";
+        int w = std::max(0, engine.sequences.maxNameLength);
+        return "(" + engine.sequences.names[first].substr(0, static_cast<size_t>(w)) + ":" + formatFixed(d12, 5, 7) +
+               "," + engine.sequences.names[first + 1].substr(0, static_cast<size_t>(w)) + ":" +
+               formatFixed(d12, 5, 7) + ");";
     }
     Matrix d(static_cast<size_t>(count) + 1, std::vector<double>(static_cast<size_t>(count) + 1, 0.0));
     for (int i = 1; i <= count; ++i)

@@ -240,7 +240,7 @@ void StripedRows::exportRow(int *h, int *e, bool reversed) const {
 PairScoring setUpPairScoring(Engine &engine) {
     PairScoring s;
     const AlignParameters &p = engine.params;
-    if (!engine.isDna) {
+    if (!engine.sequences.isDna) {
         const char *name = "blosum30";
         if (p.pwMatrix == "pam")
             name = "pam350";
@@ -249,8 +249,8 @@ PairScoring setUpPairScoring(Engine &engine) {
             s.pwScale = 10; // the Gonnet tables already hold ten times the published scores
         } else if (p.pwMatrix == "id")
             name = "identity";
-        expandMatrix(builtinMatrix(name).values, engine.protMatrixIndex, s.pairTable, true, s.pwScale,
-                     engine.matAverage);
+        expandMatrix(builtinMatrix(name).values, engine.tables.protMatrixIndex, s.pairTable, true, s.pwScale,
+                     engine.penalties.matAverage);
     } else {
         const char *name = "iub";
         if (p.pwDnaMatrix == "plain") {
@@ -258,8 +258,8 @@ PairScoring setUpPairScoring(Engine &engine) {
             s.pwGapOpenScale = 0.6667f;
             s.pwGapExtScale = 0.751f;
         }
-        expandMatrix(builtinMatrix(name).values, engine.dnaMatrixIndex, s.pairTable, true, s.pwScale,
-                     engine.matAverage);
+        expandMatrix(builtinMatrix(name).values, engine.tables.dnaMatrixIndex, s.pairTable, true, s.pwScale,
+                     engine.penalties.matAverage);
         // Six fixed cells, by residue code (A/E, C/M, C/N), score a fraction of a match.
         int transition = static_cast<int>(s.pairTable[0][0] * static_cast<double>(p.transitionWeight));
         for (auto [x, y] : {std::pair{0, 4}, {2, 11}, {2, 12}}) {
@@ -272,18 +272,18 @@ PairScoring setUpPairScoring(Engine &engine) {
 
 PairGapPenalties pairGapPenalties(const Engine &engine, const PairScoring &s, int len1, int len2) {
     PairGapPenalties g;
-    if (engine.isDna) {
-        g.gOpen = static_cast<int>(2.0L * engine.curPwGapOpen * s.pwScale * s.pwGapOpenScale);
-        g.gExt = static_cast<int>(static_cast<long double>(s.pwScale) * engine.curPwGapExt * s.pwGapExtScale);
+    if (engine.sequences.isDna) {
+        g.gOpen = static_cast<int>(2.0L * engine.penalties.pwGapOpen * s.pwScale * s.pwGapOpenScale);
+        g.gExt = static_cast<int>(static_cast<long double>(s.pwScale) * engine.penalties.pwGapExt * s.pwGapExtScale);
     } else {
         // An empty sequence has no logarithm; its pair aligns nothing, so any finite opening does.
         int shorter = std::min(len1, len2);
         long double L = shorter > 0 ? std::log(static_cast<long double>(shorter)) : 0.0L;
-        if (engine.matAverage > 0)
-            g.gOpen = static_cast<int>((L + engine.curPwGapOpen) * (2.0L * engine.matAverage));
+        if (engine.penalties.matAverage > 0)
+            g.gOpen = static_cast<int>((L + engine.penalties.pwGapOpen) * (2.0L * engine.penalties.matAverage));
         else
-            g.gOpen = static_cast<int>((L + engine.curPwGapOpen) * 2 * s.pwScale);
-        g.gExt = static_cast<int>(static_cast<long double>(s.pwScale) * engine.curPwGapExt);
+            g.gOpen = static_cast<int>((L + engine.penalties.pwGapOpen) * 2 * s.pwScale);
+        g.gExt = static_cast<int>(static_cast<long double>(s.pwScale) * engine.penalties.pwGapExt);
     }
     return g;
 }
@@ -652,30 +652,30 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
 
     // Codes outside the 32 x 32 table (an unknown character is held as -1) are folded into it, so a
     // stray byte can never index past the table.
-    std::vector<std::vector<signed char>> seqs(static_cast<size_t>(seqCount) + 1);
-    std::vector<int> resCount(static_cast<size_t>(seqCount) + 1);
-    for (int i = 1; i <= seqCount; ++i) {
+    std::vector<std::vector<signed char>> seqs(static_cast<size_t>(sequences.count) + 1);
+    std::vector<int> resCount(static_cast<size_t>(sequences.count) + 1);
+    for (int i = 1; i <= sequences.count; ++i) {
         auto &s = seqs[i];
-        s.assign(static_cast<size_t>(seqLengths[i]) + 2, 0);
-        for (int k = 1; k <= seqLengths[i]; ++k)
-            s[k] = static_cast<signed char>(static_cast<unsigned char>(seqResidues[i][k]) & 31);
-        resCount[i] = residueCount(seqResidues[i], seqLengths[i]);
+        s.assign(static_cast<size_t>(sequences.lengths[i]) + 2, 0);
+        for (int k = 1; k <= sequences.lengths[i]; ++k)
+            s[k] = static_cast<signed char>(static_cast<unsigned char>(sequences.residues[i][k]) & 31);
+        resCount[i] = residueCount(sequences.residues[i], sequences.lengths[i]);
     }
 
     struct Pair {
         int i, j;
     };
     std::vector<Pair> pairs;
-    for (int i = std::max(0, first1); i < std::min(last1, seqCount); ++i)
-        for (int j = std::max(i + 1, first2); j < std::min(last2, seqCount); ++j)
+    for (int i = std::max(0, first1); i < std::min(last1, sequences.count); ++i)
+        for (int j = std::max(i + 1, first2); j < std::min(last2, sequences.count); ++j)
             pairs.push_back({i + 1, j + 1});
     if (pairs.empty())
         return;
 
     int workLength = 0;
-    for (int i = 1; i <= seqCount; ++i)
-        workLength = std::max(workLength, seqLengths[i]);
-    workLength = std::max(workLength, maxAlnLength);
+    for (int i = 1; i <= sequences.count; ++i)
+        workLength = std::max(workLength, sequences.lengths[i]);
+    workLength = std::max(workLength, sequences.maxAlnLength);
 
     std::vector<PairResult> results(pairs.size());
     std::vector<std::atomic<bool>> done(pairs.size());
@@ -686,9 +686,9 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         if (k >= pairs.size())
             return false;
         auto [i, j] = pairs[k];
-        PairGapPenalties gaps = pairGapPenalties(*this, scoring, seqLengths[i], seqLengths[j]);
-        results[k] = aligner.align(seqs[i].data(), seqLengths[i], seqs[j].data(), seqLengths[j], resCount[i],
-                                   resCount[j], gaps);
+        PairGapPenalties gaps = pairGapPenalties(*this, scoring, sequences.lengths[i], sequences.lengths[j]);
+        results[k] = aligner.align(seqs[i].data(), sequences.lengths[i], seqs[j].data(), sequences.lengths[j],
+                                   resCount[i], resCount[j], gaps);
         done[k].store(true, std::memory_order_release);
         return true;
     };
@@ -699,8 +699,8 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         while (reported < pairs.size() && done[reported].load(std::memory_order_acquire)) {
             auto [i, j] = pairs[reported];
             const PairResult &r = results[reported];
-            distMatrix[i][j] = r.distance;
-            distMatrix[j][i] = r.distance;
+            result.distances[i][j] = r.distance;
+            result.distances[j][i] = r.distance;
             showStatus("Sequences (%d:%d) Aligned. Score:  %d", i, j, static_cast<int>(r.percentIdentity));
             ++reported;
         }

@@ -17,7 +17,7 @@ struct PairScoring {
     float pwGapExtScale = 1.0f;
 };
 
-/// Chooses and expands the pairwise matrix for the engine's sequence type (sets engine.matAverage).
+/// Chooses and expands the pairwise matrix for the engine's sequence type (sets engine.penalties.matAverage).
 PairScoring setUpPairScoring(Engine &engine);
 
 struct PairGapPenalties {

@@ -417,15 +417,15 @@ namespace {
 bool setUpScoreTable(Engine &engine, double pcid, const StepContext &context, ScoreTable &table, float &scale) {
     const AlignParameters &params = engine.params;
     try {
-        if (engine.isDna) {
+        if (engine.sequences.isDna) {
             if (params.dnaMatrix != "iub")
                 return false;
             scale = 1.0f;
-            if (expandMatrix(builtinMatrix("iub").values, engine.dnaMatrixIndex, table, params.negative, 100,
-                             engine.matAverage) == 0)
+            if (expandMatrix(builtinMatrix("iub").values, engine.tables.dnaMatrixIndex, table, params.negative, 100,
+                             engine.penalties.matAverage) == 0)
                 return false;
             // Transitions score a share of a match.
-            const int transition = static_cast<int>(table[0][0] * params.transitionWeight);
+            const int transition = static_cast<int>(static_cast<float>(table[0][0]) * params.transitionWeight);
             table[0][4] = table[4][0] = transition;
             table[2][11] = table[11][2] = transition;
             table[2][12] = table[12][2] = transition;
@@ -437,8 +437,8 @@ bool setUpScoreTable(Engine &engine, double pcid, const StepContext &context, Sc
         }
         const MatrixChoice choice = proteinMatrixFor(context.treeHasDistances, pcid);
         scale = choice.scale;
-        if (expandMatrix(builtinMatrix(choice.name).values, engine.protMatrixIndex, table, params.negative, 100,
-                         engine.matAverage) == 0) {
+        if (expandMatrix(builtinMatrix(choice.name).values, engine.tables.protMatrixIndex, table, params.negative, 100,
+                         engine.penalties.matAverage) == 0) {
             std::printf("Error: matrix %s not found\n", params.matrix.c_str());
             return false;
         }
@@ -467,7 +467,7 @@ int residueExtent(const StepRows &rows, int first, int last, int len) {
 
 int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
                   const StepContext &context) {
-    const int n = engine.seqCount;
+    const int n = engine.sequences.count;
     int count1 = 0, count2 = 0;
     for (int i = 1; i <= n; ++i) {
         if (aligned[i] == 0)
@@ -489,12 +489,12 @@ int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vect
     }
 
     double pcid = 0;
-    if (!engine.isDna)
+    if (!engine.sequences.isDna)
         for (int i = 1; i <= n; ++i)
             if (groupVector[i] == 1)
                 for (int j = 1; j <= n; ++j)
-                    if (groupVector[j] == 2 && engine.distMatrix[i][j] > pcid)
-                        pcid = engine.distMatrix[i][j];
+                    if (groupVector[j] == 2 && engine.result.distances[i][j] > pcid)
+                        pcid = engine.result.distances[i][j];
 
     ScoreTable table{};
     float scale = 0.75f;
@@ -512,13 +512,14 @@ int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vect
     int len1 = 0, len2 = 0;
     for (std::size_t k = 0; k < members.size(); ++k) {
         const int i = members[k];
-        const int length = engine.seqLengths[i];
+        const int length = engine.sequences.lengths[i];
         std::vector<signed char> row(static_cast<std::size_t>(length) + 2, 0);
-        std::copy(engine.seqResidues[i].begin() + 1, engine.seqResidues[i].begin() + 1 + length, row.begin());
+        std::copy(engine.sequences.residues[i].begin() + 1, engine.sequences.residues[i].begin() + 1 + length,
+                  row.begin());
         row[length] = kRowEnd;
         rows.rows.push_back(std::move(row));
         rows.lengths.push_back(length);
-        rows.weights.push_back(engine.seqWeights[i - 1]);
+        rows.weights.push_back(engine.result.weights[i - 1]);
         if (static_cast<int>(k) < count1)
             len1 = std::max(len1, length);
         else
@@ -529,10 +530,10 @@ int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vect
 
     const int res1 = residueExtent(rows, 0, count1, len1);
     const int res2 = residueExtent(rows, count1, total, len2);
-    const StepPenalties pen =
-        stepGapPenalties(engine.isDna, engine.curGapOpen, engine.curGapExt, engine.matAverage, scale, res1, res2);
+    const StepPenalties pen = stepGapPenalties(engine.sequences.isDna, engine.penalties.gapOpen,
+                                               engine.penalties.gapExt, engine.penalties.matAverage, scale, res1, res2);
 
-    const GapRules rules = GapRules::from(engine.params, engine.isDna);
+    const GapRules rules = GapRules::from(engine.params, engine.sequences.isDna);
     Profile profile1(static_cast<std::size_t>(len1) + 2, ProfileRow{});
     Profile profile2(static_cast<std::size_t>(len2) + 2, ProfileRow{});
     std::vector<int> gaps(static_cast<std::size_t>(workLength) + 1, 0);
@@ -551,10 +552,10 @@ int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vect
 
     for (std::size_t k = 0; k < members.size(); ++k) {
         const int i = members[k];
-        engine.seqLengths[i] = length;
+        engine.sequences.lengths[i] = length;
         engine.reallocResidues(i, length);
-        std::copy(rows.rows[k].begin(), rows.rows[k].begin() + length, engine.seqResidues[i].begin() + 1);
-        engine.seqResidues[i][static_cast<std::size_t>(length) + 1] = kEndMarker;
+        std::copy(rows.rows[k].begin(), rows.rows[k].begin() + length, engine.sequences.residues[i].begin() + 1);
+        engine.sequences.residues[i][static_cast<std::size_t>(length) + 1] = kEndMarker;
     }
     return score / 100;
 }

@@ -50,11 +50,11 @@ void weightsForEntry(std::vector<int> &weights, const std::vector<int> &saved, c
 
 RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
     showStatus("Start of Multiple Alignment");
-    const int n = seqCount;
-    if (static_cast<int>(outputOrder.size()) < n + 1)
-        outputOrder.resize(static_cast<std::size_t>(n) + 1, 0);
-    if (static_cast<int>(seqWeights.size()) < n + 1)
-        seqWeights.resize(static_cast<std::size_t>(n) + 1, 100);
+    const int n = sequences.count;
+    if (static_cast<int>(result.outputOrder.size()) < n + 1)
+        result.outputOrder.resize(static_cast<std::size_t>(n) + 1, 0);
+    if (static_cast<int>(result.weights.size()) < n + 1)
+        result.weights.resize(static_cast<std::size_t>(n) + 1, 100);
 
     GuideTree tree(*this);
     if (n >= 2 && !tree.readTree(treeFileName, n))
@@ -68,8 +68,8 @@ RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
     std::vector<int> maxSim(static_cast<std::size_t>(n) + 1, -1);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            if (j != i && static_cast<int>(distMatrix[i][j]) > maxSim[i])
-                maxSim[i] = static_cast<int>(distMatrix[i][j]);
+            if (j != i && static_cast<int>(result.distances[i][j]) > maxSim[i])
+                maxSim[i] = static_cast<int>(result.distances[i][j]);
 
     if (n >= 1)
         tree.buildGroups(n);
@@ -81,7 +81,7 @@ RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
     const StepContext context{tree.treeHasDistances};
     std::vector<int> aligned(static_cast<std::size_t>(n) + 1, 0);
     int outCount = 0;
-    auto record = [&](int i) { outputOrder[++outCount] = i; };
+    auto record = [&](int i) { result.outputOrder[++outCount] = i; };
 
     for (int g = 1; g <= tree.groupCount; ++g) {
         std::vector<int> &group = tree.groupRows[g];
@@ -107,7 +107,7 @@ RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
         }
     }
 
-    const std::vector<int> savedWeights = seqWeights;
+    const std::vector<int> savedWeights = result.weights;
     std::vector<int> stepGroups(static_cast<std::size_t>(n) + 1, 0);
 
     if (outCount == 0 && n >= 1) {
@@ -115,8 +115,8 @@ RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
         int best = -1, first = 1;
         for (int i = 1; i <= n; ++i)
             for (int j = i + 1; j <= n; ++j)
-                if (static_cast<int>(distMatrix[i][j]) > best) {
-                    best = static_cast<int>(distMatrix[i][j]);
+                if (static_cast<int>(result.distances[i][j]) > best) {
+                    best = static_cast<int>(result.distances[i][j]);
                     first = i;
                 }
         aligned[first] = 1;
@@ -124,8 +124,8 @@ RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
     }
 
     while (outCount < n) {
-        const int entry = nextSequenceToAdd(distMatrix, aligned, n);
-        weightsForEntry(seqWeights, savedWeights, distMatrix, aligned, entry, n);
+        const int entry = nextSequenceToAdd(result.distances, aligned, n);
+        weightsForEntry(result.weights, savedWeights, result.distances, aligned, entry, n);
 
         for (int i = 1; i <= n; ++i)
             stepGroups[i] = aligned[i] != 0 ? 1 : 0;
@@ -139,7 +139,7 @@ RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
 
     if (params.outputOrderMode == OutputOrder::input)
         for (int i = 1; i <= n; ++i)
-            outputOrder[i] = i;
+            result.outputOrder[i] = i;
 
     alignmentScore(*this);
     return n >= 1 ? RunStatus::aligned : RunStatus::empty;

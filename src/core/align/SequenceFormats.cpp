@@ -160,7 +160,7 @@ SeqFormat SequenceFileReader::detectFormat(Engine &engine, int &count) {
     if (format == SeqFormat::pearson && head.size() > 3 && head[3] == ';')
         format = SeqFormat::pir;
     if (mark->dna != DnaHint::none)
-        engine.isDna = mark->dna == DnaHint::dna;
+        engine.sequences.isDna = mark->dna == DnaHint::dna;
 
     count = countSequences(engine, format, head, idx);
     next_ = 0;
@@ -184,7 +184,7 @@ int SequenceFileReader::countSequences(Engine &engine, SeqFormat format, std::st
         count = 1 + countFrom(idx, [](std::string_view l) { return beginsWith(l, '>'); });
         break;
     case SeqFormat::gde: {
-        char marker = engine.isDna ? '#' : '%';
+        char marker = engine.sequences.isDna ? '#' : '%';
         count = (beginsWith(head, '%') || beginsWith(head, '#') ? 1 : 0) +
                 countFrom(idx, [marker](std::string_view l) { return beginsWith(l, marker); });
         break;

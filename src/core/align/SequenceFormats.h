@@ -32,7 +32,7 @@ public:
     /// residueFilter: the engine's table (accepted character -> stored character, 0 for the others).
     SequenceFileReader(std::string_view content, const std::array<char, 128> &residueFilter);
 
-    /// Format detection and count. May set engine.isDna (GDE and multiple-alignment headers) and shows
+    /// Format detection and count. May set engine.sequences.isDna (GDE and multiple-alignment headers) and shows
     /// the PIR end-marker errors through the engine. Rewinds the reader.
     SeqFormat detectFormat(Engine &engine, int &count);
     /// Reads the next sequence of the format (sequence k, 1-based, for Clustal and MSF). isDna picks the

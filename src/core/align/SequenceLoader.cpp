@@ -85,16 +85,16 @@ struct ReadBatch {
 ReadBatch readBatch(Engine &engine, SequenceFileReader &reader, SeqFormat format, int count, int first) {
     ReadBatch batch;
     for (int i = 1; i < first; ++i) {
-        batch.longest = std::max(batch.longest, static_cast<std::size_t>(engine.seqLengths[i]));
-        batch.longestName = std::max(batch.longestName, engine.seqNames[i].size());
+        batch.longest = std::max(batch.longest, static_cast<std::size_t>(engine.sequences.lengths[i]));
+        batch.longestName = std::max(batch.longestName, engine.sequences.names[i].size());
     }
     batch.sequences.reserve(count);
     batch.residues.reserve(count);
     for (int k = 1; k <= count; ++k) {
-        auto seq = reader.readSequence(format, k, engine.isDna);
+        auto seq = reader.readSequence(format, k, engine.sequences.isDna);
         batch.longest = std::max(batch.longest, seq.text.size());
         if (first + k - 1 == 1)
-            engine.isDna = isNucleotideText(seq.text);
+            engine.sequences.isDna = isNucleotideText(seq.text);
         batch.residues.push_back(encodeResidues(seq.text));
         seq.text = std::string();
         batch.sequences.push_back(std::move(seq));
@@ -118,7 +118,7 @@ void refuseOversized(const ReadBatch &batch, int first, int count) {
 /// sequences, 0 when none does: so the first pair in order (i ascending, then j) is the one reported.
 int firstRepeatedName(const Engine &engine, const ReadBatch &batch, int first, int total) {
     auto nameOf = [&](int i) -> const std::string & {
-        return i < first ? engine.seqNames[i] : batch.sequences[i - first].name;
+        return i < first ? engine.sequences.names[i] : batch.sequences[i - first].name;
     };
     std::unordered_map<std::string_view, int> firstIndex;
     int duplicate = 0;
@@ -140,16 +140,16 @@ void takeIn(Engine &e, ReadBatch &batch, int first, bool append) {
         nameLength = std::max(nameLength, seq.name.size());
 
     const std::size_t size = static_cast<std::size_t>(total) + 1;
-    auto lengths = append ? e.seqLengths : std::vector<int>{0};
-    auto names = append ? e.seqNames : std::vector<std::string>(1);
-    auto titles = append ? e.seqTitles : std::vector<std::string>(1);
-    auto order = append ? e.outputOrder : std::vector<int>{0};
-    auto weights = append ? e.seqWeights : std::vector<int>{100};
+    auto lengths = append ? e.sequences.lengths : std::vector<int>{0};
+    auto names = append ? e.sequences.names : std::vector<std::string>(1);
+    auto titles = append ? e.sequences.titles : std::vector<std::string>(1);
+    auto order = append ? e.result.outputOrder : std::vector<int>{0};
+    auto weights = append ? e.result.weights : std::vector<int>{100};
     std::vector<std::vector<double>> dist;
     // The held residue arrays are moved, not copied, and given back if anything fails.
     std::vector<std::vector<signed char>> codes(1);
     if (append)
-        codes = std::move(e.seqResidues);
+        codes = std::move(e.sequences.residues);
     try {
         lengths.resize(first);
         names.resize(first);
@@ -160,8 +160,8 @@ void takeIn(Engine &e, ReadBatch &batch, int first, bool append) {
         codes.resize(first);
         dist.reserve(size);
         for (std::size_t i = 0; i < size; ++i) {
-            if (append && i < e.distMatrix.size()) {
-                dist.push_back(e.distMatrix[i]);
+            if (append && i < e.result.distances.size()) {
+                dist.push_back(e.result.distances[i]);
                 dist.back().resize(size, 0.0);
             } else {
                 dist.emplace_back(size, 0.0);
@@ -177,30 +177,30 @@ void takeIn(Engine &e, ReadBatch &batch, int first, bool append) {
         }
     } catch (...) {
         if (append)
-            e.seqResidues = std::move(codes);
+            e.sequences.residues = std::move(codes);
         throw;
     }
     for (auto &r : batch.residues)
         codes.push_back(std::move(r));
 
-    e.seqLengths.swap(lengths);
-    e.seqResidues.swap(codes);
-    e.seqNames.swap(names);
-    e.seqTitles.swap(titles);
-    e.outputOrder.swap(order);
-    e.seqWeights.swap(weights);
-    e.distMatrix.swap(dist);
-    e.seqCount = total;
-    e.maxAlnLength = static_cast<int>(batch.longest * 2);
-    e.maxNameLength = std::max(append ? e.maxNameLength : 0, static_cast<int>(nameLength));
-    if (e.maxNameLength < 10)
-        e.maxNameLength = 10;
+    e.sequences.lengths.swap(lengths);
+    e.sequences.residues.swap(codes);
+    e.sequences.names.swap(names);
+    e.sequences.titles.swap(titles);
+    e.result.outputOrder.swap(order);
+    e.result.weights.swap(weights);
+    e.result.distances.swap(dist);
+    e.sequences.count = total;
+    e.sequences.maxAlnLength = static_cast<int>(batch.longest * 2);
+    e.sequences.maxNameLength = std::max(append ? e.sequences.maxNameLength : 0, static_cast<int>(nameLength));
+    if (e.sequences.maxNameLength < 10)
+        e.sequences.maxNameLength = 10;
 }
 
 /// The load proper: the number of sequences taken in, 0 when none was found, -1 on a repeated name.
 int readAndTakeIn(Engine &engine, std::string_view content, bool append) {
-    const int first = append ? engine.seqCount + 1 : 1;
-    SequenceFileReader reader(content, engine.residueFilter);
+    const int first = append ? engine.sequences.count + 1 : 1;
+    SequenceFileReader reader(content, engine.tables.residueFilter);
     int count = 0;
     const SeqFormat format = reader.detectFormat(engine, count);
     engine.showStatus("Sequence format is %s", formatName(format));
@@ -210,7 +210,8 @@ int readAndTakeIn(Engine &engine, std::string_view content, bool append) {
     ReadBatch batch = readBatch(engine, reader, format, count, first);
     refuseOversized(batch, first, count);
     if (const int repeated = firstRepeatedName(engine, batch, first, first - 1 + count)) {
-        const std::string &name = repeated < first ? engine.seqNames[repeated] : batch.sequences[repeated - first].name;
+        const std::string &name =
+            repeated < first ? engine.sequences.names[repeated] : batch.sequences[repeated - first].name;
         engine.showError("Multiple sequences found with same name, %s (first %d chars are significant)", name.c_str(),
                          30);
         return -1;
@@ -224,7 +225,7 @@ int readAndTakeIn(Engine &engine, std::string_view content, bool append) {
 // Everything is read and checked before the held state is touched, so a failed load leaves the engine
 // as it was; so does its type.
 LoadResult Engine::loadSequences(std::string_view content, bool append) {
-    const bool heldIsDna = isDna;
+    const bool heldIsDna = sequences.isDna;
     int n = -1;
     try {
         n = readAndTakeIn(*this, content, append);
@@ -233,16 +234,16 @@ LoadResult Engine::loadSequences(std::string_view content, bool append) {
         n = -1;
     }
     if (n <= 0)
-        isDna = heldIsDna;
+        sequences.isDna = heldIsDna;
     if (n < 0)
         return {};
     if (n == 0) {
         showError("No sequences in file!  Bad format?");
         return {LoadStatus::noSequences, 0};
     }
-    showStatus("Sequences assumed to be %s", isDna ? "DNA" : "PROTEIN");
-    curGapOpen = params.gapOpen.forType(isDna);
-    curGapExt = params.gapExt.forType(isDna);
+    showStatus("Sequences assumed to be %s", sequences.isDna ? "DNA" : "PROTEIN");
+    penalties.gapOpen = params.gapOpen.forType(sequences.isDna);
+    penalties.gapExt = params.gapExt.forType(sequences.isDna);
     return {LoadStatus::loaded, n};
 }
 

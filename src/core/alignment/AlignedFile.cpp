@@ -7,6 +7,7 @@
 
 #include "core/align/Engine.h"
 #include "core/documents/SequenceFile.h"
+#include "core/util/Ascii.h"
 
 namespace basepad {
 
@@ -112,9 +113,7 @@ std::string sequenceTextFrom(std::string_view content) {
     static constexpr std::string_view letters = "FLIMVSPTAYZHQNKDECWRGX";
     std::string kept;
     for (std::size_t i = start; i < content.size(); ++i) {
-        char c = content[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        const char c = asciiUpper(content[i]);
         if (letters.find(c) != std::string_view::npos)
             kept += c;
     }
@@ -131,10 +130,10 @@ bool readSequenceText(const std::string &path, std::string &text) {
 }
 
 std::string engineRowText(const align::Engine &engine, int seq) {
-    const auto &codes = engine.seqResidues[static_cast<std::size_t>(seq)];
+    const auto &codes = engine.sequences.residues[static_cast<std::size_t>(seq)];
     const std::string_view alphabet(align::residueAlphabet);
     std::string text;
-    const int length = engine.seqLengths[static_cast<std::size_t>(seq)];
+    const int length = engine.sequences.lengths[static_cast<std::size_t>(seq)];
     for (int k = 1; k <= length && k < static_cast<int>(codes.size()); ++k) {
         const int code = codes[static_cast<std::size_t>(k)];
         if (code == align::kEndMarker)
@@ -147,9 +146,9 @@ std::string engineRowText(const align::Engine &engine, int seq) {
 
 AlignedRows rowsInOutputOrder(const align::Engine &engine) {
     AlignedRows rows;
-    for (int p = 1; p <= engine.seqCount; ++p) {
-        const int s = engine.outputOrder[static_cast<std::size_t>(p)];
-        rows.names.push_back(engine.seqNames[static_cast<std::size_t>(s)]);
+    for (int p = 1; p <= engine.sequences.count; ++p) {
+        const int s = engine.result.outputOrder[static_cast<std::size_t>(p)];
+        rows.names.push_back(engine.sequences.names[static_cast<std::size_t>(s)]);
         rows.texts.push_back(engineRowText(engine, s));
     }
     return rows;
@@ -158,10 +157,11 @@ AlignedRows rowsInOutputOrder(const align::Engine &engine) {
 AlignedRows rowsInIndexOrder(const align::Engine &engine) {
     AlignedRows rows;
     std::size_t longest = 0;
-    for (int s = 1; s <= engine.seqCount; ++s)
-        longest = std::max(longest, static_cast<std::size_t>(std::max(0, engine.seqLengths[static_cast<std::size_t>(s)])));
-    for (int s = 1; s <= engine.seqCount; ++s) {
-        rows.names.push_back(engine.seqNames[static_cast<std::size_t>(s)]);
+    for (int s = 1; s <= engine.sequences.count; ++s)
+        longest = std::max(
+            longest, static_cast<std::size_t>(std::max(0, engine.sequences.lengths[static_cast<std::size_t>(s)])));
+    for (int s = 1; s <= engine.sequences.count; ++s) {
+        rows.names.push_back(engine.sequences.names[static_cast<std::size_t>(s)]);
         std::string text = engineRowText(engine, s);
         text.resize(std::max(text.size(), longest), ' ');
         rows.texts.push_back(std::move(text));

@@ -4,6 +4,9 @@
 #include <array>
 
 #include "core/align/Engine.h"
+#include "core/util/Ascii.h"
+#include "core/util/FileName.h"
+#include "core/util/NativeName.h"
 
 namespace basepad {
 
@@ -65,11 +68,6 @@ std::vector<int> rulerNumbers(int longest) {
     return numbers;
 }
 
-std::string fileNameOf(std::string_view path) {
-    const auto cut = path.find_last_of("/\\:");
-    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
-
 void AlignmentWorkspace::setRows(AlignedRows rows) {
     nameList = std::move(rows.names);
     seqTexts = std::move(rows.texts);
@@ -77,12 +75,8 @@ void AlignmentWorkspace::setRows(AlignedRows rows) {
 }
 
 void AlignmentWorkspace::addImported(const std::string &path, const std::string &text) {
-    std::string upper = text;
-    for (char &c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    seqTexts.push_back(std::move(upper));
-    nameList.push_back(fileNameOf(path));
+    seqTexts.push_back(asciiUpper(text));
+    nameList.push_back(fileNameOf(path, kPathSeparatorsAndDrive));
 }
 
 bool AlignmentWorkspace::press(int line) {
@@ -91,16 +85,16 @@ bool AlignmentWorkspace::press(int line) {
         return false;
     dragging = true;
     selRow = i;
-    selFirst = kAlignCellWidth * longestTextLength(seqTexts) + 1; // beyond every column
+    selFirst = longestTextLength(seqTexts) + 1; // beyond every column
     selLast = 0;
     return true;
 }
 
-int AlignmentWorkspace::move(int x, int hScroll) {
+int AlignmentWorkspace::move(int column) {
     if (!dragging)
         return 0;
     // A pointer left of the list still means the first column.
-    const int c = std::max(1, (hScroll + x) / kAlignCellWidth + 1);
+    const int c = std::max(1, column);
     selFirst = std::min(selFirst, c);
     selLast = std::max(selLast, c);
     selectionMade = true;
@@ -159,18 +153,18 @@ void AlignmentWorkspace::undoAlignment() {
 }
 
 AlignedRows rowsAfterRun(const align::Engine &engine) {
-    const auto count = static_cast<std::size_t>(std::max(0, engine.seqCount));
-    bool complete = engine.outputOrder.size() > count && engine.seqNames.size() > count &&
-                    engine.seqLengths.size() > count && engine.seqResidues.size() > count;
+    const auto count = static_cast<std::size_t>(std::max(0, engine.sequences.count));
+    bool complete = engine.result.outputOrder.size() > count && engine.sequences.names.size() > count &&
+                    engine.sequences.lengths.size() > count && engine.sequences.residues.size() > count;
     for (std::size_t p = 1; complete && p <= count; ++p)
-        complete = engine.outputOrder[p] >= 1 && engine.outputOrder[p] <= engine.seqCount;
+        complete = engine.result.outputOrder[p] >= 1 && engine.result.outputOrder[p] <= engine.sequences.count;
     if (complete)
         return rowsInOutputOrder(engine);
     AlignedRows rows;
-    for (std::size_t s = 1; s <= count && s < engine.seqNames.size() && s < engine.seqResidues.size() &&
-                            s < engine.seqLengths.size();
+    for (std::size_t s = 1; s <= count && s < engine.sequences.names.size() && s < engine.sequences.residues.size() &&
+                            s < engine.sequences.lengths.size();
          ++s) {
-        rows.names.push_back(engine.seqNames[s]);
+        rows.names.push_back(engine.sequences.names[s]);
         rows.texts.push_back(engineRowText(engine, static_cast<int>(s)));
     }
     return rows;
@@ -200,7 +194,7 @@ PrintJob alignmentPrintJob(const std::vector<std::string> &names, const std::vec
     PrintJob job;
     job.title = "Alignment";
     job.pages.emplace_back();
-    job.pages.back().texts.push_back({kNameX, 50, "Printed by Seqlore, Date: " + date});
+    job.pages.back().texts.push_back({kNameX, 50, std::string("Printed by ") + kNativeName + ", Date: " + date});
 
     const std::size_t n = std::min(names.size(), texts.size());
     if (n == 0)

@@ -9,11 +9,8 @@
 
 namespace basepad {
 
-// Display geometry of the alignment window, in screen pixels.
-inline constexpr int kAlignLineHeight = 18;
-inline constexpr int kAlignCellWidth = 11;
-inline constexpr int kAlignHeaderLines = 3; ///< ruler, consensus, one empty line
-inline constexpr int kAlignNameListWidth = 121;
+/// Lines of the alignment list above the first sequence: ruler, consensus, one empty line.
+inline constexpr int kAlignHeaderLines = 3;
 
 /// Colour (0xRRGGBB) of a residue letter in the alignment window; none for any other character.
 std::optional<unsigned> residueColour(char c);
@@ -26,9 +23,6 @@ std::string consensusLine(const std::vector<std::string> &texts);
 
 /// Numbers of the ruler line over texts whose longest is `longest` long: 10, 20, ... below it.
 std::vector<int> rulerNumbers(int longest);
-
-/// The file name part of a path: what follows the last "/", "\" or ":".
-std::string fileNameOf(std::string_view path);
 
 /// The alignment window's own copy of its sequences and the edit commands on it. Pure data: the
 /// window draws it and feeds the engine; nothing here touches an engine.
@@ -56,9 +50,9 @@ public:
 
     /// Press on list line `line` (top line + y / line height). True when it started a selection.
     bool press(int line);
-    /// Pointer moved to x (pixels in the list) while scrolled by hScroll pixels. Returns the column under
-    /// the pointer when it lies within the selected row's text, else 0.
-    int move(int x, int hScroll);
+    /// Pointer moved over 1-based column `column` (anything left of the first column counts as the
+    /// first). Returns the column when it lies within the selected row's text, else 0.
+    int move(int column);
     void release() { dragging = false; }
 
     /// Inserts one "-" just after the selection. False (nothing changed) without a selection.

@@ -55,9 +55,4 @@ std::string rulerText(int textAreaClientWidth) {
     return ruler;
 }
 
-long long liveDragTo(int clientWidth, int x, int y, std::size_t firstVisibleRow) {
-    const long long row = y / kCellHeight + static_cast<long long>(firstVisibleRow);
-    return static_cast<long long>(clientWidth) * row / kCellWidth + x / kCellWidth + 1;
-}
-
 } // namespace basepad

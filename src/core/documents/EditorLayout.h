@@ -48,8 +48,4 @@ std::vector<long long> gutterNumbers(std::size_t firstVisibleRow, std::size_t ro
 /// The ruler: 400 characters, the label 10k ending at index 10k + 7 for k = 1 .. width / 90.
 std::string rulerText(int textAreaClientWidth);
 
-/// The to label during a mouse drag at pixel (x, y) with first visible row f:
-/// floor(W * (floor(y/16) + f) / 9) + floor(x/9) + 1.
-long long liveDragTo(int clientWidth, int x, int y, std::size_t firstVisibleRow);
-
 } // namespace basepad

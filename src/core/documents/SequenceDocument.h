@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/documents/Alphabet.h"
+#include "core/documents/SequenceBuffer.h"
 
 namespace basepad {
 
@@ -13,16 +14,21 @@ std::string displayFileName(std::string_view path);
 /// "DNA->" or "Protein->" followed by the directory-free file name.
 std::string windowTitleFor(SeqKind kind, std::string_view fileName);
 
-/// The document of one sequence window: text, header, file name and modified flag.
+/// The file name of a document that was never saved or read.
+inline constexpr std::string_view kUntitled = "Untitled";
+
+/// The document of one sequence window: its text (with the selection and the undo step the
+/// editor works on), the header line, the file name and the modified flag.
 struct SequenceDocument {
     SeqKind kind = SeqKind::Dna;
-    std::string text;
+    SequenceBuffer buffer;
     std::string header;
-    std::string fileName = "Untitled";
+    std::string fileName{kUntitled};
     bool modified = false;
 
+    const std::string &text() const { return buffer.text(); }
     std::string title() const { return windowTitleFor(kind, fileName); }
-    bool isUntitled() const { return fileName == "Untitled"; }
+    bool isUntitled() const { return fileName == kUntitled; }
 };
 
 } // namespace basepad

@@ -8,6 +8,8 @@
 
 #include "core/documents/SequenceRecords.h"
 
+#include "core/util/NativeName.h"
+
 namespace basepad {
 
 bool readTextFile(const std::string &path, std::string &content) {
@@ -74,7 +76,7 @@ std::string currentDateTimeText() {
 }
 
 std::string nativeFileText(SeqKind kind, std::string_view sequence, std::string_view dateTime) {
-    std::string text = "Created by Seqlore, Date: ";
+    std::string text = std::string("Created by ") + kNativeName + ", Date: ";
     text += dateTime;
     text += ", ";
     text += std::to_string(sequence.size());

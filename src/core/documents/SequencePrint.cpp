@@ -1,4 +1,5 @@
 #include "core/documents/SequencePrint.h"
+#include "core/util/NativeName.h"
 
 namespace basepad {
 namespace {
@@ -49,7 +50,7 @@ PrintJob sequencePrintJob(SeqKind kind, std::string_view text, std::string_view 
     job.title = std::string(windowTitle);
     job.dotsPerInch = 300;
     job.pages.emplace_back();
-    std::string header = kind == SeqKind::Dna ? "Printed by Seqlore, Date: " : "Printed by Seqlore, ";
+    std::string header = std::string("Printed by ") + kNativeName + (kind == SeqKind::Dna ? ", Date: " : ", ");
     header.append(dateTime).append(", ").append(windowTitle);
     job.pages.back().texts.push_back(courier(kHeaderX, kHeaderY, std::move(header)));
     int r = 0;

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/util/NativeName.h"
+
 namespace basepad::primers {
 namespace {
 
@@ -80,7 +82,7 @@ PrintJob primerListPrintJob(const std::vector<PrimerRow> &forward, const std::ve
     job.title = "PCR引物列表";
     auto newPage = [&](const char *primersHead) {
         PrintPage &page = job.pages.emplace_back();
-        page.texts.push_back({80, 50, "Printed by Seqlore, Date: " + dateTime});
+        page.texts.push_back({80, 50, std::string("Printed by ") + kNativeName + ", Date: " + dateTime});
         for (auto [x, text] : {std::pair{120, "No."}, {350, primersHead}, {1130, "Length"}, {1450, "Range"},
                                {1850, "Tm"}, {2000, "Delta G"}})
             page.texts.push_back({x, 150, text});

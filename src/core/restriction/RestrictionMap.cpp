@@ -6,6 +6,7 @@
 #include "core/restriction/EnzymeTable.h"
 #include "core/restriction/SiteSearch.h"
 #include "core/tools/SequenceTools.h"
+#include "core/util/Ascii.h"
 
 namespace basepad {
 namespace {
@@ -55,8 +56,6 @@ void putLetterAtColumn(std::string &line, std::size_t column, char letter) {
         ++width;
     line.replace(at, width, 1, letter);
 }
-
-char upperByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 } // namespace
 
@@ -210,11 +209,10 @@ void RestrictionMap::sortByCuts() {
 
 void RestrictionMap::sortByName() {
     std::stable_sort(rows_.begin(), rows_.end(), [](const EnzymeRow &a, const EnzymeRow &b) {
-        return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                            [](char x, char y) {
-                                                return static_cast<unsigned char>(upperByte(x)) <
-                                                       static_cast<unsigned char>(upperByte(y));
-                                            });
+        return std::lexicographical_compare(
+            a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
+                return static_cast<unsigned char>(asciiUpper(x)) < static_cast<unsigned char>(asciiUpper(y));
+            });
     });
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "core/util/Ascii.h"
+
 namespace basepad {
 namespace {
 
@@ -41,13 +43,7 @@ std::uint32_t kmerCode(std::string_view site) {
 
 } // namespace
 
-std::string upperCasedSequence(std::string_view text) {
-    std::string s(text);
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
+std::string upperCasedSequence(std::string_view text) { return asciiUpper(text); }
 
 std::vector<std::size_t> findSites(std::string_view text, std::string_view site) {
     std::vector<std::size_t> positions;
@@ -91,7 +87,9 @@ std::vector<std::vector<std::size_t>> findAllSites(std::string_view text, const 
     };
     std::vector<LengthTable> tables;
     for (const auto &[site, group] : groupOf) {
-        auto t = std::find_if(tables.begin(), tables.end(), [&](const LengthTable &lt) { return lt.length == site.size(); });
+        const std::size_t siteLength = site.size(); // clang 14 cannot capture a structured binding
+        auto t =
+            std::find_if(tables.begin(), tables.end(), [&](const LengthTable &lt) { return lt.length == siteLength; });
         if (t == tables.end()) {
             const std::size_t entries = std::size_t{1} << (2 * site.size());
             tables.push_back({site.size(), static_cast<std::uint32_t>(entries - 1), std::vector<std::uint16_t>(entries, 0)});

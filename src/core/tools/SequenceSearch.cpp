@@ -2,24 +2,10 @@
 
 #include <algorithm>
 
+#include "core/util/Ascii.h"
+
 namespace basepad {
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (char &c : r)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char &c : r)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
 
 // q is 1-based and the whole codon lies inside the text.
 inline bool isStart(std::string_view t, std::size_t q) {
@@ -106,7 +92,7 @@ std::size_t PatternScanner::find(std::string_view text, std::string_view pattern
     const std::size_t m = pattern.size(), L = text.size();
     if (m == 0 || from < 1 || m > L || from > L - m + 1)
         return 0;
-    const std::string up = upper(pattern), low = lower(pattern);
+    const std::string up = asciiUpper(pattern), low = asciiLower(pattern);
     const std::size_t a = next(text, forms_[0], up, from);
     if (low == up)
         return a;

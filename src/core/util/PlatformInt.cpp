@@ -1,5 +1,6 @@
 #include "core/util/PlatformInt.h"
 
+#include <charconv>
 #include <cstdint>
 
 namespace basepad {
@@ -21,24 +22,13 @@ std::optional<int> parsePlatformInt(std::string_view text) {
         base = 16;
         i += 2;
     }
-    if (i >= text.size())
+    // Digits of the base and nothing after them; an unsigned type refuses a second sign.
+    std::uint64_t digits = 0;
+    const char *last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data() + i, last, digits, base);
+    if (error != std::errc{} || end != last || digits > (std::uint64_t{1} << 32))
         return std::nullopt;
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return std::nullopt;
-        value = value * base + digit;
-        if (value > (std::int64_t{1} << 32))
-            return std::nullopt;
-    }
+    auto value = static_cast<std::int64_t>(digits);
     if (negative)
         value = -value;
     if (value < INT32_MIN || value > INT32_MAX)

@@ -23,7 +23,7 @@ AlignmentListView::AlignmentListView(Kind kind, basepad::AlignmentWorkspace &mod
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(false);
     verticalScrollBar()->setSingleStep(1);
-    horizontalScrollBar()->setSingleStep(basepad::kAlignCellWidth);
+    horizontalScrollBar()->setSingleStep(kAlignCellWidth);
     if (kind_ == Kind::Names) {
         // The name list follows the alignment list; the latter carries the scroll bars.
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -64,17 +64,17 @@ void AlignmentListView::setSelectedLine(int line) {
 }
 
 QPoint AlignmentListView::cellCentre(int line, int column) const {
-    return {basepad::kAlignCellWidth * (column - 1) + basepad::kAlignCellWidth / 2 - hScroll(),
-            (line - topLine()) * basepad::kAlignLineHeight + basepad::kAlignLineHeight / 2};
+    return {kAlignCellWidth * (column - 1) + kAlignCellWidth / 2 - hScroll(),
+            (line - topLine()) * kAlignLineHeight + kAlignLineHeight / 2};
 }
 
 void AlignmentListView::updateScrollBars() {
-    const int visible = std::max(1, viewport()->height() / basepad::kAlignLineHeight);
+    const int visible = std::max(1, viewport()->height() / kAlignLineHeight);
     QScrollBar *v = verticalScrollBar();
     v->setPageStep(visible);
     v->setRange(0, std::max(0, lineCount() - visible));
     QScrollBar *h = horizontalScrollBar();
-    const int extent = kind_ == Kind::Alignment ? basepad::kAlignCellWidth * longest_ + 20 : 0;
+    const int extent = kind_ == Kind::Alignment ? kAlignCellWidth * longest_ + 20 : 0;
     h->setPageStep(std::max(1, viewport()->width()));
     h->setRange(0, std::max(0, extent - viewport()->width()));
 }
@@ -89,7 +89,7 @@ void AlignmentListView::scrollContentsBy(int, int) { viewport()->update(); }
 void AlignmentListView::drawRow(QPainter &p, const std::string &text, int y, bool selected, int row) {
     const QPalette &pal = palette();
     const QColor lineText = selected ? pal.color(QPalette::HighlightedText) : QColor(Qt::black);
-    const int cw = basepad::kAlignCellWidth, lh = basepad::kAlignLineHeight;
+    const int cw = kAlignCellWidth, lh = kAlignLineHeight;
     const int x0 = hScroll();
     const int first = std::max(0, x0 / cw);
     const int last = std::min(static_cast<int>(text.size()), (x0 + viewport()->width()) / cw + 1);
@@ -118,7 +118,7 @@ void AlignmentListView::paintEvent(QPaintEvent *) {
     p.setFont(font_);
     const QPalette &pal = palette();
     const int width = viewport()->width();
-    const int lh = basepad::kAlignLineHeight;
+    const int lh = kAlignLineHeight;
     p.fillRect(viewport()->rect(), Qt::white);
     const int top = topLine();
     const int rows = viewport()->height() / lh + 1;
@@ -144,9 +144,11 @@ void AlignmentListView::paintEvent(QPaintEvent *) {
             p.fillRect(rect, QColor(255, 255, 0));
             p.setPen(selected ? pal.color(QPalette::HighlightedText) : QColor(Qt::black));
             const int x0 = hScroll();
-            const int firstNumber = std::max(10, (x0 / basepad::kAlignCellWidth) / 10 * 10);
-            for (int n = firstNumber; n < longest_; n += 10) {
-                const int x = basepad::kAlignCellWidth * n - basepad::kAlignCellWidth - x0;
+            const int firstNumber = std::max(10, (x0 / kAlignCellWidth) / 10 * 10);
+            for (const int n : basepad::rulerNumbers(longest_)) {
+                if (n < firstNumber)
+                    continue;
+                const int x = kAlignCellWidth * n - kAlignCellWidth - x0;
                 if (x > width)
                     break;
                 p.drawText(QPoint(x, y + p.fontMetrics().ascent()), QString::number(n));
@@ -165,7 +167,7 @@ void AlignmentListView::mousePressEvent(QMouseEvent *event) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const int line = topLine() + static_cast<int>(event->position().y()) / basepad::kAlignLineHeight;
+    const int line = topLine() + static_cast<int>(event->position().y()) / kAlignLineHeight;
     setSelectedLine(line);
     if (model_.press(line)) {
         highlight_ = true;
@@ -176,7 +178,7 @@ void AlignmentListView::mousePressEvent(QMouseEvent *event) {
 void AlignmentListView::mouseMoveEvent(QMouseEvent *event) {
     if (kind_ != Kind::Alignment || !model_.dragging)
         return;
-    model_.move(static_cast<int>(event->position().x()), hScroll());
+    model_.move((hScroll() + static_cast<int>(event->position().x())) / kAlignCellWidth + 1);
     viewport()->update();
     emit selectionDragged();
 }

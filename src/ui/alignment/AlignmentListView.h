@@ -9,6 +9,11 @@ class AlignmentWorkspace;
 
 namespace basepad::ui {
 
+// Geometry of the alignment lists, in screen pixels: a line is 18 high, a residue 11 wide.
+inline constexpr int kAlignLineHeight = 18;
+inline constexpr int kAlignCellWidth = 11;
+inline constexpr int kAlignNameListWidth = 121; ///< initial width of the name list
+
 /// One of the two lists of the alignment window, drawn cell by cell: only the visible lines and
 /// columns are painted, so large alignments scroll without delay. Vertical scrolling is by lines
 /// (the scroll value is the top line), horizontal scrolling by pixels.

@@ -38,15 +38,15 @@ namespace {
 
 bool onUiThread() { return QCoreApplication::instance() && QThread::currentThread() == qApp->thread(); }
 
-/// The engine's messages for one window. Called from the worker thread during a run: status texts
-/// are posted to the window, boxes and the question are shown on the user-interface thread while
-/// the run waits for them. Once the window has gone, nothing is shown and questions are answered No.
 /// The window as the engine's messages reach it; read only on the user-interface thread, while the
 /// worker merely passes the link along.
 struct FormLink {
     QPointer<AlignmentWindow> form;
 };
 
+/// The engine's messages for one window. Called from the worker thread during a run: status texts
+/// are posted to the window, boxes and the question are shown on the user-interface thread while
+/// the run waits for them. Once the window has gone, nothing is shown and questions are answered No.
 class WindowMessages : public basepad::align::EngineMessages {
 public:
     const std::shared_ptr<FormLink> link = std::make_shared<FormLink>();
@@ -116,7 +116,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     setAttribute(Qt::WA_DeleteOnClose);
     host_->messages.link->form = this;
     // Gaps of loaded files are stripped: a run always starts from the bare sequences.
-    host_->engine.stripAllGaps = true;
+    host_->engine.options.stripAllGaps = true;
     host_->engine.init();
 
     chooseFiles = [this](std::vector<std::string> &fileList) {
@@ -186,7 +186,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     splitter_->addWidget(nameList_);
     splitter_->addWidget(alignmentList_);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({basepad::kAlignNameListWidth, 600});
+    splitter_->setSizes({kAlignNameListWidth, 600});
     // The two lists always show the same top line.
     connect(alignmentList_, &AlignmentListView::topLineChanged, nameList_, &AlignmentListView::setTopLine);
     connect(nameList_, &AlignmentListView::topLineChanged, alignmentList_, &AlignmentListView::setTopLine);
@@ -401,9 +401,7 @@ AlignmentWindow *openAlignmentWindow(QWidget &owner, WindowHost *host) {
     QWidget *frameChild = form;
     if (host) {
         // 718 x 425 is the window's outer size, frame included.
-        QMdiSubWindow *sub = host->addChildWindow(form, QSize(718, 425), false);
-        sub->resize(718, 425);
-        frameChild = sub;
+        frameChild = host->addChildWindow(form, QSize(718, 425), false, ChildSize::outer);
     } else {
         form->show();
     }

@@ -2,7 +2,8 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
+
+#include "ui/common/ChildWindows.h"
 
 namespace basepad::ui {
 
@@ -19,8 +20,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
     label->setFont(font);
     label->adjustSize();
     label->move((width() - label->width()) / 2, (height() - label->height()) / 2 - 10);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    centreOnScreen(*this);
 }
 
 } // namespace basepad::ui

@@ -4,13 +4,16 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScreen>
+#include <QSplashScreen>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 
 #include "ui/app/AboutDialog.h"
 #include "ui/app/CommandWiring.h"
-#include "ui/app/SplashScreen.h"
+#include "ui/app/SplashPicture.h"
+#include "ui/common/ChildWindows.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
@@ -61,9 +64,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     updateMenus();
 
     // The splash shows at once and closes itself; nothing waits for it.
-    auto *splash = new SplashScreen(this);
+    auto *splash = new QSplashScreen(drawSplashPicture(), Qt::WindowStaysOnTopHint);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    centreOnScreen(*splash);
     splash->show();
     splash->repaint();
+    QTimer::singleShot(4000, splash, &QWidget::close);
+    connect(this, &QObject::destroyed, splash, &QWidget::close); // it goes with the frame
 }
 
 MainWindow::~MainWindow() {
@@ -90,7 +97,7 @@ void MainWindow::updateMenus() {
     bar->addMenu(helpMenu_);
 }
 
-QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool centred) {
+QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool centred, ChildSize sizeOf) {
     QMdiSubWindow *sub = mdiArea_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     w->resize(clientSize);
@@ -117,6 +124,13 @@ QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool cen
     mdiArea_->setActiveSubWindow(sub);
     w->setFocus();
     updateMenus();
+    if (sizeOf == ChildSize::outer) {
+        // Placed as if the size were the client's, then shrunk to it, keeping a centred window centred.
+        const QSize extra = sub->size() - clientSize;
+        sub->resize(clientSize);
+        if (centred)
+            sub->move(sub->pos() + QPoint(extra.width() / 2, extra.height() / 2));
+    }
     return sub;
 }
 
@@ -125,7 +139,7 @@ DnaWindow *MainWindow::newDnaWindow() {
     installDnaCommands(*w);
     addChildWindow(w, kDocumentClientSize, false);
     currentDna_ = w;
-    w->setFileName(QStringLiteral("Untitled"));
+    w->setFileName(QString::fromLatin1(basepad::kUntitled.data(), basepad::kUntitled.size()));
     w->setModified(false);
     return w;
 }
@@ -135,7 +149,7 @@ ProteinWindow *MainWindow::newProteinWindow() {
     installProteinCommands(*w);
     addChildWindow(w, kDocumentClientSize, false);
     currentProtein_ = w;
-    w->setFileName(QStringLiteral("Untitled"));
+    w->setFileName(QString::fromLatin1(basepad::kUntitled.data(), basepad::kUntitled.size()));
     w->setModified(false);
     return w;
 }

@@ -32,7 +32,8 @@ public:
     ProteinWindow *newProteinWindow() override;
     DnaWindow *showDnaResult(const std::string &text, const std::string &header) override;
     ProteinWindow *showProteinResult(const std::string &text, const std::string &header) override;
-    QMdiSubWindow *addChildWindow(QWidget *w, QSize clientSize, bool centred) override;
+    QMdiSubWindow *addChildWindow(QWidget *w, QSize size, bool centred,
+                                  ChildSize sizeOf = ChildSize::client) override;
     basepad::VectorSites &vectorSites() override { return vectorSites_; }
     void openDnaFile() override;
     void showAbout() override;

@@ -1,6 +1,8 @@
 #include "ui/common/ChildWindows.h"
 
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 namespace basepad::ui {
 
@@ -9,6 +11,11 @@ void closeChildWindow(QWidget *w) {
         sub->close();
     else
         w->close();
+}
+
+void centreOnScreen(QWidget &w) {
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        w.move(screen->geometry().center() - w.rect().center());
 }
 
 } // namespace basepad::ui

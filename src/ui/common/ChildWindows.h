@@ -8,4 +8,7 @@ namespace basepad::ui {
 /// window list and close handling see it), else the widget itself (tests, no frame).
 void closeChildWindow(QWidget *w);
 
+/// Moves a top-level window to the centre of the primary screen.
+void centreOnScreen(QWidget &w);
+
 } // namespace basepad::ui

@@ -23,9 +23,7 @@ using namespace basepad;
 using namespace basepad::ui;
 
 DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKind::Dna, frame, parent) {
-    buildLayout({QStringLiteral("新建"), QStringLiteral("打开"), QStringLiteral("保存为"), QStringLiteral("打印"),
-                 QStringLiteral("退出"), QStringLiteral("撤销"), QStringLiteral("剪切"), QStringLiteral("复制"),
-                 QStringLiteral("粘贴"), QStringLiteral("关于")});
+    buildLayout();
 
     DnaWindowActions &a = actions_;
     QMenu *file = addMenu(QStringLiteral("文件"));
@@ -129,10 +127,6 @@ void DnaWindow::recordRead(const SequenceRecord &record) {
 
 SequenceWindow *DnaWindow::newWindowOfSameKind() { return host() ? host()->newDnaWindow() : nullptr; }
 
-QString DnaWindow::openFilter() const { return QStringLiteral("Seqlore|*.dna|All Files|*.*"); }
-QString DnaWindow::openExtension() const { return QStringLiteral("dna"); }
-QString DnaWindow::saveFilter() const { return QStringLiteral("Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq"); }
-QString DnaWindow::saveExtension() const { return QStringLiteral("dna"); }
 
 void DnaWindow::newWindow() { newWindowOfSameKind(); }
 

@@ -51,10 +51,6 @@ public slots:
 protected:
     basepad::ui::SequenceWindow *newWindowOfSameKind() override;
     void recordRead(const basepad::SequenceRecord &record) override;
-    QString openFilter() const override;
-    QString openExtension() const override;
-    QString saveFilter() const override;
-    QString saveExtension() const override;
 
 private:
     void changeCase(bool upper);

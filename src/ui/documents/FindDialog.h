@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <cstddef>
 
+#include "core/documents/Alphabet.h"
 #include "core/tools/SequenceSearch.h"
 
 class QLineEdit;
@@ -9,25 +11,30 @@ namespace basepad::ui {
 
 class WindowHost;
 
-/// "查找 DNA 序列": text search or, with the entry "To find ORF???", ORF search in the
-/// current DNA window (whichever window opened it). Each dialog keeps its own resume points.
+/// The find dialog of a sequence window kind, searching the host's current window of that kind
+/// (whichever window opened it). "查找 DNA 序列" searches text or, with the entry "To find ORF???",
+/// ORFs; "查找蛋白质序列" searches a pattern. Each dialog keeps its own resume points.
+/// 382 x 175 at (418, 43), on top, not modal, discarded on close.
 class FindDialog : public QDialog {
     Q_OBJECT
 public:
-    /// host: the frame whose current window is searched.
-    explicit FindDialog(WindowHost *host, QWidget *parent = nullptr);
+    FindDialog(basepad::SeqKind kind, WindowHost *host, QWidget *parent = nullptr);
 
     QLineEdit *entryEdit = nullptr;
-    basepad::FindDialogState state; ///< FindNextStart, LastORFFrame, LastORFStart
+    basepad::FindDialogState state;   ///< DNA: FindNextStart, LastORFFrame, LastORFStart
+    std::size_t proteinNextStart = 1; ///< protein: one past the start of the last match
 
 public slots:
-    void find(); ///< Find
-    void findNext(); ///< Find next
-    void cancel(); ///< Cancel
+    void find();     ///< from the start
+    void findNext(); ///< on from the last match
+    void cancel();
 
 private:
+    void searchDna(bool next);
+    void searchProtein(std::size_t start, const QString &caption, const QString &notFound);
+
+    basepad::SeqKind kind_;
     WindowHost *host_;
-    void search(bool next);
 };
 
 } // namespace basepad::ui

@@ -11,9 +11,7 @@ using namespace basepad;
 using namespace basepad::ui;
 
 ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKind::Protein, frame, parent) {
-    buildLayout({QStringLiteral("新建"), QStringLiteral("Open"), QStringLiteral("保存为"), QStringLiteral("打印"),
-                 QStringLiteral("退出"), QStringLiteral("撤销"), QStringLiteral("剪切"), QStringLiteral("复制"),
-                 QStringLiteral("粘贴"), QStringLiteral("关于")});
+    buildLayout();
 
     ProteinWindowActions &a = actions_;
     QMenu *file = addMenu(QStringLiteral("文件"));
@@ -50,10 +48,6 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
 
 SequenceWindow *ProteinWindow::newWindowOfSameKind() { return host() ? host()->newProteinWindow() : nullptr; }
 
-QString ProteinWindow::openFilter() const { return QStringLiteral("Seqlore|*.pro|All Files|*.*"); }
-QString ProteinWindow::openExtension() const { return QStringLiteral(".pro"); }
-QString ProteinWindow::saveFilter() const { return QStringLiteral("Seqlore Files|*.pro|Text Files|*.TXT"); }
-QString ProteinWindow::saveExtension() const { return QStringLiteral("pro"); }
 
 void ProteinWindow::newWindow() { newWindowOfSameKind(); }
 

@@ -21,10 +21,6 @@ public slots:
 
 protected:
     basepad::ui::SequenceWindow *newWindowOfSameKind() override;
-    QString openFilter() const override;
-    QString openExtension() const override;
-    QString saveFilter() const override;
-    QString saveExtension() const override;
     void mouseDown() override;
 
 private:

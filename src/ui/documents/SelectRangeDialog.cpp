@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
+
+#include "ui/common/ChildWindows.h"
 
 namespace basepad::ui {
 
@@ -25,8 +26,7 @@ SelectRangeDialog::SelectRangeDialog(QWidget *parent) : QDialog(parent) {
     ok->setGeometry(170, 72, 85, 28);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    centreOnScreen(*this);
 }
 
 } // namespace basepad::ui

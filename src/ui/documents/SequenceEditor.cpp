@@ -74,7 +74,8 @@ void drawCells(QPainter &p, int x, int y, std::string_view text) {
         p.drawText(x + static_cast<int>(i) * kCellWidth, y + cf.ascent, QString(QLatin1Char(text[i])));
 }
 
-SequenceEditor::SequenceEditor(QWidget *parent) : QAbstractScrollArea(parent) {
+SequenceEditor::SequenceEditor(basepad::SequenceBuffer &buffer, QWidget *parent)
+    : QAbstractScrollArea(parent), buf_(buffer) {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -22,7 +22,8 @@ void drawCells(QPainter &p, int x, int y, std::string_view text);
 class SequenceEditor : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit SequenceEditor(QWidget *parent = nullptr);
+    /// Shows and edits buffer, which belongs to the window's document.
+    explicit SequenceEditor(basepad::SequenceBuffer &buffer, QWidget *parent = nullptr);
 
     const std::string &text() const { return buf_.text(); }
     /// Replaces the whole text as one undoable change.
@@ -45,7 +46,6 @@ public:
     std::size_t firstVisibleRow() const;
     std::size_t rowCount() const; ///< display rows; an empty last row is not counted
     void scrollToCaret();
-    bool isMouseSelecting() const { return dragging_; }
 
     /// The window's key filter: true when a typed character may enter the text.
     std::function<bool(char)> acceptsTypedChar;
@@ -93,7 +93,7 @@ private:
     void changed();
     bool handleShortcut(QKeyEvent *e, bool perform);
 
-    basepad::SequenceBuffer buf_;
+    basepad::SequenceBuffer &buf_;
     bool dragging_ = false;
 };
 

@@ -17,7 +17,6 @@
 #include "ui/documents/GutterView.h"
 #include "ui/documents/RulerView.h"
 #include "ui/documents/SequenceEditor.h"
-#include "core/documents/SequenceDocument.h"
 #include "core/documents/SequenceFile.h"
 #include "core/documents/SequenceRecords.h"
 #include "ui/documents/ToolIcons.h"
@@ -25,6 +24,25 @@
 namespace basepad::ui {
 
 namespace {
+
+/// What differs between the two kinds of window besides their menus: tool-bar hints, file
+/// dialog filters and extensions, and the captions of the status panel.
+struct KindTexts {
+    const char *toolHints[10];
+    const char *openFilter, *openExtension, *saveFilter, *saveExtension;
+    const char *lengthCaption, *lengthUnit, *fromCaption;
+};
+
+const KindTexts kDnaTexts = {
+    {"新建", "打开", "保存为", "打印", "退出", "撤销", "剪切", "复制", "粘贴", "关于"},
+    "Seqlore|*.dna|All Files|*.*", "dna", "Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna",
+    "DNA长度", "bp", "选择从"};
+const KindTexts kProteinTexts = {
+    {"新建", "Open", "保存为", "打印", "退出", "撤销", "剪切", "复制", "粘贴", "关于"},
+    "Seqlore|*.pro|All Files|*.*", ".pro", "Seqlore Files|*.pro|Text Files|*.TXT", "pro",
+    "蛋白质长度", "AA", "选择 从"};
+
+const KindTexts &textsFor(SeqKind kind) { return kind == SeqKind::Dna ? kDnaTexts : kProteinTexts; }
 
 QString fromBytes(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -41,14 +59,15 @@ QLabel *fixedLabel(QWidget *parent, const QString &name, int width) {
 } // namespace
 
 SequenceWindow::SequenceWindow(basepad::SeqKind kind, WindowHost *host, QWidget *parent)
-    : QWidget(parent), kind_(kind), host_(host) {
+    : QWidget(parent), host_(host) {
+    doc_.kind = kind;
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
 SequenceWindow::~SequenceWindow() = default;
 
-void SequenceWindow::buildLayout(const QStringList &toolHints) {
-    const bool dna = kind_ == SeqKind::Dna;
+void SequenceWindow::buildLayout() {
+    const KindTexts &texts = textsFor(doc_.kind);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -67,7 +86,7 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
         b->setIcon(toolIcon(icons[i]));
         b->setIconSize(QSize(20, 20));
         b->setGeometry(x, 4, 25, 25);
-        b->setToolTip(toolHints.value(i));
+        b->setToolTip(QString::fromUtf8(texts.toolHints[i]));
         b->setFocusPolicy(Qt::NoFocus);
         toolButtons_.push_back(b);
         x += 25;
@@ -75,6 +94,8 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
     headerEdit_ = new QLineEdit(toolBar);
     headerEdit_->setObjectName(QStringLiteral("header"));
     headerEdit_->setGeometry(280, 5, 329, 23);
+    // What the user types into the header line is the document's header.
+    connect(headerEdit_, &QLineEdit::textEdited, this, [this](const QString &h) { doc_.header = h.toStdString(); });
     outer->addWidget(toolBar);
 
     // Status panel: the length and the selection labels.
@@ -83,7 +104,7 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(6, 4, 6, 4);
     row->setSpacing(6);
-    auto *lengthCaption = new QLabel(dna ? QStringLiteral("DNA长度") : QStringLiteral("蛋白质长度"), panel);
+    auto *lengthCaption = new QLabel(QString::fromUtf8(texts.lengthCaption), panel);
     QFont bold = lengthCaption->font();
     bold.setBold(true);
     lengthCaption->setFont(bold);
@@ -92,9 +113,9 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
     lengthLabel_->setFont(bold);
     lengthLabel_->setStyleSheet(QStringLiteral("color: red;"));
     row->addWidget(lengthLabel_);
-    row->addWidget(new QLabel(dna ? QStringLiteral("bp") : QStringLiteral("AA"), panel));
+    row->addWidget(new QLabel(QString::fromUtf8(texts.lengthUnit), panel));
     row->addSpacing(12);
-    row->addWidget(new QLabel(dna ? QStringLiteral("选择从") : QStringLiteral("选择 从"), panel));
+    row->addWidget(new QLabel(QString::fromUtf8(texts.fromCaption), panel));
     fromLabel_ = fixedLabel(panel, QStringLiteral("FromLabel"), 49);
     row->addWidget(fromLabel_);
     row->addWidget(new QLabel(QStringLiteral("到"), panel));
@@ -115,7 +136,7 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
     body->setSpacing(0);
     gutter_ = new GutterView(this);
     gutter_->setObjectName(QStringLiteral("gutter"));
-    editor_ = new SequenceEditor(this);
+    editor_ = new SequenceEditor(doc_.buffer, this);
     editor_->setObjectName(QStringLiteral("sequenceEditor"));
     body->addWidget(gutter_);
     body->addWidget(editor_, 1);
@@ -126,7 +147,7 @@ void SequenceWindow::buildLayout(const QStringList &toolHints) {
     statusBar_->setSizeGripEnabled(false);
     outer->addWidget(statusBar_);
 
-    editor_->acceptsTypedChar = [this](char c) { return basepad::acceptsTypedChar(kind_, c); };
+    editor_->acceptsTypedChar = [this](char c) { return basepad::acceptsTypedChar(doc_.kind, c); };
     editor_->pasteHandler = [this](const std::string &clip) { pasteText(clip); };
     connect(editor_, &SequenceEditor::textChanged, this, &SequenceWindow::onTextChanged);
     connect(editor_, &SequenceEditor::viewChanged, this, &SequenceWindow::onViewChanged);
@@ -206,7 +227,7 @@ const std::string &SequenceWindow::text() const { return editor_->text(); }
 void SequenceWindow::setText(const std::string &text) { editor_->setText(text); }
 
 void SequenceWindow::setFilteredText(const std::string &text) {
-    editor_->setText(filterToAlphabet(kind_, text.empty() ? editor_->text() : text));
+    editor_->setText(filterToAlphabet(doc_.kind, text.empty() ? editor_->text() : text));
 }
 
 basepad::Selection SequenceWindow::selection() const { return editor_->selection(); }
@@ -214,6 +235,11 @@ basepad::Selection SequenceWindow::selection() const { return editor_->selection
 void SequenceWindow::setSelection(basepad::Selection sel) { editor_->setSelection(sel); }
 
 std::string SequenceWindow::selectedText() const { return editor_->selectedText(); }
+
+std::string SequenceWindow::selectionOrAll() const {
+    std::string selected = selectedText();
+    return selected.empty() ? text() : selected;
+}
 
 void SequenceWindow::replaceSelection(const std::string &text) { editor_->replaceSelection(text); }
 
@@ -260,23 +286,24 @@ void SequenceWindow::mouseDown() {
     updateSelectionLabels();
 }
 
-QString SequenceWindow::header() const { return headerEdit_->text(); }
+QString SequenceWindow::header() const { return QString::fromStdString(doc_.header); }
 
 void SequenceWindow::setHeader(const QString &header) {
+    doc_.header = header.toStdString();
     headerEdit_->setText(header);
     headerEdit_->setCursorPosition(0);
 }
 
 void SequenceWindow::setFileName(const QString &name) {
-    fileName_ = name;
-    setWindowTitle(fromBytes(windowTitleFor(kind_, name.toStdString())));
+    doc_.fileName = name.toStdString();
+    setWindowTitle(fromBytes(doc_.title()));
 }
 
-void SequenceWindow::setModified(bool modified) { modified_ = modified; }
+void SequenceWindow::setModified(bool modified) { doc_.modified = modified; }
 
 bool SequenceWindow::readFile(const QString &path, std::size_t record) {
     std::vector<SequenceRecord> records;
-    ReadStatus status = readSequenceRecords(path.toStdString(), kind_, records);
+    ReadStatus status = readSequenceRecords(path.toStdString(), doc_.kind, records);
     // A GenBank or EMBL report without a sequence part holds nothing a window could show.
     if (status == ReadStatus::Ok && !records.empty() &&
         std::all_of(records.begin(), records.end(), [](const SequenceRecord &r) { return r.sequence.empty(); }) &&
@@ -308,7 +335,7 @@ bool SequenceWindow::readFile(const QString &path, std::size_t record) {
 
 SequenceWindow *SequenceWindow::openRecord(std::size_t index) {
     SequenceWindow *w = newWindowOfSameKind();
-    if (w && !w->readFile(fileName_, index)) {
+    if (w && !w->readFile(fileName(), index)) {
         closeChildWindow(w);
         return nullptr;
     }
@@ -316,7 +343,7 @@ SequenceWindow *SequenceWindow::openRecord(std::size_t index) {
 }
 
 bool SequenceWindow::writeFile(const QString &path) {
-    if (!writeSequenceFile(path.toStdString(), kind_, editor_->text())) {
+    if (!writeSequenceFile(path.toStdString(), doc_.kind, editor_->text())) {
         showMessage(this, QStringLiteral("Error"), QString::fromLatin1(kCannotWriteFile));
         return false;
     }
@@ -324,7 +351,8 @@ bool SequenceWindow::writeFile(const QString &path) {
 }
 
 void SequenceWindow::openFile() {
-    const QString path = dialogs().openFile(this, openFilter(), openExtension());
+    const QString path = dialogs().openFile(this, QString::fromUtf8(textsFor(doc_.kind).openFilter),
+                                           QString::fromUtf8(textsFor(doc_.kind).openExtension));
     if (path.isEmpty())
         return;
     SequenceWindow *target = text().empty() ? this : newWindowOfSameKind();
@@ -333,17 +361,18 @@ void SequenceWindow::openFile() {
 }
 
 void SequenceWindow::save() {
-    if (fileName_ == QLatin1String("Untitled")) {
+    if (doc_.isUntitled()) {
         saveAs();
         return;
     }
     // A failed write keeps the flag: the unsaved work must still be asked about on closing.
-    if (writeFile(fileName_))
+    if (writeFile(fileName()))
         setModified(false);
 }
 
 void SequenceWindow::saveAs() {
-    const QString path = dialogs().saveFile(this, saveFilter(), saveExtension());
+    const QString path = dialogs().saveFile(this, QString::fromUtf8(textsFor(doc_.kind).saveFilter),
+                                           QString::fromUtf8(textsFor(doc_.kind).saveExtension));
     if (path.isEmpty())
         return;
     // Only a written file becomes the window's file; a failure keeps the old name and title.
@@ -354,13 +383,13 @@ void SequenceWindow::saveAs() {
 }
 
 bool SequenceWindow::maybeSave() {
-    if (!modified_)
+    if (!doc_.modified)
         return true;
     switch (showMessage(this, QStringLiteral("Confimation"), QStringLiteral("Save Changes?"), Buttons::YesNoCancel,
                         Icon::Question)) {
     case Answer::Yes:
         save();
-        return !modified_; // a cancelled or failed save keeps the window open
+        return !doc_.modified; // a cancelled or failed save keeps the window open
     case Answer::No: return true;
     default: return false;
     }
@@ -406,7 +435,7 @@ void SequenceWindow::pasteText(const std::string &clip) {
     std::string joined;
     joined.reserve(t.size() + clip.size());
     joined.append(t, 0, sel.start).append(clip).append(t, sel.start + sel.length);
-    editor_->setText(filterToAlphabet(kind_, joined));
+    editor_->setText(filterToAlphabet(doc_.kind, joined));
 }
 
 } // namespace basepad::ui

@@ -5,6 +5,7 @@
 
 #include "core/documents/Alphabet.h"
 #include "core/documents/EditorLayout.h"
+#include "core/documents/SequenceDocument.h"
 
 class QAction;
 class QLabel;
@@ -41,7 +42,7 @@ class SequenceWindow : public QWidget {
 public:
     ~SequenceWindow() override;
 
-    basepad::SeqKind kind() const { return kind_; }
+    basepad::SeqKind kind() const { return doc_.kind; }
     /// The frame that created the window; nullptr for a window on its own.
     WindowHost *host() const { return host_; }
     const std::string &text() const;
@@ -52,6 +53,8 @@ public:
     basepad::Selection selection() const;
     void setSelection(basepad::Selection sel);
     std::string selectedText() const;
+    /// What the tools work on: the selected text, or the whole text when nothing is selected.
+    std::string selectionOrAll() const;
     void replaceSelection(const std::string &text);
     void updateSelectionLabels();
     void updateGutter();
@@ -60,9 +63,11 @@ public:
 
     QString header() const;
     void setHeader(const QString &header);
-    QString fileName() const { return fileName_; }
+    /// The window's document: what it holds, whatever the widgets show.
+    const basepad::SequenceDocument &document() const { return doc_; }
+    QString fileName() const { return QString::fromStdString(doc_.fileName); }
     void setFileName(const QString &name);
-    bool isModified() const { return modified_; }
+    bool isModified() const { return doc_.modified; }
     void setModified(bool modified);
 
     /// The window's menu items (each kind returns its own, larger set).
@@ -106,7 +111,7 @@ protected:
 
     SequenceWindow(basepad::SeqKind kind, WindowHost *host, QWidget *parent);
     /// Builds the common parts; the subclass then adds its menus and calls finishSetup().
-    void buildLayout(const QStringList &toolHints);
+    void buildLayout();
     void finishSetup();
     /// The tool-bar buttons both window kinds share: New, Open, Save as, Exit, Undo, Cut, Copy, Paste.
     void connectCommonToolButtons();
@@ -122,10 +127,6 @@ protected:
     QAction *addEnabledItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut);
 
     virtual SequenceWindow *newWindowOfSameKind() = 0;
-    virtual QString openFilter() const = 0;
-    virtual QString openExtension() const = 0;
-    virtual QString saveFilter() const = 0;
-    virtual QString saveExtension() const = 0;
     virtual void mouseDown();
     /// Called once a record has become the window's text and header.
     virtual void recordRead(const basepad::SequenceRecord &) {}
@@ -139,12 +140,10 @@ private:
     void onTextChanged();
     void onViewChanged();
 
-    basepad::SeqKind kind_;
+    basepad::SequenceDocument doc_;
     WindowHost *host_;
-    QString fileName_ = QStringLiteral("Untitled");
     std::vector<std::string> recordNames_;
     std::size_t recordIndex_ = 0;
-    bool modified_ = false;
     bool closeConfirmed_ = false;
     int charsPerRow_ = basepad::kInitialCharsPerRow;
     int visibleRows_ = basepad::kInitialVisibleRows;

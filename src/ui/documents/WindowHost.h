@@ -14,6 +14,9 @@ namespace basepad::ui {
 class DnaWindow;
 class ProteinWindow;
 
+/// Whether the size given for a child window is its client area or its outer size, frame included.
+enum class ChildSize { client, outer };
+
 /// What a window may ask of the frame that holds it: new and current sequence windows, the
 /// remembered vector sites and a place for child windows. The frame hands itself to the windows
 /// it creates, so nothing below it has to reach up for it.
@@ -31,8 +34,9 @@ public:
     virtual ProteinWindow *currentProteinWindow() const = 0;
     /// The vector sites last confirmed in any DNA window.
     virtual basepad::VectorSites &vectorSites() = 0;
-    /// Adds a child window with the given client size, shown and active.
-    virtual QMdiSubWindow *addChildWindow(QWidget *w, QSize clientSize, bool centred) = 0;
+    /// Adds a child window of the given size, shown and active; centred, or cascaded from the top left.
+    virtual QMdiSubWindow *addChildWindow(QWidget *w, QSize size, bool centred,
+                                          ChildSize sizeOf = ChildSize::client) = 0;
     /// The frame's "open DNA file" question and read.
     virtual void openDnaFile() = 0;
     virtual void showAbout() = 0;

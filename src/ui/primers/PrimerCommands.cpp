@@ -27,7 +27,7 @@ void startSearch(DnaWindow &w) {
     auto *list = new PrimerListWindow(&w);
     // 636 by 509 is the window's outer size, frame included.
     if (WindowHost *host = w.host())
-        host->addChildWindow(list, QSize(636, 509), false)->resize(636, 509);
+        host->addChildWindow(list, QSize(636, 509), false, ChildSize::outer);
     else
         list->show();
     const PrimerSearchResult result =

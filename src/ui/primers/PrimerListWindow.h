@@ -28,8 +28,6 @@ public:
 
     void addRows(const std::vector<basepad::primers::PrimerRow> &forward,
                  const std::vector<basepad::primers::PrimerRow> &reverse);
-    const std::vector<basepad::primers::PrimerRow> &forwardRows() const { return forward_; }
-    const std::vector<basepad::primers::PrimerRow> &reverseRows() const { return reverse_; }
     DnaWindow *owner() const { return owner_; }
 
 public slots:

@@ -20,16 +20,10 @@ void installRestrictionCommands(DnaWindow &w) {
 }
 
 RestrictionMapWindow *openRestrictionMap(DnaWindow &w) {
-    std::string text = w.selectedText();
-    if (text.empty())
-        text = w.text();
+    const std::string text = w.selectionOrAll();
     auto *form = new RestrictionMapWindow;
     if (WindowHost *host = w.host()) {
-        // 780 x 540 is the window's outer size, frame included; keep it centred at that size.
-        QMdiSubWindow *sub = host->addChildWindow(form, QSize(780, 540), true);
-        const QSize extra = sub->size() - QSize(780, 540);
-        sub->resize(780, 540);
-        sub->move(sub->pos() + QPoint(extra.width() / 2, extra.height() / 2));
+        host->addChildWindow(form, QSize(780, 540), true, ChildSize::outer);
     } else {
         form->show();
     }

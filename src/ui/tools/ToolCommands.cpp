@@ -14,7 +14,6 @@
 #include "core/tools/SequenceTools.h"
 #include "ui/tools/VectorRemovalDialog.h"
 #include "ui/documents/FindDialog.h"
-#include "ui/documents/ProteinFindDialog.h"
 #include "core/tools/VectorRemoval.h"
 #include "core/tools/FrameTranslation.h"
 #include "ui/tools/OrfFinderDialog.h"
@@ -30,20 +29,14 @@ template <typename F> void hook(SequenceWindow &w, QAction *a, F slot) {
     a->setEnabled(true);
 }
 
-// The tools work on the selected text, or on the whole text when nothing is selected.
-std::string toolInput(const DnaWindow &w) {
-    std::string selected = w.selectedText();
-    return selected.empty() ? w.text() : selected;
-}
-
 void showReverse(DnaWindow &w) {
     if (WindowHost *host = w.host())
-        host->showDnaResult(basepad::ReverseText(toolInput(w)), "Reverse Sequence");
+        host->showDnaResult(basepad::ReverseText(w.selectionOrAll()), "Reverse Sequence");
 }
 
 void showReverseComplement(DnaWindow &w) {
     if (WindowHost *host = w.host())
-        host->showDnaResult(basepad::ReverseComplement(toolInput(w)), "Reverse Complement Sequence");
+        host->showDnaResult(basepad::ReverseComplement(w.selectionOrAll()), "Reverse Complement Sequence");
 }
 
 void translate(DnaWindow &w, bool threeFrames) {
@@ -71,7 +64,7 @@ void askTableAndTranslate(DnaWindow &w) {
 
 void openFindDialog(DnaWindow &w, const QString &entry) {
     QWidget *owner = w.host() ? w.host()->hostWidget() : &w;
-    auto *dialog = new FindDialog(w.host(), owner);
+    auto *dialog = new FindDialog(SeqKind::Dna, w.host(), owner);
     dialog->entryEdit->setText(entry);
     dialog->show();
     w.updateSelectionLabels();
@@ -151,7 +144,7 @@ void installToolCommands(ProteinWindow &w) {
     ProteinWindow *self = &w;
     hook(w, w.actions().print, [self] { printSequenceWindow(*self); });
     hook(w, w.actions().find, [self] {
-        auto *dialog = new ProteinFindDialog(self->host(), self->host() ? self->host()->hostWidget() : self);
+        auto *dialog = new FindDialog(SeqKind::Protein, self->host(), self->host() ? self->host()->hostWidget() : self);
         dialog->show();
     });
 }

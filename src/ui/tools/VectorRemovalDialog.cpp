@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
+
+#include "ui/common/ChildWindows.h"
 
 namespace basepad::ui {
 
@@ -32,8 +33,7 @@ VectorRemovalDialog::VectorRemovalDialog(QWidget *parent) : QDialog(parent) {
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     // Centred on the screen, not over the window that asked.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    centreOnScreen(*this);
 }
 
 } // namespace basepad::ui

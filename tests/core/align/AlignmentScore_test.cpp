@@ -28,7 +28,7 @@ TEST(CountGapOpenings, RunsCountOnceUnlessTheOtherRunWasLonger) {
     for (const auto &c : cases) {
         Bench b;
         ASSERT_EQ(b.load(std::string(">x\n") + c.s1 + "\n>y\n" + c.s2 + "\n"), 2) << c.s1;
-        EXPECT_EQ(countGapOpenings(b.engine, 1, 2, b.engine.seqLengths[1]), c.openings) << c.s1 << " / " << c.s2;
+        EXPECT_EQ(countGapOpenings(b.engine, 1, 2, b.engine.sequences.lengths[1]), c.openings) << c.s1 << " / " << c.s2;
     }
 }
 
@@ -47,7 +47,7 @@ TEST(AlignmentScore, PairsGapsAndTruncation) {
     for (const auto &c : cases) {
         Bench b;
         ASSERT_GT(b.load(c.fasta), 0);
-        b.engine.curGapOpen = c.gapOpen;
+        b.engine.penalties.gapOpen = c.gapOpen;
         EXPECT_EQ(alignmentScore(b.engine), c.score) << c.fasta;
         EXPECT_EQ(b.messages.of("status").back(), "Alignment Score " + std::to_string(c.score));
     }
@@ -60,6 +60,6 @@ TEST(AlignmentScore, LargeTotalsDoNotOverflow) {
         fasta += ">s" + std::to_string(i) + "\n" + std::string(400, 'W') + "\n";
     Bench b;
     ASSERT_EQ(b.load(fasta), 400);
-    b.engine.curGapOpen = 10.0f;
+    b.engine.penalties.gapOpen = 10.0f;
     EXPECT_EQ(alignmentScore(b.engine), 79800LL * 399 * 15);
 }

@@ -20,12 +20,12 @@ int loadSafely(Bench &b, std::string_view content) {
     int n = b.load(content);
     EXPECT_GE(n, -1);
     const auto &e = b.engine;
-    EXPECT_EQ(e.seqLengths.size(), e.seqCount ? e.seqCount + 1u : e.seqLengths.size());
-    for (int i = 1; i <= e.seqCount; ++i) {
-        EXPECT_EQ(e.seqResidues[i].size(), e.seqLengths[i] + 2u);
-        EXPECT_EQ(e.seqResidues[i].back(), kEndMarker);
-        EXPECT_LE(e.seqNames[i].size(), 30u);
-        EXPECT_LE(e.seqTitles[i].size(), 60u);
+    EXPECT_EQ(e.sequences.lengths.size(), e.sequences.count ? e.sequences.count + 1u : e.sequences.lengths.size());
+    for (int i = 1; i <= e.sequences.count; ++i) {
+        EXPECT_EQ(e.sequences.residues[i].size(), e.sequences.lengths[i] + 2u);
+        EXPECT_EQ(e.sequences.residues[i].back(), kEndMarker);
+        EXPECT_LE(e.sequences.names[i].size(), 30u);
+        EXPECT_LE(e.sequences.titles[i].size(), 60u);
     }
     return n;
 }
@@ -54,7 +54,7 @@ TEST(BadInput, CharactersOutsideAsciiAreDropped) {
     Bench b;
     ASSERT_EQ(loadSafely(b, ">n\xc3\xa9\nAC\xc3\xa9\xff\x80GT\n"), 1);
     EXPECT_EQ(b.text(1), "ACGT");
-    EXPECT_EQ(b.engine.seqNames[1], "n\xc3\xa9");
+    EXPECT_EQ(b.engine.sequences.names[1], "n\xc3\xa9");
 }
 
 TEST(BadInput, RaggedBlocks) {
@@ -83,14 +83,14 @@ TEST(BadInput, LongLinesAreReadWhole) {
     row[600] = '-';
     // A long header, and an aligned row longer than any line buffer, with filling blanks.
     ASSERT_EQ(loadSafely(b, "\r\n> " + name + " rest\r\n" + row + "   \r\n> b\r\n" + row), 1 + 1);
-    EXPECT_EQ(b.engine.seqNames[1], std::string(30, 'n'));
-    EXPECT_EQ(b.engine.seqLengths[1], 5000);
-    EXPECT_EQ(b.engine.seqResidues[1][601], b.engine.gapCode2);
-    EXPECT_EQ(b.engine.maxAlnLength, 10000);
+    EXPECT_EQ(b.engine.sequences.names[1], std::string(30, 'n'));
+    EXPECT_EQ(b.engine.sequences.lengths[1], 5000);
+    EXPECT_EQ(b.engine.sequences.residues[1][601], b.engine.tables.gapCode2);
+    EXPECT_EQ(b.engine.sequences.maxAlnLength, 10000);
 
     Bench clustal;
     ASSERT_EQ(loadSafely(clustal, "CLUSTAL\n\nA " + row + "\nB " + row + "\n\n"), 2);
-    EXPECT_EQ(clustal.engine.seqLengths[2], 5000);
+    EXPECT_EQ(clustal.engine.sequences.lengths[2], 5000);
 }
 
 TEST(BadInput, FiftyMegabyteSequence) {
@@ -99,9 +99,9 @@ TEST(BadInput, FiftyMegabyteSequence) {
     content.append(50u << 20, 'A');
     content[1000] = 'C';
     ASSERT_EQ(loadSafely(b, content), 1);
-    EXPECT_EQ(b.engine.seqLengths[1], 50 << 20);
-    EXPECT_EQ(b.engine.seqResidues[1][1000 - 4], 2);
-    EXPECT_TRUE(b.engine.isDna);
+    EXPECT_EQ(b.engine.sequences.lengths[1], 50 << 20);
+    EXPECT_EQ(b.engine.sequences.residues[1][1000 - 4], 2);
+    EXPECT_TRUE(b.engine.sequences.isDna);
 }
 
 TEST(FuzzCorpus, ReplaysWithoutFault) {
@@ -134,7 +134,7 @@ TEST(BadInput, TooManySequencesForTheDistanceMatrix) {
     EXPECT_EQ(b.load(content), -1);
     EXPECT_EQ(b.messages.log,
               (std::vector<std::string>{"status: Sequence format is Pearson", "fatal: Out of memory\n"}));
-    EXPECT_EQ(b.engine.seqCount, 1);
-    EXPECT_EQ(b.engine.seqNames[1], "held");
-    EXPECT_FALSE(b.engine.isDna);
+    EXPECT_EQ(b.engine.sequences.count, 1);
+    EXPECT_EQ(b.engine.sequences.names[1], "held");
+    EXPECT_FALSE(b.engine.sequences.isDna);
 }

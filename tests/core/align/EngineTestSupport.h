@@ -51,11 +51,11 @@ struct Bench {
     /// Sequence i as letters, gap codes as "-", up to its length.
     std::string text(int i) const {
         std::string s;
-        for (int j = 1; j <= engine.seqLengths[i]; ++j) {
-            int c = engine.seqResidues[i][j];
-            s.push_back(c == engine.gapCode1 || c == engine.gapCode2 ? '-'
-                        : c >= 0 && c < 25                           ? residueAlphabet[c]
-                                                                     : '?');
+        for (int j = 1; j <= engine.sequences.lengths[i]; ++j) {
+            int c = engine.sequences.residues[i][j];
+            s.push_back(c == engine.tables.gapCode1 || c == engine.tables.gapCode2 ? '-'
+                        : c >= 0 && c < 25                                         ? residueAlphabet[c]
+                                                                                   : '?');
         }
         return s;
     }

@@ -24,10 +24,11 @@ struct Snapshot {
     std::vector<std::vector<double>> distMatrix;
     float curGapOpen, curGapExt;
     explicit Snapshot(const Engine &e)
-        : seqCount(e.seqCount), maxNameLength(e.maxNameLength), maxAlnLength(e.maxAlnLength), isDna(e.isDna),
-          seqResidues(e.seqResidues), seqLengths(e.seqLengths), outputOrder(e.outputOrder), seqWeights(e.seqWeights),
-          seqNames(e.seqNames), seqTitles(e.seqTitles), distMatrix(e.distMatrix), curGapOpen(e.curGapOpen),
-          curGapExt(e.curGapExt) {}
+        : seqCount(e.sequences.count), maxNameLength(e.sequences.maxNameLength), maxAlnLength(e.sequences.maxAlnLength),
+          isDna(e.sequences.isDna), seqResidues(e.sequences.residues), seqLengths(e.sequences.lengths),
+          outputOrder(e.result.outputOrder), seqWeights(e.result.weights), seqNames(e.sequences.names),
+          seqTitles(e.sequences.titles), distMatrix(e.result.distances), curGapOpen(e.penalties.gapOpen),
+          curGapExt(e.penalties.gapExt) {}
     bool operator==(const Snapshot &) const = default;
 };
 
@@ -36,22 +37,22 @@ struct Snapshot {
 TEST(EngineInit, ResidueFilterAndMatrixIndexes) {
     Bench b;
     const auto &e = b.engine;
-    EXPECT_EQ(e.maxResidueCode, 23);
-    EXPECT_EQ(e.gapCode1, 30);
-    EXPECT_EQ(e.gapCode2, 31);
+    EXPECT_EQ(e.tables.maxResidueCode, 23);
+    EXPECT_EQ(e.tables.gapCode1, 30);
+    EXPECT_EQ(e.tables.gapCode2, 31);
     for (auto [ch, stored] :
          {std::pair{'a', 'A'}, {'Z', 'Z'}, {'u', 'U'}, {'-', '-'}, {'j', 0}, {'O', 0}, {'.', 0}, {'*', 0}, {'1', 0}})
-        EXPECT_EQ(e.residueFilter[static_cast<unsigned char>(ch)], stored) << ch;
+        EXPECT_EQ(e.tables.residueFilter[static_cast<unsigned char>(ch)], stored) << ch;
     // "ABCDEFGHIKLMNPQRSTVWXYZ": V is the 19th letter of the order but code 19 of the residue alphabet.
-    EXPECT_EQ(e.protMatrixIndex[0], 0);
-    EXPECT_EQ(e.protMatrixIndex[18], 19);
-    EXPECT_EQ(e.protMatrixIndex[22], 23);
-    EXPECT_EQ(e.protMatrixIndex[23], -1);
+    EXPECT_EQ(e.tables.protMatrixIndex[0], 0);
+    EXPECT_EQ(e.tables.protMatrixIndex[18], 19);
+    EXPECT_EQ(e.tables.protMatrixIndex[22], 23);
+    EXPECT_EQ(e.tables.protMatrixIndex[23], -1);
     // "ABCDGHKMNRSTUVWXY"
-    EXPECT_EQ(e.dnaMatrixIndex[4], 6);
-    EXPECT_EQ(e.dnaMatrixIndex[12], 18);
-    EXPECT_EQ(e.dnaMatrixIndex[16], 22);
-    EXPECT_EQ(e.dnaMatrixIndex[17], -1);
+    EXPECT_EQ(e.tables.dnaMatrixIndex[4], 6);
+    EXPECT_EQ(e.tables.dnaMatrixIndex[12], 18);
+    EXPECT_EQ(e.tables.dnaMatrixIndex[16], 22);
+    EXPECT_EQ(e.tables.dnaMatrixIndex[17], -1);
     EXPECT_TRUE(b.messages.log.empty());
 }
 
@@ -60,36 +61,36 @@ TEST(Loader, ReplaceAndAppend) {
     ASSERT_EQ(b.load(">a\nACGT\n>b\nACGTAC\n"), 2);
     EXPECT_EQ(b.messages.of("status"),
               (std::vector<std::string>{"Sequence format is Pearson", "Sequences assumed to be DNA"}));
-    EXPECT_TRUE(b.engine.isDna);
-    EXPECT_EQ(b.engine.maxAlnLength, 12);
-    EXPECT_EQ(b.engine.maxNameLength, 10);
-    EXPECT_FLOAT_EQ(b.engine.curGapOpen, 15.0f);
-    EXPECT_FLOAT_EQ(b.engine.curGapExt, 6.66f);
+    EXPECT_TRUE(b.engine.sequences.isDna);
+    EXPECT_EQ(b.engine.sequences.maxAlnLength, 12);
+    EXPECT_EQ(b.engine.sequences.maxNameLength, 10);
+    EXPECT_FLOAT_EQ(b.engine.penalties.gapOpen, 15.0f);
+    EXPECT_FLOAT_EQ(b.engine.penalties.gapExt, 6.66f);
 
     // Appending keeps the held type even though the new sequences are protein.
     ASSERT_EQ(b.load(">" + std::string(12, 'p') + "\nMKVLW\n>q\nMKV\n", true), 2);
-    EXPECT_EQ(b.engine.seqCount, 4);
-    EXPECT_TRUE(b.engine.isDna);
-    EXPECT_EQ((std::vector<std::string>(b.engine.seqNames.begin() + 1, b.engine.seqNames.end())),
+    EXPECT_EQ(b.engine.sequences.count, 4);
+    EXPECT_TRUE(b.engine.sequences.isDna);
+    EXPECT_EQ((std::vector<std::string>(b.engine.sequences.names.begin() + 1, b.engine.sequences.names.end())),
               (std::vector<std::string>{"a", "b", std::string(12, 'p'), "q"}));
-    EXPECT_EQ(b.engine.outputOrder, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(b.engine.seqWeights, (std::vector<int>{100, 100, 100, 100, 100}));
-    EXPECT_EQ(b.engine.distMatrix.size(), 5u);
-    for (const auto &row : b.engine.distMatrix)
+    EXPECT_EQ(b.engine.result.outputOrder, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(b.engine.result.weights, (std::vector<int>{100, 100, 100, 100, 100}));
+    EXPECT_EQ(b.engine.result.distances.size(), 5u);
+    for (const auto &row : b.engine.result.distances)
         EXPECT_EQ(row.size(), 5u);
-    EXPECT_EQ(b.engine.maxAlnLength, 12);
-    EXPECT_EQ(b.engine.maxNameLength, 12);
+    EXPECT_EQ(b.engine.sequences.maxAlnLength, 12);
+    EXPECT_EQ(b.engine.sequences.maxNameLength, 12);
     EXPECT_EQ(b.text(3), "MKVLW");
 
     // Replacing drops all four; the type follows the new first sequence.
     ASSERT_EQ(b.load(">x\nMKVLW\n>y\nACGT\n"), 2);
-    EXPECT_EQ(b.engine.seqCount, 2);
-    EXPECT_FALSE(b.engine.isDna);
-    EXPECT_EQ(b.engine.seqNames.size(), 3u);
-    EXPECT_EQ(b.engine.seqNames[1], "x");
-    EXPECT_EQ(b.engine.maxNameLength, 10);
-    EXPECT_EQ(b.engine.maxAlnLength, 10);
-    EXPECT_FLOAT_EQ(b.engine.curGapOpen, 10.0f);
+    EXPECT_EQ(b.engine.sequences.count, 2);
+    EXPECT_FALSE(b.engine.sequences.isDna);
+    EXPECT_EQ(b.engine.sequences.names.size(), 3u);
+    EXPECT_EQ(b.engine.sequences.names[1], "x");
+    EXPECT_EQ(b.engine.sequences.maxNameLength, 10);
+    EXPECT_EQ(b.engine.sequences.maxAlnLength, 10);
+    EXPECT_FLOAT_EQ(b.engine.penalties.gapOpen, 10.0f);
     EXPECT_EQ(b.messages.of("status").back(), "Sequences assumed to be PROTEIN");
 }
 
@@ -118,7 +119,7 @@ TEST(Loader, FailedLoadsLeaveTheEngineAsItWas) {
         SCOPED_TRACE(c.label);
         Bench b;
         ASSERT_EQ(b.load(">held\nACGT\n>other\nAC-T\n"), 2);
-        b.engine.distMatrix[1][2] = 0.5;
+        b.engine.result.distances[1][2] = 0.5;
         Snapshot before(b.engine);
         b.messages.log.clear();
         EXPECT_EQ(b.load(c.content, c.append), c.result);
@@ -163,10 +164,10 @@ TEST(Loader, TwoEnginesAreIndependent) {
     Bench one, two;
     ASSERT_EQ(one.load(">a\nACGT\n"), 1);
     ASSERT_EQ(two.load(">b\nMKV\n>c\nMKW\n"), 2);
-    EXPECT_EQ(one.engine.seqCount, 1);
-    EXPECT_EQ(one.engine.seqNames[1], "a");
-    EXPECT_TRUE(one.engine.isDna);
-    EXPECT_FALSE(two.engine.isDna);
+    EXPECT_EQ(one.engine.sequences.count, 1);
+    EXPECT_EQ(one.engine.sequences.names[1], "a");
+    EXPECT_TRUE(one.engine.sequences.isDna);
+    EXPECT_FALSE(two.engine.sequences.isDna);
     EXPECT_TRUE(one.messages.of("error").empty());
     auto p1 = one.engine.workFilePath("_tmp"), p2 = two.engine.workFilePath("_tmp");
     EXPECT_NE(std::filesystem::path(p1).parent_path(), std::filesystem::path(p2).parent_path());
@@ -184,29 +185,29 @@ TEST(Driver, FrameOpensTheTreeFileOnlyForTwoOrMore) {
     auto tree = b.engine.workFilePath("_tmp");
     EXPECT_TRUE(std::filesystem::exists(tree));
     EXPECT_NE(std::filesystem::path(tree).parent_path(), std::filesystem::current_path());
-    EXPECT_FLOAT_EQ(b.engine.curPwGapExt, 6.66f);
+    EXPECT_FLOAT_EQ(b.engine.penalties.pwGapExt, 6.66f);
 
     Bench single;
     ASSERT_EQ(single.load(">a\nMKV\n"), 1);
     single.engine.runAlignment("_tmp");
     EXPECT_FALSE(std::filesystem::exists(single.engine.workFilePath("_tmp")));
-    EXPECT_EQ(single.engine.curPwGapExt, 0.1f);
+    EXPECT_EQ(single.engine.penalties.pwGapExt, 0.1f);
 }
 
 TEST(Driver, StripGaps) {
     struct Case {
         bool stripNew, stripAll;
-        std::string expected; // from "A", gapCode1, "C", gapCode2, "G"
+        std::string expected; // from "A", tables.gapCode1, "C", tables.gapCode2, "G"
     } cases[] = {{false, false, "A-C-G"}, {true, false, "AC-G"}, {false, true, "ACG"}, {true, true, "ACG"}};
     for (const auto &c : cases) {
         Bench b;
         ASSERT_EQ(b.load(">a\nA-C-G\n"), 1);
-        b.engine.seqResidues[1][2] = static_cast<signed char>(b.engine.gapCode1); // as a run inserts it
-        b.engine.stripNewGaps = c.stripNew;
-        b.engine.stripAllGaps = c.stripAll;
+        b.engine.sequences.residues[1][2] = static_cast<signed char>(b.engine.tables.gapCode1); // as a run inserts it
+        b.engine.options.stripNewGaps = c.stripNew;
+        b.engine.options.stripAllGaps = c.stripAll;
         b.engine.stripGaps();
         EXPECT_EQ(b.text(1), c.expected);
-        EXPECT_EQ(b.engine.seqResidues[1][c.expected.size() + 1], kEndMarker);
+        EXPECT_EQ(b.engine.sequences.residues[1][c.expected.size() + 1], kEndMarker);
     }
 }
 

@@ -19,22 +19,22 @@ struct Held {
     Held(std::vector<std::string> names, std::vector<std::vector<double>> upper = {}) {
         engine.init();
         int n = static_cast<int>(names.size());
-        engine.seqCount = n;
-        engine.seqNames.assign(1, "");
-        engine.seqNames.insert(engine.seqNames.end(), names.begin(), names.end());
-        engine.maxNameLength = 10;
+        engine.sequences.count = n;
+        engine.sequences.names.assign(1, "");
+        engine.sequences.names.insert(engine.sequences.names.end(), names.begin(), names.end());
+        engine.sequences.maxNameLength = 10;
         for (auto &s : names)
-            engine.maxNameLength = std::max(engine.maxNameLength, static_cast<int>(s.size()));
-        engine.distMatrix.assign(n + 1, std::vector<double>(n + 1, 0.0));
-        engine.seqWeights.assign(n + 1, 100);
+            engine.sequences.maxNameLength = std::max(engine.sequences.maxNameLength, static_cast<int>(s.size()));
+        engine.result.distances.assign(n + 1, std::vector<double>(n + 1, 0.0));
+        engine.result.weights.assign(n + 1, 100);
         for (size_t i = 0; i < upper.size(); ++i)
             for (size_t k = 0; k < upper[i].size(); ++k) {
                 size_t j = i + 2 + k;
-                engine.distMatrix[i + 1][j] = engine.distMatrix[j][i + 1] = upper[i][k];
+                engine.result.distances[i + 1][j] = engine.result.distances[j][i + 1] = upper[i][k];
             }
     }
     std::vector<int> weights() const {
-        return {engine.seqWeights.begin(), engine.seqWeights.begin() + engine.seqCount};
+        return {engine.result.weights.begin(), engine.result.weights.begin() + engine.sequences.count};
     }
 };
 
@@ -59,7 +59,7 @@ TEST(GuideTreeText, SmallTreesByteForByte) {
     Held four({"A", "B", "C", "D"}, {{0.2, 0.6, 0.7}, {0.6, 0.7}, {0.5}});
     EXPECT_EQ(guideTreeText(four.engine, 1, 4),
               "(\n(\nA:0.10000,\nB:0.10000)\n:0.30000,\nC:0.20000,\nD:0.30000);\n");
-    EXPECT_EQ(four.engine.distMatrix[1][2], 0.2); // the joining works on its own copy
+    EXPECT_EQ(four.engine.result.distances[1][2], 0.2); // the joining works on its own copy
 }
 
 TEST(GuideTreeText, IdenticalSequencesStillFormAClusterAndNegativeBranchesStay) {
@@ -107,7 +107,7 @@ TEST(GuideTreeReadBack, UnrootedTreeIsRootedWeightedAndGrouped) {
     EXPECT_EQ(tree.groupRows[2], (std::vector<int>{0, 2, 2, 1}));
 
     ASSERT_TRUE(tree.computeSimilarities(3));
-    const auto &d = h.engine.distMatrix;
+    const auto &d = h.engine.result.distances;
     EXPECT_NEAR(d[1][2], 70.0, 1e-4);
     EXPECT_NEAR(d[1][3], 40.0, 1e-4);
     EXPECT_NEAR(d[3][2], 30.0, 1e-4);
@@ -159,7 +159,7 @@ TEST(GuideTreeRooting, SplitBranchPartsAddUpToItsLength) {
     EXPECT_EQ(tree.root()->left->dist, 0.08f);
     EXPECT_EQ(tree.root()->right->dist, 0.115f - 0.08f);
     ASSERT_TRUE(tree.computeSimilarities(3));
-    const double bc = h.engine.distMatrix[2][3];
+    const double bc = h.engine.result.distances[2][3];
     EXPECT_EQ(bc, 100.0 - 100.0 * (static_cast<double>(0.085f) + static_cast<double>(0.115f)));
     EXPECT_STREQ(proteinMatrixFor(true, bc).name, "blosum62x2");
 }
@@ -187,7 +187,7 @@ TEST(GuideTreeReadBack, TwoSequenceTreeWithItsOwnText) {
     tree.buildGroups(2);
     EXPECT_EQ(tree.groupCount, 1);
     ASSERT_TRUE(tree.computeSimilarities(2));
-    EXPECT_DOUBLE_EQ(h.engine.distMatrix[1][2], 50.0);
+    EXPECT_DOUBLE_EQ(h.engine.result.distances[1][2], 50.0);
 }
 
 TEST(GuideTreeReadBack, WeightsFloorAndFallback) {
@@ -227,11 +227,11 @@ TEST(GuideTreeReadBack, SimilarityClampsAndDivergencePrompt) {
     for (const auto &c : cases) {
         Held h({"A", "B"});
         h.messages.answer = c.answer;
-        h.engine.distMatrix[1][2] = h.engine.distMatrix[2][1] = -1.0;
+        h.engine.result.distances[1][2] = h.engine.result.distances[2][1] = -1.0;
         GuideTree tree(h.engine);
         ASSERT_TRUE(tree.readTreeText(c.text, "t", 2));
         EXPECT_EQ(tree.computeSimilarities(2), c.result) << c.text;
-        EXPECT_NEAR(h.engine.distMatrix[1][2], c.similarity, 1e-4) << c.text;
+        EXPECT_NEAR(h.engine.result.distances[1][2], c.similarity, 1e-4) << c.text;
         auto prompts = h.messages.of("prompt");
         ASSERT_EQ(prompts.size(), c.prompted ? 1u : 0u) << c.text;
         if (c.prompted) {

@@ -44,7 +44,7 @@ std::vector<std::string> relatedProteins(int count, int length, unsigned seed) {
     for (int k = 0; k < count; ++k) {
         std::string s;
         for (char c : ancestor) {
-            unsigned r = rng() % 100;
+            auto r = rng() % 100;
             if (r < 10)
                 s += aa[rng() % 20];
             else if (r < 12)
@@ -66,8 +66,8 @@ struct PairRun {
 
 PairRun alignLetters(Bench &b, std::string_view x, std::string_view y) {
     auto &e = b.engine;
-    e.curPwGapOpen = e.params.pwGapOpen.forType(e.isDna);
-    e.curPwGapExt = e.params.pwGapExt.forType(e.isDna);
+    e.penalties.pwGapOpen = e.params.pwGapOpen.forType(e.sequences.isDna);
+    e.penalties.pwGapExt = e.params.pwGapExt.forType(e.sequences.isDna);
     PairScoring s = setUpPairScoring(e);
     auto a = codes(x), c = codes(y);
     PairAligner aligner(s.pairTable, 2 * static_cast<int>(std::max(x.size(), y.size())));
@@ -129,8 +129,8 @@ long fullGlobalScore(const ScoreTable &t, PairGapPenalties g, std::string_view x
 TEST(PairwiseGapPenalties, DefaultsPerSequenceType) {
     Bench dna;
     ASSERT_EQ(dna.load(">a\nACGTACGT\n>b\nACGTAC\n"), 2);
-    dna.engine.curPwGapOpen = 15.0f;
-    dna.engine.curPwGapExt = 6.66f;
+    dna.engine.penalties.pwGapOpen = 15.0f;
+    dna.engine.penalties.pwGapExt = 6.66f;
     PairScoring s = setUpPairScoring(dna.engine);
     PairGapPenalties g = pairGapPenalties(dna.engine, s, 8, 6);
     EXPECT_EQ(g.gOpen, 3000);
@@ -141,10 +141,10 @@ TEST(PairwiseGapPenalties, DefaultsPerSequenceType) {
 
     Bench prot;
     ASSERT_EQ(prot.load(">a\nMKVLW\n>b\nMKVLWQ\n"), 2);
-    prot.engine.curPwGapOpen = 10.0f;
-    prot.engine.curPwGapExt = 0.1f;
+    prot.engine.penalties.pwGapOpen = 10.0f;
+    prot.engine.penalties.pwGapExt = 0.1f;
     s = setUpPairScoring(prot.engine);
-    EXPECT_EQ(prot.engine.matAverage, 113);
+    EXPECT_EQ(prot.engine.penalties.matAverage, 113);
     for (auto [len1, len2, open] : {std::tuple{100, 150, 3300}, {150, 100, 3300}, {1, 5, 2260}, {0, 5, 2260}}) {
         g = pairGapPenalties(prot.engine, s, len1, len2);
         EXPECT_EQ(g.gOpen, open) << len1 << " " << len2;
@@ -191,8 +191,8 @@ TEST(PairAligner, VectorisedRegionAndOptimalLinearSpacePath) {
     Bench b;
     ASSERT_EQ(b.load(">a\nMKVLW\n>b\nMKVLWQ\n"), 2);
     auto &e = b.engine;
-    e.curPwGapOpen = 10.0f;
-    e.curPwGapExt = 0.1f;
+    e.penalties.pwGapOpen = 10.0f;
+    e.penalties.pwGapExt = 0.1f;
     PairScoring s = setUpPairScoring(e);
     auto seqs = relatedProteins(16, 60, 11);
     seqs.push_back(std::string(20, 'A') + "W" + std::string(20, 'A')); // repeats: many equal cells
@@ -231,13 +231,13 @@ StageRun runStage(const std::vector<std::string> &seqs, int threads, int vectorW
     Bench b;
     int n = static_cast<int>(seqs.size());
     EXPECT_EQ(b.load(fasta(seqs)), n);
-    b.engine.curPwGapOpen = b.engine.params.pwGapOpen.forType(b.engine.isDna);
-    b.engine.curPwGapExt = b.engine.params.pwGapExt.forType(b.engine.isDna);
+    b.engine.penalties.pwGapOpen = b.engine.params.pwGapOpen.forType(b.engine.sequences.isDna);
+    b.engine.penalties.pwGapExt = b.engine.params.pwGapExt.forType(b.engine.sequences.isDna);
     b.messages.log.clear();
     b.engine.pairwiseDistances(0, n, 0, n);
     setPairwiseThreads(0);
     setPairwiseVectorWidth(8);
-    return {b.engine.distMatrix, b.messages.of("status")};
+    return {b.engine.result.distances, b.messages.of("status")};
 }
 
 TEST(PairwiseStage, SameResultsWhateverThreadsAndVectors) {

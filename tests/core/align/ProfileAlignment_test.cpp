@@ -100,14 +100,14 @@ namespace {
 struct StepBench : Bench {
     explicit StepBench(const std::string &fasta, double similarity = 50.0) {
         EXPECT_GT(load(fasta), 0);
-        const int n = engine.seqCount;
-        engine.curGapOpen = engine.params.gapOpen.forType(engine.isDna);
-        engine.curGapExt = engine.params.gapExt.forType(engine.isDna);
+        const int n = engine.sequences.count;
+        engine.penalties.gapOpen = engine.params.gapOpen.forType(engine.sequences.isDna);
+        engine.penalties.gapExt = engine.params.gapExt.forType(engine.sequences.isDna);
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
-                engine.distMatrix[i][j] = i == j ? 0 : similarity;
+                engine.result.distances[i][j] = i == j ? 0 : similarity;
     }
-    std::vector<int> all(int value) const { return std::vector<int>(engine.seqCount + 1, value); }
+    std::vector<int> all(int value) const { return std::vector<int>(engine.sequences.count + 1, value); }
 };
 
 } // namespace
@@ -119,12 +119,12 @@ TEST(AlignProfiles, PlacesAGapInsideAndWritesBack) {
     EXPECT_GT(score, 0);
     EXPECT_EQ(b.text(1), "MKVLAAGIVGLWEHKR");
     EXPECT_EQ(b.text(2), "MKVL--GIVGLWEHKR");
-    EXPECT_EQ(b.engine.seqResidues[2][17], kEndMarker);
+    EXPECT_EQ(b.engine.sequences.residues[2][17], kEndMarker);
 }
 
 TEST(AlignProfiles, FreeEndGapsAndDna) {
     StepBench b(">a\nACGTTGCAAGGCTTACGATCGA\n>b\nTGCAAGGCTTACG\n");
-    ASSERT_TRUE(b.engine.isDna);
+    ASSERT_TRUE(b.engine.sequences.isDna);
     std::vector<int> groups = {0, 1, 2};
     alignProfiles(b.engine, groups, b.all(1), StepContext{});
     EXPECT_EQ(b.text(1), "ACGTTGCAAGGCTTACGATCGA");

@@ -27,23 +27,23 @@ std::string degapped(std::string s) {
 }
 
 // Runs a whole alignment and checks what every run must leave: each row degaps to its input, all rows
-// have one length, outputOrder lists each sequence once, the last status is the alignment score.
+// have one length, result.outputOrder lists each sequence once, the last status is the alignment score.
 void expectSoundRun(Bench &b, const Input &in) {
     const int n = static_cast<int>(in.seqs.size());
     ASSERT_EQ(b.load(in.fasta()), n);
     ASSERT_EQ(b.engine.runAlignment("_tmp"), RunStatus::aligned);
-    ASSERT_EQ(b.engine.seqCount, n);
+    ASSERT_EQ(b.engine.sequences.count, n);
     std::vector<int> seen(n + 1, 0);
     for (int p = 1; p <= n; ++p) {
-        const int s = b.engine.outputOrder[p];
+        const int s = b.engine.result.outputOrder[p];
         ASSERT_TRUE(s >= 1 && s <= n);
         ++seen[s];
     }
     for (int s = 1; s <= n; ++s) {
         EXPECT_EQ(seen[s], 1) << "sequence " << s;
         EXPECT_EQ(degapped(b.text(s)), in.seqs[s - 1]);
-        EXPECT_EQ(b.engine.seqLengths[s], b.engine.seqLengths[1]);
-        EXPECT_EQ(b.engine.seqResidues[s][b.engine.seqLengths[s] + 1], kEndMarker);
+        EXPECT_EQ(b.engine.sequences.lengths[s], b.engine.sequences.lengths[1]);
+        EXPECT_EQ(b.engine.sequences.residues[s][b.engine.sequences.lengths[s] + 1], kEndMarker);
     }
     ASSERT_FALSE(b.messages.of("status").empty());
     EXPECT_EQ(b.messages.of("status").back().rfind("Alignment Score ", 0), 0u);
@@ -99,7 +99,7 @@ TEST(ProgressiveAlign, TreeTiesAndNameCaseDecideTheOrder) {
         SCOPED_TRACE(c.label);
         Bench b;
         expectSoundRun(b, c.in);
-        EXPECT_EQ(b.engine.outputOrder, c.order);
+        EXPECT_EQ(b.engine.result.outputOrder, c.order);
         for (const auto &s : b.messages.of("status"))
             EXPECT_EQ(s.find("Delayed"), std::string::npos) << s;
     }
@@ -111,21 +111,21 @@ TEST(ProgressiveAlign, ARepeatedRunGivesTheSameAlignment) {
     std::vector<std::string> first;
     for (int s = 1; s <= 5; ++s)
         first.push_back(b.text(s));
-    const auto order = b.engine.outputOrder;
+    const auto order = b.engine.result.outputOrder;
     // The next run starts again from the ungapped sequences.
     ASSERT_EQ(b.engine.runAlignment("_tmp"), RunStatus::aligned);
-    ASSERT_EQ(b.engine.seqCount, 5);
+    ASSERT_EQ(b.engine.sequences.count, 5);
     for (int s = 1; s <= 5; ++s)
         EXPECT_EQ(b.text(s), first[s - 1]);
-    EXPECT_EQ(b.engine.outputOrder, order);
+    EXPECT_EQ(b.engine.result.outputOrder, order);
 }
 
 TEST(ProgressiveAlign, SingleSequence) {
     Bench b;
     ASSERT_EQ(b.load(">only\nMKVLAAGIVG\n"), 1);
     ASSERT_EQ(b.engine.runAlignment("_tmp"), RunStatus::aligned);
-    ASSERT_EQ(b.engine.seqCount, 1);
-    EXPECT_EQ(b.engine.outputOrder[1], 1);
+    ASSERT_EQ(b.engine.sequences.count, 1);
+    EXPECT_EQ(b.engine.result.outputOrder[1], 1);
     EXPECT_EQ(b.text(1), "MKVLAAGIVG");
     auto status = b.messages.of("status");
     ASSERT_GE(status.size(), 4u);

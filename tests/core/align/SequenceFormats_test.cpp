@@ -26,16 +26,16 @@ void check(const FormatCase &c) {
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.front(), std::string("Sequence format is ") + c.format);
     if (c.count <= 0) {
-        EXPECT_EQ(b.engine.seqCount, 0);
+        EXPECT_EQ(b.engine.sequences.count, 0);
         return;
     }
-    ASSERT_EQ(b.engine.seqCount, c.count);
+    ASSERT_EQ(b.engine.sequences.count, c.count);
     for (int i = 1; i <= c.count; ++i) {
-        EXPECT_EQ(b.engine.seqNames[i], c.names[i - 1]) << i;
+        EXPECT_EQ(b.engine.sequences.names[i], c.names[i - 1]) << i;
         EXPECT_EQ(b.text(i), c.texts[i - 1]) << i;
-        EXPECT_EQ(b.engine.seqTitles[i], c.titles.empty() ? "" : c.titles[i - 1]) << i;
-        EXPECT_EQ(b.engine.seqResidues[i].size(), b.engine.seqLengths[i] + 2u);
-        EXPECT_EQ(b.engine.seqResidues[i][b.engine.seqLengths[i] + 1], kEndMarker);
+        EXPECT_EQ(b.engine.sequences.titles[i], c.titles.empty() ? "" : c.titles[i - 1]) << i;
+        EXPECT_EQ(b.engine.sequences.residues[i].size(), b.engine.sequences.lengths[i] + 2u);
+        EXPECT_EQ(b.engine.sequences.residues[i][b.engine.sequences.lengths[i] + 1], kEndMarker);
     }
 }
 
@@ -132,12 +132,12 @@ TEST(ReadFormat, Gde) {
 }
 
 TEST(ReadFormat, Clustal) {
-    const char *twoBlocks = "CLUSTAL W (1.8) multiple sequence alignment\n\n"
+    const char *twoBlocks = "CLUSTAL\n\n"
                             "seqA    ACDE-FG 7\nseqB    ACDEKFG 7\n        ***** **\n\n"
                             "seqA    HIK\nseqB    HIR\n\n";
     const FormatCase cases[] = {
         {"two blocks", twoBlocks, "Clustal", 2, {"seqA", "seqB"}, {"ACDE-FGHIK", "ACDEKFGHIR"}},
-        {"lower-case header", "clustal x\n\nA ACGT\nB AC-T\n\n", "Clustal", 2, {"A", "B"}, {"ACGT", "AC-T"}},
+        {"lower-case header", "clustal\n\nA ACGT\nB AC-T\n\n", "Clustal", 2, {"A", "B"}, {"ACGT", "AC-T"}},
         {"last block not followed by a blank line counts 0", "CLUSTAL\n\nA ACGT\nB ACGT", "Clustal", 0, {}, {}},
         {"first block right after the header counts one fewer",
          "CLUSTAL\nA ACGT\nB ACGA\nC ACGC\n\n",

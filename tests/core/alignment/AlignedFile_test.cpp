@@ -64,7 +64,7 @@ TEST(AlignedFile, SavedFileReadsBackThroughTheLoader) {
     EXPECT_EQ(rows.texts, (std::vector<std::string>{"MK-VL", "MKW  "}));
 
     // After a run the rows come in output order, gaps as "-".
-    engine.stripAllGaps = true;
+    engine.options.stripAllGaps = true;
     ASSERT_EQ(engine.runAlignment("_tmp"), align::RunStatus::aligned);
     const AlignedRows aligned = rowsInOutputOrder(engine);
     ASSERT_EQ(aligned.texts.size(), 2u);

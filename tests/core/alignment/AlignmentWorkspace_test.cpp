@@ -34,8 +34,8 @@ AlignmentWorkspace workspaceOf(std::vector<std::string> texts) {
 // A drag in one row from column `from` to column `to` (1-based), no horizontal scrolling.
 void drag(AlignmentWorkspace &w, int row, int from, int to) {
     ASSERT_TRUE(w.press(kAlignHeaderLines + row));
-    w.move((from - 1) * kAlignCellWidth + 3, 0);
-    w.move((to - 1) * kAlignCellWidth + 3, 0);
+    w.move(from);
+    w.move(to);
     w.release();
 }
 
@@ -106,9 +106,9 @@ TEST(AlignmentWorkspace, MouseSelection) {
     EXPECT_TRUE(w.selectionMade);
     EXPECT_FALSE(w.dragging);
 
-    // Horizontal scrolling shifts the column under the pointer; vertical movement is ignored.
+    // A column past the end of the pressed row is selected but not returned.
     ASSERT_TRUE(w.press(kAlignHeaderLines + 1));
-    EXPECT_EQ(w.move(2, 5 * kAlignCellWidth), 0); // column 6 is past the end of "AC"
+    EXPECT_EQ(w.move(6), 0); // column 6 is past the end of "AC"
     EXPECT_EQ(w.selRow, 1);
     EXPECT_EQ(w.selFirst, 6);
     EXPECT_EQ(w.selLast, 6);
@@ -201,7 +201,7 @@ TEST(AlignmentWorkspace, OpenAfterSave) {
 
     Recorder messages;
     align::Engine engine(messages);
-    engine.stripAllGaps = true;
+    engine.options.stripAllGaps = true;
     engine.init();
     ASSERT_EQ(engine.loadSequenceFile(path, false).count, 3) << (messages.errors.empty() ? "" : messages.errors.front());
     AlignmentWorkspace reopened;

@@ -69,7 +69,4 @@ TEST(EditorLayout, CellArithmetic) {
     EXPECT_EQ(charsPerRowFor(540), 60);
     EXPECT_EQ(charsPerRowFor(548), 60);
     EXPECT_EQ(visibleRowsFor(330), 20);
-    // Drag at pixel (20, 40) with the view scrolled 3 rows down, 540 wide: row 5.
-    EXPECT_EQ(liveDragTo(540, 20, 40, 3), 540LL * 5 / 9 + 2 + 1);
-    EXPECT_EQ(liveDragTo(540, 0, 0, 0), 1);
 }

@@ -169,3 +169,15 @@ TEST(SequenceDocument, Titles) {
     EXPECT_EQ(windowTitleFor(SeqKind::Dna, "C:\\seq\\x.dna"), "DNA->x.dna");
     EXPECT_EQ(displayFileName(std::string(400, 'a')).size(), 259u);
 }
+
+TEST(SequenceDocument, UntitledUntilItHasAFileName) {
+    SequenceDocument doc;
+    EXPECT_TRUE(doc.isUntitled());
+    EXPECT_EQ(doc.title(), "DNA->Untitled");
+    doc.kind = SeqKind::Protein;
+    doc.fileName = "/data/Untitled";
+    EXPECT_FALSE(doc.isUntitled()); // a file of that name is a file, not an unsaved document
+    EXPECT_EQ(doc.title(), "Protein->Untitled");
+    doc.buffer.setText("MKV");
+    EXPECT_EQ(doc.text(), "MKV");
+}

@@ -1,0 +1,28 @@
+// A whole alignment run on small inputs: load, distances, guide tree, progressive alignment and the
+// rows the window shows after it. Inputs are kept small so that one run stays in milliseconds.
+#include "FuzzSupport.h"
+
+#include "core/alignment/AlignedFile.h"
+#include "core/alignment/AlignmentWorkspace.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using namespace basepad;
+    if (size > 4096)
+        return 0;
+    fuzz::SilentMessages messages;
+    align::Engine engine(messages);
+    engine.options.stripAllGaps = true;
+    engine.init();
+    const int n = engine.loadSequences(fuzz::bytesOf(data, size), false).count;
+    if (n < 1 || n > 8)
+        return 0;
+    for (int i = 1; i <= engine.sequences.count; ++i)
+        if (engine.sequences.lengths[i] > 300)
+            return 0;
+    engine.runAlignment("tree");
+    const AlignedRows rows = rowsAfterRun(engine);
+    fuzz::check(rows.names.size() == static_cast<std::size_t>(engine.sequences.count) &&
+                rows.texts.size() == rows.names.size());
+    alignedFileText(rowsInOutputOrder(engine));
+    return 0;
+}
