@@ -194,8 +194,8 @@ private slots:
         QStringList rows;
         for (int i = 0; i < view->siteList->topLevelItemCount(); ++i)
             rows << rowTexts(view->siteList, i).join(QLatin1Char(' '));
-        for (const char *expected : {"EcoR I GAATTC + 5 6", "EcoR I GAATTC + 40 41", "EcoR I GAATTC + 58 59",
-                                     "Fok I GGATG - 25 12"})
+        for (const char *expected :
+             {"EcoR I GAATTC + 5 6", "EcoR I GAATTC + 40 41", "EcoR I GAATTC + 58 59", "Fok I GGATG - 25 12"})
             QVERIFY2(rows.contains(QString::fromLatin1(expected)), expected);
         const QString summary = view->summary->toPlainText();
         QVERIFY(summary.section(QStringLiteral("\n\n"), 0, 0).contains(QStringLiteral("Fok I")));
@@ -214,8 +214,8 @@ private slots:
         struct Case {
             const char *sequence;
             bool circular;
-            QStringList rows;            // frame strand from to codons, by from
-            std::size_t start, length;   // the selection of the first row
+            QStringList rows;          // frame strand from to codons, by from
+            std::size_t start, length; // the selection of the first row
         };
         const Case cases[] = {
             {"ccATGAAACCCTGAccTTACCCAAACATgg", false, {"+3 + 3 14 3", "-3 - 28 17 3"}, 2, 12},

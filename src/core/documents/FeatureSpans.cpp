@@ -31,8 +31,9 @@ std::vector<Number> numbers(std::string_view location) {
         if (!isDigit(c)) {
             // A digit inside an accession ("X00001.1") is not a position.
             if (std::isalpha(static_cast<unsigned char>(c))) {
-                while (i < location.size() && (std::isalnum(static_cast<unsigned char>(location[i])) ||
-                                               location[i] == '_' || location[i] == '.') &&
+                while (i < location.size() &&
+                       (std::isalnum(static_cast<unsigned char>(location[i])) || location[i] == '_' ||
+                        location[i] == '.') &&
                        !(location[i] == '.' && i + 1 < location.size() && location[i + 1] == '.'))
                     ++i;
                 continue;
@@ -59,8 +60,7 @@ std::vector<FeatureSpan> featureSpans(std::string_view location) {
         // A range: the next number follows after ".." or "^" with only '<' or '>' between.
         std::size_t end = a.value;
         if (k + 1 < nums.size()) {
-            const std::string_view between =
-                location.substr(a.at + a.length, nums[k + 1].at - (a.at + a.length));
+            const std::string_view between = location.substr(a.at + a.length, nums[k + 1].at - (a.at + a.length));
             std::string joiner;
             for (char c : between)
                 if (c != '<' && c != '>')
@@ -111,10 +111,9 @@ std::size_t agreeing(const char *a, const char *b, std::size_t n, bool backwards
 TextEdit textEdit(std::string_view before, std::string_view after) {
     const std::size_t shorter = std::min(before.size(), after.size());
     const std::size_t prefix = agreeing(before.data(), after.data(), shorter, false);
-    const std::size_t suffix =
-        shorter == prefix ? 0
-                          : agreeing(before.data() + before.size() - 1, after.data() + after.size() - 1,
-                                     shorter - prefix, true);
+    const std::size_t suffix = shorter == prefix ? 0
+                                                 : agreeing(before.data() + before.size() - 1,
+                                                            after.data() + after.size() - 1, shorter - prefix, true);
     return {prefix, before.size() - prefix - suffix, after.size() - prefix - suffix};
 }
 

@@ -147,11 +147,12 @@ void CutSitesView::digest() {
     QStringList lengths;
     for (std::size_t f : fragments_)
         lengths << QString::number(f);
-    fragmentText->setPlainText(names.isEmpty() ? QString()
-                                               : QStringLiteral("%1 (%2): %3")
-                                                     .arg(names.join(QStringLiteral(" + ")))
-                                                     .arg(isCircular() ? QStringLiteral("环状") : QStringLiteral("线性"))
-                                                     .arg(lengths.join(QStringLiteral(", "))));
+    fragmentText->setPlainText(names.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("%1 (%2): %3")
+                                         .arg(names.join(QStringLiteral(" + ")))
+                                         .arg(isCircular() ? QStringLiteral("环状") : QStringLiteral("线性"))
+                                         .arg(lengths.join(QStringLiteral(", "))));
 }
 
 } // namespace basepad::ui

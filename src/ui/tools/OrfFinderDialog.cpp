@@ -20,8 +20,8 @@ std::vector<std::pair<int, QString>> geneticCodeChoices() {
     // The published numbers run to the thirties with gaps; asking each is cheap.
     for (int n = 1; n <= 64; ++n)
         if (const auto code = geneticCode(n))
-            choices.emplace_back(n, QStringLiteral("%1. %2").arg(n).arg(
-                                        QString::fromLatin1(code->name.data(), static_cast<qsizetype>(code->name.size()))));
+            choices.emplace_back(n, QStringLiteral("%1. %2").arg(n).arg(QString::fromLatin1(
+                                        code->name.data(), static_cast<qsizetype>(code->name.size()))));
     return choices;
 }
 
