@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("限制性酶切图谱"));
         QCOMPARE(form.enzymeList->topLevelItemCount(), 59);
         QCOMPARE(form.enzymeList->headerItem()->text(3), QStringLiteral("切割位置"));
-        const int mbo = names(form).indexOf(QStringLiteral("Mbo I"));
+        const int mbo = static_cast<int>(names(form).indexOf(QStringLiteral("Mbo I")));
         const auto *row = form.enzymeList->topLevelItem(mbo);
         QCOMPARE(row->text(1), QStringLiteral("GATC"));
         QCOMPARE(row->text(2), QStringLiteral("2"));

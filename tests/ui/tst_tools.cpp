@@ -105,7 +105,7 @@ private slots:
 
     void translationsOpenProteinWindowsInFrameOrder() {
         DnaWindow *src = dnaWindow("CCCATGAAAGGG");
-        const int before = frame->findChildren<ProteinWindow *>().size();
+        const auto before = frame->findChildren<ProteinWindow *>().size();
         src->setSelection({3, 6}); // bases 4 to 9
         triggerAction(src->actions().translateThreeFrames);
         const auto proteins = frame->findChildren<ProteinWindow *>();
@@ -228,7 +228,7 @@ private slots:
         QVERIFY2(pages.size() >= 2, qPrintable(out.left(400)));
         const QString line1 = QStringLiteral("ACGTACGTAC GTACGTACGT ACGTACGTAC GTACGTACGT ACGTACGTAC GTACGTACGT 60");
         QVERIFY2(pages[0].startsWith(QStringLiteral("Printed by Seqlore, Date: ")), qPrintable(pages[0].left(200)));
-        const int first = pages[0].indexOf(QStringLiteral(", DNA->Untitled ") + line1 + QLatin1Char(' '));
+        const auto first = pages[0].indexOf(QStringLiteral(", DNA->Untitled ") + line1 + QLatin1Char(' '));
         QVERIFY2(first > 0, qPrintable(pages[0].left(200)));
         QVERIFY(pages[0].indexOf(QStringLiteral(" 120 ")) > first);
         QVERIFY(pages[0].endsWith(QStringLiteral(" 2700")));

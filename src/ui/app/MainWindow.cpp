@@ -126,10 +126,10 @@ QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool cen
     updateMenus();
     if (sizeOf == ChildSize::outer) {
         // Placed as if the size were the client's, then shrunk to it, keeping a centred window centred.
-        const QSize extra = sub->size() - clientSize;
+        const QSize frame = sub->size() - clientSize;
         sub->resize(clientSize);
         if (centred)
-            sub->move(sub->pos() + QPoint(extra.width() / 2, extra.height() / 2));
+            sub->move(sub->pos() + QPoint(frame.width() / 2, frame.height() / 2));
     }
     return sub;
 }

@@ -166,7 +166,8 @@ TEST(SequenceWriter, FailedWriteLeavesTheOldFile) {
 TEST(SequenceDocument, Titles) {
     EXPECT_EQ(windowTitleFor(SeqKind::Dna, "Untitled"), "DNA->Untitled");
     EXPECT_EQ(windowTitleFor(SeqKind::Protein, "/home/u/p53.pro"), "Protein->p53.pro");
-    EXPECT_EQ(windowTitleFor(SeqKind::Dna, "C:\\seq\\x.dna"), "DNA->x.dna");
+    // A backslash is part of a file name here, not a folder separator.
+    EXPECT_EQ(windowTitleFor(SeqKind::Dna, "/data/a\\b.dna"), "DNA->a\\b.dna");
     EXPECT_EQ(displayFileName(std::string(400, 'a')).size(), 259u);
 }
 
