@@ -11,11 +11,13 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/documents/SequenceRecords.h"
 #include "ui/app/MainWindow.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/FeatureListView.h"
 #include "ui/documents/ProteinWindow.h"
+#include "ui/documents/RecordExport.h"
 #include "ui/documents/RecordsChooser.h"
 #include "ui/documents/SequenceEditor.h"
 #include "ui/restriction/CutSitesView.h"
@@ -180,6 +182,19 @@ private slots:
         w->actions().circular->trigger();
         QVERIFY(!w->isCircular());
         QVERIFY(label(w, "TopologyLabel").contains(QStringLiteral("线性")));
+
+        // Export writes what the window holds now: edited text, moved features, chosen topology.
+        const QString out = dir.filePath("edited.gb");
+        QVERIFY(exportRecord(*w, out, ExportFormat::GenBank));
+        basepad::SequenceRecord back;
+        QCOMPARE(basepad::readSequenceRecord(out.toStdString(), basepad::SeqKind::Dna, 0, back),
+                 basepad::ReadStatus::Ok);
+        QCOMPARE(back.name, std::string("pTiny"));
+        QCOMPARE(back.description, std::string("A small test plasmid."));
+        QCOMPARE(back.topology, basepad::Topology::Linear);
+        QCOMPARE(QString::fromStdString(back.sequence).toUpper(), QString::fromStdString(w->text()));
+        QCOMPARE(back.features.size(), std::size_t{1});
+        QCOMPARE(back.features[0].location, std::string("complement(join(32..37,44..49))"));
     }
 
     void cutSitesTabListsBothStrandsAndDigests() {

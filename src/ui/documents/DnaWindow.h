@@ -17,6 +17,7 @@ struct DnaWindowActions : SequenceWindowActions {
     QAction *useStandardPreset = nullptr, *useHighStringency = nullptr, *useLowStringency = nullptr;
     QAction *evaluatePrimer = nullptr;
     QAction *circular = nullptr; ///< checked while the sequence is circular
+    QAction *exportGenBank = nullptr, *exportFasta = nullptr;
     QAction *findOrfsSixFrames = nullptr, *translateSixFrames = nullptr;
 };
 
@@ -38,6 +39,8 @@ public:
     bool isCircular() const;
     /// Shows the topology in the status bar and in the "环状序列" item.
     void setCircular(bool circular);
+    /// The DEFINITION, DE or FASTA title text of the record the window read.
+    const std::string &recordDescription() const { return recordDescription_; }
 
 public slots:
     void newWindow();
@@ -58,6 +61,7 @@ private:
     DnaWindowActions actions_;
     FeatureListView *featureList_ = nullptr;
     QLabel *topologyLabel_ = nullptr;
+    std::string recordDescription_;
 };
 
 } // namespace basepad::ui

@@ -1,0 +1,41 @@
+#include "ui/documents/RecordExport.h"
+
+#include <QFileInfo>
+
+#include "core/documents/RecordWriters.h"
+#include "core/documents/SequenceFile.h"
+#include "core/util/SafeFile.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/documents/FeatureListView.h"
+
+namespace basepad::ui {
+
+bool exportRecord(DnaWindow &w, const QString &path, ExportFormat format) {
+    SequenceRecord record;
+    record.name = w.recordNames().empty() ? QFileInfo(w.fileName()).completeBaseName().toStdString()
+                                          : w.recordNames()[w.recordIndex()];
+    record.description = w.recordDescription();
+    record.sequence = w.text();
+    record.features = w.featureList()->features();
+    const Topology topology = w.isCircular() ? Topology::Circular : Topology::Linear;
+    record.topology = topology;
+    const std::string bytes = format == ExportFormat::Fasta
+                                  ? fastaText(record, SeqKind::Dna)
+                                  : genBankText(record, SeqKind::Dna, topology, locusDateToday());
+    if (saveFile(path.toStdString(), bytes))
+        return true;
+    showMessage(&w, QStringLiteral("Error"), QString::fromLatin1(kCannotWriteFile));
+    return false;
+}
+
+void askAndExportRecord(DnaWindow &w, ExportFormat format) {
+    const bool fasta = format == ExportFormat::Fasta;
+    const QString path = dialogs().saveFile(
+        &w, fasta ? QStringLiteral("FASTA|*.fasta|All Files|*.*") : QStringLiteral("GenBank|*.gb|All Files|*.*"),
+        fasta ? QStringLiteral("fasta") : QStringLiteral("gb"));
+    if (!path.isEmpty())
+        exportRecord(w, path, format);
+}
+
+} // namespace basepad::ui
