@@ -6,12 +6,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 #include <functional>
+#include <random>
 
 #include "ui/app/MainWindow.h"
 #include "ui/common/UserDialogs.h"
@@ -22,6 +24,7 @@
 #include "ui/primers/PrimerPairListWindow.h"
 #include "ui/primers/PrimerParametersDialog.h"
 #include "ui/primers/PrimerEvaluationWindow.h"
+#include "core/primers/PrimerSearch.h"
 
 #include "support/RecordingDialogs.h"
 
@@ -206,6 +209,46 @@ private slots:
                                    f->tmProbeValue->text(), f->endStabilityValue->text(), f->dimerValue->text(), f->hairpinValue->text(),
                                    f->gcValue->text(), f->lengthValue->text()};
         QCOMPARE(shown, (QStringList{"-23.37", "-140.1", "-376.8", "48", "48", "High", "8", "2", "50", "20"}));
+    }
+
+    void longSearchRunsOffTheInterfaceThreadAndCancels() {
+        // 200 kb: searched by a worker behind a progress box; the rows equal the core's own search.
+        std::mt19937 gen(5);
+        std::string text;
+        for (int i = 0; i < 200000; ++i)
+            text += "ACGT"[gen() % 4];
+        basepad::primers::PrimerSearchState expectedState;
+        const auto expected =
+            basepad::primers::runPrimerSearch(text, {}, basepad::primers::PrimerParameters{}, expectedState, nullptr);
+        DnaWindow *w = dnaWindow(text);
+        runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) { d.startButton->click(); });
+        PrimerListWindow *list = listWindows(frame).last();
+        QVERIFY(w->findChild<QProgressDialog *>(QStringLiteral("primerSearchProgress")));
+        QVERIFY(QApplication::overrideCursor());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->findChild<QProgressDialog *>(QStringLiteral("primerSearchProgress")), 60000);
+        QCOMPARE(list->forwardList->topLevelItemCount(), static_cast<int>(expected.forward.size()));
+        QCOMPARE(list->reverseList->topLevelItemCount(), static_cast<int>(expected.reverse.size()));
+        QCOMPARE(PrimerDesign::of(*w).search.forwardCounter, expectedState.forwardCounter);
+        QVERIFY(!QApplication::overrideCursor());
+
+        // Cancelled at once: no rows, the counters as they were.
+        const int counter = PrimerDesign::of(*w).search.forwardCounter;
+        runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) { d.startButton->click(); });
+        PrimerListWindow *second = listWindows(frame).last();
+        auto *progress = w->findChild<QProgressDialog *>(QStringLiteral("primerSearchProgress"));
+        QVERIFY(progress);
+        progress->findChild<QPushButton *>()->click(); // "Cancel"
+        QTRY_VERIFY_WITH_TIMEOUT(!w->findChild<QProgressDialog *>(QStringLiteral("primerSearchProgress")), 60000);
+        QCOMPARE(second->forwardList->topLevelItemCount(), 0);
+        QCOMPARE(PrimerDesign::of(*w).search.forwardCounter, counter);
+
+        // A list closed mid-search stops its worker; nothing is left overriding the cursor.
+        runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) { d.startButton->click(); });
+        delete listWindows(frame).last();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->findChild<QProgressDialog *>(QStringLiteral("primerSearchProgress")), 60000);
+        QVERIFY(!QApplication::overrideCursor());
+        w->setModified(false);
+        w->close();
     }
 };
 

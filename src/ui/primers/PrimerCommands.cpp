@@ -1,6 +1,11 @@
 #include "ui/primers/PrimerCommands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QProgressDialog>
+#include <QThread>
+#include <atomic>
+#include <memory>
 #include <QMdiSubWindow>
 
 #include "ui/common/UserDialogs.h"
@@ -17,6 +22,60 @@ namespace basepad::ui {
 
 namespace {
 
+/// A search handed to a worker thread: its own copies in, its rows out.
+struct PrimerSearchJob {
+    std::string text;
+    PrimerParameters params;
+    PrimerSearchState state;
+    PrimerSearchResult result;
+    std::atomic<bool> cancel{false};
+    bool complete = false;
+};
+
+/// Regions from this many bases on are searched off the interface thread, with a busy cursor and a
+/// progress box that can cancel; shorter ones take milliseconds and are searched at once.
+constexpr long long kBackgroundSearchFrom = 20000;
+
+void searchInBackground(DnaWindow &w, PrimerListWindow *list) {
+    PrimerDesign &design = PrimerDesign::of(w);
+    auto job = std::make_shared<PrimerSearchJob>();
+    job->text = w.text();
+    job->params = design.params;
+    job->state = design.search;
+    QThread *worker = QThread::create([job] {
+        job->complete = searchPrimerCandidates(job->text, job->params, job->state, job->result, &job->cancel);
+    });
+    auto *progress = new QProgressDialog(QStringLiteral("Searching for primers..."), QStringLiteral("Cancel"), 0, 0, &w);
+    progress->setObjectName(QStringLiteral("primerSearchProgress"));
+    progress->setWindowModality(Qt::WindowModal); // no second search of this window while one runs
+    progress->setMinimumDuration(0);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QPointer<QProgressDialog> box(progress);
+    QObject::connect(progress, &QProgressDialog::canceled, worker, [job] { job->cancel = true; });
+    // Always runs: the cursor and the box go whatever became of the windows meanwhile.
+    QObject::connect(worker, &QThread::finished, worker, [box] {
+        QApplication::restoreOverrideCursor();
+        if (box)
+            box->deleteLater();
+    });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    // Rows only reach a list that is still open, from a search that ran to its end.
+    QPointer<DnaWindow> owner(&w);
+    QObject::connect(worker, &QThread::finished, list, [job, list, owner] {
+        if (!job->complete || !owner)
+            return;
+        PrimerDesign::of(*owner).search = job->state;
+        list->addRows(job->result.forward, job->result.reverse);
+    });
+    // A list closed mid-search (or the program ending) stops the worker before the memory it reads goes.
+    QObject::connect(list, &QObject::destroyed, worker, [job, worker] {
+        job->cancel = true;
+        worker->wait();
+    });
+    worker->start();
+    progress->show();
+}
+
 void startSearch(DnaWindow &w) {
     PrimerDesign &design = PrimerDesign::of(w);
     // Refused before any window opens: a list must never show an undefined temperature.
@@ -27,15 +86,20 @@ void startSearch(DnaWindow &w) {
     auto *list = new PrimerListWindow(&w);
     // 636 by 509 is the window's outer size, frame included.
     if (WindowHost *host = w.host())
-        host->addChildWindow(list, QSize(636, 509), false, ChildSize::outer);
+        host->addChildWindow(list, QSize(636, 509), false)->resize(636, 509);
     else
         list->show();
-    const PrimerSearchResult result =
-        runPrimerSearch(w.text(), w.selection(), design.params, design.search, [&w] {
-            return showMessage(&w, QString::fromLatin1(kConfirmationCaption),
-                               QString::fromLatin1(kSearchEntireQuestion), Buttons::YesNo,
-                               Icon::Question) == Answer::Yes;
-        });
+    // The region is chosen here, where its question can be asked.
+    choosePrimerRegion(static_cast<long long>(w.text().size()), w.selection(), design.params, design.search, [&w] {
+        return showMessage(&w, QString::fromLatin1(kConfirmationCaption), QString::fromLatin1(kSearchEntireQuestion),
+                           Buttons::YesNo, Icon::Question) == Answer::Yes;
+    });
+    if (design.search.regionLength >= kBackgroundSearchFrom) {
+        searchInBackground(w, list);
+        return;
+    }
+    PrimerSearchResult result;
+    searchPrimerCandidates(w.text(), design.params, design.search, result, nullptr);
     list->addRows(result.forward, result.reverse);
 }
 
