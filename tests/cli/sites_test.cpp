@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "CliRun.h"
+#include "core/documents/SequenceFile.h"
 #include "core/documents/SequenceRecords.h"
 #include "core/restriction/EnzymeTable.h"
 #include "core/tools/SequenceTools.h"

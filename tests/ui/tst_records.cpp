@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/documents/SequenceFile.h"
 #include "core/documents/SequenceRecords.h"
 #include "ui/app/MainWindow.h"
 #include "ui/common/UserDialogs.h"

@@ -1,7 +1,6 @@
 #include <ostream>
 
 #include "cli/Cli.h"
-#include "cli/RecordOptions.h"
 #include "core/documents/RecordWriters.h"
 #include "core/documents/SequenceFile.h"
 

@@ -2,7 +2,6 @@
 #include <ostream>
 
 #include "cli/Cli.h"
-#include "cli/RecordOptions.h"
 #include "core/restriction/CutSites.h"
 #include "core/restriction/EnzymeTable.h"
 

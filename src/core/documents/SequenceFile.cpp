@@ -9,6 +9,7 @@
 #include "core/documents/SequenceRecords.h"
 
 #include "core/util/NativeName.h"
+#include "core/util/FileName.h"
 
 namespace basepad {
 
@@ -92,6 +93,37 @@ bool writeFileAtomically(const std::string &path, std::string_view bytes) {
 
 bool writeSequenceFile(const std::string &path, SeqKind kind, std::string_view sequence) {
     return writeFileAtomically(path, nativeFileText(kind, sequence, currentDateTimeText()));
+}
+
+ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vector<SequenceRecord> &records) {
+    std::string content;
+    if (!readTextFile(path, content))
+        return ReadStatus::CannotOpen;
+    if (content.find('\0') != std::string::npos)
+        return ReadStatus::NotSequence;
+    const RecordFormat format = detectRecordFormat(content);
+    if (format != RecordFormat::None) {
+        records = readRecords(content, format, kind);
+        return ReadStatus::Ok;
+    }
+    SequenceFileContent plain = splitSequenceFile(content, kind);
+    SequenceRecord r;
+    r.name = fileNameOf(path);
+    r.header = std::move(plain.header);
+    r.sequence = std::move(plain.sequence);
+    records.assign(1, std::move(r));
+    return ReadStatus::Ok;
+}
+
+ReadStatus readSequenceRecord(const std::string &path, SeqKind kind, std::size_t index, SequenceRecord &record) {
+    std::vector<SequenceRecord> records;
+    const ReadStatus status = readSequenceRecords(path, kind, records);
+    if (status != ReadStatus::Ok)
+        return status;
+    if (index >= records.size())
+        return ReadStatus::NoSuchRecord;
+    record = std::move(records[index]);
+    return ReadStatus::Ok;
 }
 
 } // namespace basepad

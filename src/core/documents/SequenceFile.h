@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/documents/Alphabet.h"
+#include "core/documents/SequenceRecords.h"
 
 namespace basepad {
 
@@ -43,5 +44,15 @@ bool writeFileAtomically(const std::string &path, std::string_view bytes);
 
 /// WriteSequenceFile without a window: the native file with the current date and time.
 bool writeSequenceFile(const std::string &path, SeqKind kind, std::string_view sequence);
+
+enum class ReadStatus { Ok, CannotOpen, NotSequence, NoSuchRecord };
+
+/// What a window or command opens: every record of the file (one, named after the file, for a
+/// file without records, read exactly as the marker reader reads it). A file holding a NUL byte
+/// is not a sequence file.
+ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vector<SequenceRecord> &records);
+
+/// readSequenceRecords, then record number index (0-based) of them.
+ReadStatus readSequenceRecord(const std::string &path, SeqKind kind, std::size_t index, SequenceRecord &record);
 
 } // namespace basepad

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/documents/SequenceFile.h"
 
 namespace basepad {
 namespace {
@@ -198,10 +197,6 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
     return records;
 }
 
-std::string lastPathPart(const std::string &path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 } // namespace
 
@@ -234,37 +229,6 @@ std::vector<SequenceRecord> readRecords(std::string_view content, RecordFormat f
     if (format == RecordFormat::GenBank || format == RecordFormat::Embl)
         return readAnnotated(content, lines, format, kind, limit);
     return {};
-}
-
-ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vector<SequenceRecord> &records) {
-    std::string content;
-    if (!readTextFile(path, content))
-        return ReadStatus::CannotOpen;
-    if (content.find('\0') != std::string::npos)
-        return ReadStatus::NotSequence;
-    const RecordFormat format = detectRecordFormat(content);
-    if (format != RecordFormat::None) {
-        records = readRecords(content, format, kind);
-        return ReadStatus::Ok;
-    }
-    SequenceFileContent plain = splitSequenceFile(content, kind);
-    SequenceRecord r;
-    r.name = lastPathPart(path);
-    r.header = std::move(plain.header);
-    r.sequence = std::move(plain.sequence);
-    records.assign(1, std::move(r));
-    return ReadStatus::Ok;
-}
-
-ReadStatus readSequenceRecord(const std::string &path, SeqKind kind, std::size_t index, SequenceRecord &record) {
-    std::vector<SequenceRecord> records;
-    const ReadStatus status = readSequenceRecords(path, kind, records);
-    if (status != ReadStatus::Ok)
-        return status;
-    if (index >= records.size())
-        return ReadStatus::NoSuchRecord;
-    record = std::move(records[index]);
-    return ReadStatus::Ok;
 }
 
 } // namespace basepad

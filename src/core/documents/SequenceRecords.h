@@ -36,14 +36,4 @@ RecordFormat detectRecordFormat(std::string_view content);
 std::vector<SequenceRecord> readRecords(std::string_view content, RecordFormat format, SeqKind kind,
                                         std::size_t limit = SIZE_MAX);
 
-enum class ReadStatus { Ok, CannotOpen, NotSequence, NoSuchRecord };
-
-/// What a window or command opens: every record of the file (one, named after the file, for a
-/// file without records, read exactly as the marker reader reads it). A file holding a NUL byte
-/// is not a sequence file.
-ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vector<SequenceRecord> &records);
-
-/// readSequenceRecords, then record number index (0-based) of them.
-ReadStatus readSequenceRecord(const std::string &path, SeqKind kind, std::size_t index, SequenceRecord &record);
-
 } // namespace basepad

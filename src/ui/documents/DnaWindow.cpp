@@ -8,7 +8,6 @@
 
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/FeatureListView.h"
-#include "ui/documents/RecordExport.h"
 #include "ui/documents/RecordsChooser.h"
 #include "core/documents/SequenceRecords.h"
 #include "ui/documents/WindowHost.h"
@@ -41,10 +40,8 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
     a.importFasta = addItem(import, QStringLiteral("Fasta Format 文件"), [this] { importSequenceFile(); });
     a.importDnaStar = addItem(import, QStringLiteral("DNAStar 文件"), [this] { importSequenceFile(); });
     QMenu *exportMenu = file->addMenu(QStringLiteral("导出"));
-    a.exportGenBank = addItem(exportMenu, QStringLiteral("GenBank 文件..."),
-                              [this] { askAndExportRecord(*this, ExportFormat::GenBank); });
-    a.exportFasta = addItem(exportMenu, QStringLiteral("FASTA 文件..."),
-                            [this] { askAndExportRecord(*this, ExportFormat::Fasta); });
+    a.exportGenBank = addItem(exportMenu, QStringLiteral("GenBank 文件..."));
+    a.exportFasta = addItem(exportMenu, QStringLiteral("FASTA 文件..."));
     file->addSeparator();
     a.print = addItem(file, QStringLiteral("打印"));
     a.printSetup = addItem(file, QStringLiteral("打印设置..."), [this] { printSetup(); });
