@@ -37,13 +37,13 @@ std::string repeatedAtg(bool stopAtEnd) {
 
 void BM_ReverseText(benchmark::State &state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReverseText(randomDna()));
+        benchmark::DoNotOptimize(reverseText(randomDna()));
 }
 BENCHMARK(BM_ReverseText)->Unit(benchmark::kMillisecond);
 
 void BM_ReverseComplement(benchmark::State &state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReverseComplement(randomDna()));
+        benchmark::DoNotOptimize(reverseComplement(randomDna()));
 }
 BENCHMARK(BM_ReverseComplement)->Unit(benchmark::kMillisecond);
 

@@ -83,7 +83,7 @@ TEST(CliSites, CutsAndFragmentsAsBioRestrictionFinds) {
             for (const auto &e : basepad::enzymeTable())
                 if (e.name == f[0])
                     site = e.site;
-            const std::string expected = f[2] == "+" ? site : basepad::ReverseComplement(site);
+            const std::string expected = f[2] == "+" ? site : basepad::reverseComplement(site);
             EXPECT_EQ(seq.substr(std::stoul(f[1]) - 1, site.size()), expected) << c.file << " " << line;
             if (!f[3].empty())
                 cuts[f[0]].insert(std::stol(f[3]));

@@ -34,7 +34,7 @@ int cmdReverse(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         return status;
     const std::string_view input =
         sel.length > 0 ? std::string_view(text).substr(sel.start, sel.length) : std::string_view(text);
-    out << (args.flag("--complement") ? ReverseComplement(input) : ReverseText(input)) << "\n";
+    out << (args.flag("--complement") ? reverseComplement(input) : reverseText(input)) << "\n";
     return kExitOk;
 }
 

@@ -166,7 +166,7 @@ bool searchPrimerCandidates(std::string_view text, const PrimerParameters &param
         }
     }
 
-    const std::string U = R > 0 ? ReverseComplement(text.substr(static_cast<std::size_t>(a - 1),
+    const std::string U = R > 0 ? reverseComplement(text.substr(static_cast<std::size_t>(a - 1),
                                                                   static_cast<std::size_t>(R)))
                                 : std::string();
     // Characters without a partner would shorten U; never read past its end.

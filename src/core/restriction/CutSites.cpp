@@ -59,7 +59,7 @@ std::vector<EnzymeCuts> findCutSites(std::string_view text, bool circular, const
     std::vector<bool> palindromic;
     for (std::size_t e : enzymes) {
         const std::string site(enzymeTable()[e].site);
-        const std::string reverse = ReverseComplement(site);
+        const std::string reverse = reverseComplement(site);
         patterns.push_back(site);
         patterns.push_back(site == reverse ? std::string() : reverse); // an empty site occurs nowhere
         palindromic.push_back(site == reverse);

@@ -25,7 +25,7 @@ std::vector<TranslationResult> translateWithCode(std::string_view text, Selectio
                            translateFrameWith(code, text, start, len, frame)});
     if (six) {
         // The reverse strand of the input alone: its frames end where the input ends.
-        const std::string reverse = ReverseComplement(text.substr(std::min(start - 1, text.size()), len));
+        const std::string reverse = reverseComplement(text.substr(std::min(start - 1, text.size()), len));
         for (int frame = 1; frame <= 3; ++frame)
             results.push_back(
                 {base + "Frame-" + std::to_string(frame), translateFrameWith(code, reverse, 1, reverse.size(), frame)});

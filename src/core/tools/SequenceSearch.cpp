@@ -64,7 +64,7 @@ std::size_t findPattern(std::string_view text, std::string_view pattern, std::si
     return once.find(text, pattern, from);
 }
 
-std::optional<OrfHit> ScanORF(std::string_view text, int f0, std::size_t r) {
+std::optional<OrfHit> scanOrf(std::string_view text, int f0, std::size_t r) {
     return scanFrames(text.size(), f0, r, [&](bool stop, std::size_t q) { return scanCodons(text, stop, q); });
 }
 

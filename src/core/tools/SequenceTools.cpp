@@ -53,7 +53,7 @@ inline char codonLetter(const char *c, std::size_t n) {
 
 } // namespace
 
-std::string ReverseComplement(std::string_view text) {
+std::string reverseComplement(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (auto it = text.rbegin(); it != text.rend(); ++it)
@@ -62,7 +62,7 @@ std::string ReverseComplement(std::string_view text) {
     return out;
 }
 
-std::string ReverseText(std::string_view text) { return std::string(text.rbegin(), text.rend()); }
+std::string reverseText(std::string_view text) { return std::string(text.rbegin(), text.rend()); }
 
 char translateCodon(std::string_view codon) {
     return codonLetter(codon.data(), codon.size() < 3 ? codon.size() : 3);

@@ -9,10 +9,10 @@ namespace basepad {
 
 /// The reverse complement: last character first, each replaced by its partner
 /// (A<->T, C<->G, N->N, case kept); characters without a partner are left out.
-std::string ReverseComplement(std::string_view text);
+std::string reverseComplement(std::string_view text);
 
 /// The characters of text in reverse order, each unchanged.
-std::string ReverseText(std::string_view text);
+std::string reverseText(std::string_view text);
 
 /// The letter that one codon appends: 'X' when any of its first three characters is N or n,
 /// the table's letter for a whole codon of A C G T in either case (stops give 'Z'), and

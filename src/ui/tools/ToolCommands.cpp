@@ -31,12 +31,12 @@ template <typename F> void hook(SequenceWindow &w, QAction *a, F slot) {
 
 void showReverse(DnaWindow &w) {
     if (WindowHost *host = w.host())
-        host->showDnaResult(basepad::ReverseText(w.selectionOrAll()), "Reverse Sequence");
+        host->showDnaResult(basepad::reverseText(w.selectionOrAll()), "Reverse Sequence");
 }
 
 void showReverseComplement(DnaWindow &w) {
     if (WindowHost *host = w.host())
-        host->showDnaResult(basepad::ReverseComplement(w.selectionOrAll()), "Reverse Complement Sequence");
+        host->showDnaResult(basepad::reverseComplement(w.selectionOrAll()), "Reverse Complement Sequence");
 }
 
 void translate(DnaWindow &w, bool threeFrames) {

@@ -112,7 +112,7 @@ TEST(PrimerSearch, ForwardRowOfLengthWalkedPrimer) {
 
 TEST(PrimerSearch, ReverseRowInSelectedRegion) {
     // Region: positions 5..26; its reverse complement starts with kK.
-    const std::string text = "GGGG" + std::string("TT") + basepad::ReverseComplement(kK) + "GGGG";
+    const std::string text = "GGGG" + std::string("TT") + basepad::reverseComplement(kK) + "GGGG";
     PrimerParameters p = medium();
     p.region = RegionChoice::SelectedRegion;
     p.productLength = 100;
@@ -174,7 +174,7 @@ TEST(PrimerSearch, ScanStepsAndOrderOnRandomText) {
         EXPECT_EQ(row.to, row.from - row.length);
     }
     checkStrand(text, fStarts, r.forward, L - 20 + 1);
-    checkStrand(basepad::ReverseComplement(text), rStarts, r.reverse, L - 20);
+    checkStrand(basepad::reverseComplement(text), rStarts, r.reverse, L - 20);
 }
 
 TEST(PrimerSearch, RegionQuestion) {

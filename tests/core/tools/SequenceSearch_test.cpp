@@ -26,7 +26,7 @@ std::vector<std::string> press(FindDialogState &d, const std::string &text, cons
 
 using Lines = std::vector<std::string>;
 
-// ScanORF written out step by step, with no shortcut: the oracle for the fast scanner.
+// scanOrf written out step by step, with no shortcut: the oracle for the fast scanner.
 std::optional<OrfHit> literalScanORF(const std::string &T, int f0, std::size_t r) {
     const long long L = static_cast<long long>(T.size());
     if (f0 >= 3)
@@ -141,7 +141,7 @@ TEST(OrfSearch, ScannerMatchesLiteralScanOnRandomTextsAndResumes) {
             for (std::size_t r = 1; r <= t.size() + 4; ++r) {
                 const auto want = literalScanORF(t, f0, r);
                 const auto got = scanner.scan(t, f0, r);
-                const auto plain = ScanORF(t, f0, r);
+                const auto plain = scanOrf(t, f0, r);
                 ASSERT_EQ(got.has_value(), want.has_value()) << t << " f0=" << f0 << " r=" << r;
                 ASSERT_EQ(plain.has_value(), want.has_value()) << t << " f0=" << f0 << " r=" << r;
                 if (want) {

@@ -15,8 +15,8 @@ TEST(ReverseTools, ReverseAndComplementTable) {
         {"A1 C", "C 1A", "GT"}, // characters outside the table are left out of the complement only
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(ReverseText(c.in), c.reversed) << c.in;
-        EXPECT_EQ(ReverseComplement(c.in), c.complement) << c.in;
+        EXPECT_EQ(reverseText(c.in), c.reversed) << c.in;
+        EXPECT_EQ(reverseComplement(c.in), c.complement) << c.in;
     }
 }
 
