@@ -37,9 +37,10 @@ void setDialogs(UserDialogs *replacement);
 Answer showMessage(QWidget *parent, const QString &caption, const QString &text, Buttons buttons = Buttons::Ok,
                    Icon icon = Icon::None);
 
-/// A filter or filter name written with %1 where the native file name goes, so that name is spelled once.
+/// A filter or filter name written with %1 where the native file name goes (if anywhere), so that name is
+/// spelled once.
 inline QString withNativeName(const char *text) {
-    return QString::fromUtf8(text).arg(QLatin1String(basepad::kNativeName));
+    return QString::fromUtf8(text).replace(QLatin1String("%1"), QLatin1String(basepad::kNativeName));
 }
 
 /// Converts a "Description|*.ext|..." filter into Qt's "Description (*.ext);;..." form.
