@@ -121,7 +121,7 @@ int cmdVector(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         return kExitFailure;
     VectorSites sites;
     sites.confirm(true, args.value("--left").value_or(""), args.value("--right").value_or(""));
-    out << removeVector(text, sites.LeftVectorSite, sites.RightVectorSite) << "\n";
+    out << removeVector(text, sites.left, sites.right) << "\n";
     return kExitOk;
 }
 

@@ -1,7 +1,8 @@
 #include "core/align/Engine.h"
 
-#include <cctype>
 #include <new>
+
+#include "core/util/Ascii.h"
 
 namespace basepad::align {
 
@@ -29,7 +30,7 @@ void Engine::init() {
     tables.residueFilter.fill(0);
     for (char c : alphabet) {
         tables.residueFilter[static_cast<unsigned char>(c)] = c;
-        tables.residueFilter[static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)))] = c;
+        tables.residueFilter[static_cast<unsigned char>(asciiLower(c))] = c;
     }
 
     tables.protMatrixIndex = matrixIndexFor(protMatrixOrder);

@@ -5,6 +5,7 @@
 
 #include "core/align/Engine.h"
 #include "core/align/TextLines.h"
+#include "core/util/Ascii.h"
 
 namespace basepad::align {
 
@@ -151,7 +152,7 @@ SeqFormat SequenceFileReader::detectFormat(Engine &engine, int &count) {
     while (!head.empty() && !std::isgraph(static_cast<unsigned char>(head.back())))
         head.pop_back();
     for (std::size_t i = 0; i < head.size() && i < 7; ++i)
-        head[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(head[i])));
+        head[i] = asciiUpper(head[i]);
 
     const HeaderMark *mark = markOf(head);
     if (!mark)

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/util/Ascii.h"
+
 namespace basepad {
 namespace {
 
@@ -14,8 +16,8 @@ std::string exportedLetters(std::string_view sequence, SeqKind kind, bool lower)
     for (char &c : out) {
         if (kind == SeqKind::Protein && c == 'Z')
             c = '*';
-        else if (lower && c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        else if (lower)
+            c = asciiLower(c);
     }
     return out;
 }

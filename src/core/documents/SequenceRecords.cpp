@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/util/Ascii.h"
 
 namespace basepad {
 namespace {
@@ -49,20 +50,12 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
-std::string lowerCase(std::string_view s) {
-    std::string out(s);
-    for (char &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // True when one of the words of the LOCUS or ID line says circular.
 Topology topologyOf(std::string_view line) {
     for (auto w : words(line)) {
         while (!w.empty() && (w.back() == ';' || w.back() == ','))
             w.remove_suffix(1);
-        if (lowerCase(w) == "circular")
+        if (asciiLower(w) == "circular")
             return Topology::Circular;
     }
     return Topology::Linear;

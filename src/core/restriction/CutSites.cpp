@@ -7,6 +7,7 @@
 #include "core/restriction/EnzymeTable.h"
 #include "core/restriction/SiteSearch.h"
 #include "core/tools/SequenceTools.h"
+#include "core/util/Ascii.h"
 
 namespace basepad {
 namespace {
@@ -51,7 +52,7 @@ std::vector<EnzymeCuts> findCutSites(std::string_view text, bool circular, const
     std::string haystack;
     haystack.reserve(length + extra); // one allocation: a 5 Mb copy is not cheap to grow
     for (char c : text)
-        haystack.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        haystack.push_back(asciiUpper(c));
     for (std::size_t i = 0; i < extra; ++i)
         haystack.push_back(haystack[i % length]);
 

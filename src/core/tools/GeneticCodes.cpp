@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/util/Ascii.h"
+
 namespace basepad {
 namespace {
 
@@ -23,7 +25,7 @@ constexpr std::array<signed char, 256> baseIndex() {
     const char bases[] = "TCAG";
     for (int i = 0; i < 4; ++i) {
         t[static_cast<unsigned char>(bases[i])] = static_cast<signed char>(i);
-        t[static_cast<unsigned char>(bases[i] + ('a' - 'A'))] = static_cast<signed char>(i);
+        t[static_cast<unsigned char>(asciiLower(bases[i]))] = static_cast<signed char>(i);
     }
     return t;
 }

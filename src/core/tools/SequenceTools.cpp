@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/util/Ascii.h"
+
 namespace basepad {
 namespace {
 
@@ -24,7 +26,7 @@ constexpr std::array<signed char, 256> baseTable() {
     const char bases[] = "TCAG";
     for (int i = 0; i < 4; ++i) {
         t[static_cast<unsigned char>(bases[i])] = static_cast<signed char>(i);
-        t[static_cast<unsigned char>(bases[i] + ('a' - 'A'))] = static_cast<signed char>(i);
+        t[static_cast<unsigned char>(asciiLower(bases[i]))] = static_cast<signed char>(i);
     }
     t[static_cast<unsigned char>('N')] = 4;
     t[static_cast<unsigned char>('n')] = 4;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/util/Ascii.h"
+
 namespace basepad {
 namespace {
 
@@ -16,7 +18,7 @@ constexpr std::array<std::uint8_t, 256> baseCodes() {
     const char bases[] = "TCAG";
     for (std::uint8_t i = 0; i < 4; ++i) {
         t[static_cast<unsigned char>(bases[i])] = i;
-        t[static_cast<unsigned char>(bases[i] + ('a' - 'A'))] = i;
+        t[static_cast<unsigned char>(asciiLower(bases[i]))] = i;
     }
     return t;
 }

@@ -6,14 +6,14 @@ namespace basepad {
 
 /// The vector sites remembered between uses of the vector removal dialog (empty at start).
 struct VectorSites {
-    std::string LeftVectorSite;
-    std::string RightVectorSite;
+    std::string left;
+    std::string right;
 
     /// The dialog's outcome: OK stores both entries as typed; closing it otherwise keeps the sites.
-    void confirm(bool ok, std::string_view left, std::string_view right) {
+    void confirm(bool ok, std::string_view leftEntry, std::string_view rightEntry) {
         if (ok) {
-            LeftVectorSite = left;
-            RightVectorSite = right;
+            left = leftEntry;
+            right = rightEntry;
         }
     }
 };

@@ -9,14 +9,19 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/common/UserDialogs.h"
+
 namespace basepad::ui {
 
 namespace {
 
 // The filter chooser's entries as "name|mask" pairs, in order.
+// Names hold %1 for the native file name.
+const char *const kProteinFilesName = "%1 Protein files";
+const char *const kDnaFilesName = "%1 DNA files";
 const char *const kFilters[][2] = {
-    {"Seqlore Protein files", "*.pro"},
-    {"Seqlore DNA files", "*.dna"},
+    {kProteinFilesName, "*.pro"},
+    {kDnaFilesName, "*.dna"},
     {"All files(*.*)", "*.*"},
 };
 
@@ -73,7 +78,7 @@ AlignmentInputDialog::AlignmentInputDialog(std::vector<std::string> &fileList, Q
     filterBox = new QComboBox(this);
     filterBox->setObjectName(QStringLiteral("filterBox"));
     for (const auto &f : kFilters)
-        filterBox->addItem(QString::fromUtf8(f[0]), QString::fromUtf8(f[1]));
+        filterBox->addItem(withNativeName(f[0]), QString::fromUtf8(f[1]));
 
     chosenFiles = new InputDropList(this);
     chosenFiles->setObjectName(QStringLiteral("chosenFiles"));
@@ -223,8 +228,8 @@ void AlignmentInputDialog::filterChanged(int index) {
     if (index < 0)
         return;
     const QString name = filterBox->itemText(index);
-    proteinRadio->setChecked(name == QStringLiteral("Seqlore Protein files"));
-    dnaRadio->setChecked(name == QStringLiteral("Seqlore DNA files"));
+    proteinRadio->setChecked(name == withNativeName(kProteinFilesName));
+    dnaRadio->setChecked(name == withNativeName(kDnaFilesName));
     mask_ = filterBox->itemData(index).toString();
     fillFiles();
 }

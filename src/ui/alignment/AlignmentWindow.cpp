@@ -9,14 +9,16 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPromise>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <atomic>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "ui/common/ChildWindows.h"
 #include "core/align/Engine.h"
@@ -36,6 +38,13 @@ using basepad::ui::showMessage;
 
 namespace {
 
+// Runs are not waited for when the program quits (the global pool would be), so a long run never
+// keeps a closed program alive. Never deleted for the same reason.
+QThreadPool *runPool() {
+    static auto *pool = new QThreadPool;
+    return pool;
+}
+
 bool onUiThread() { return QCoreApplication::instance() && QThread::currentThread() == qApp->thread(); }
 
 /// The window as the engine's messages reach it; read only on the user-interface thread, while the
@@ -50,7 +59,8 @@ struct FormLink {
 class WindowMessages : public basepad::align::EngineMessages {
 public:
     const std::shared_ptr<FormLink> link = std::make_shared<FormLink>();
-    std::atomic<bool> abandoned{false};
+    /// The run in progress; set and read only on its worker thread. The window cancels it when it goes.
+    QPromise<basepad::AlignedRows> *run = nullptr;
 
     char prompt(const std::string &text) override {
         return ask<char>('n', [this, text]() -> char {
@@ -66,13 +76,11 @@ public:
     void error(const std::string &text) override { box(QStringLiteral("Error"), text, Icon::Error); }
     void warning(const std::string &text) override { box(QStringLiteral("Warning"), text, Icon::Warning); }
     void status(const std::string &text) override {
-        if (abandoned)
-            return;
         const QString t = QString::fromStdString(text);
         if (onUiThread()) {
             if (link->form)
                 link->form->setStatusText(t);
-        } else if (QCoreApplication *app = QCoreApplication::instance()) {
+        } else if (QCoreApplication *app = QCoreApplication::instance(); app && !abandoned()) {
             QMetaObject::invokeMethod(
                 app, [target = link, t] {
                     if (target->form)
@@ -83,13 +91,13 @@ public:
     }
 
 private:
+    bool abandoned() const { return run && run->isCanceled(); }
+
     template <class R, class F> R ask(R whenGone, F f) {
-        if (abandoned)
-            return whenGone;
         if (onUiThread())
             return f();
         QCoreApplication *app = QCoreApplication::instance();
-        if (!app)
+        if (!app || abandoned())
             return whenGone;
         R result = whenGone;
         QMetaObject::invokeMethod(app, f, Qt::BlockingQueuedConnection, &result);
@@ -213,12 +221,10 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
 
 AlignmentWindow::~AlignmentWindow() {
     host_->messages.link->form = nullptr;
-    if (worker_.joinable()) {
-        // The run goes on alone: it owns the engine through its copy of the host, shows nothing more
-        // and its result is dropped.
-        host_->messages.abandoned = true;
-        worker_.detach();
-    }
+    // A run goes on alone: it owns the engine through its copy of the host, shows nothing more and
+    // its result is dropped with the watcher.
+    if (runWatcher_)
+        runWatcher_->cancel();
 }
 
 QString AlignmentWindow::statusText() const { return status_->text(); }
@@ -369,24 +375,23 @@ void AlignmentWindow::runAlignment() {
     running_ = true;
     updateActions();
     progress_->show();
+    if (!runWatcher_) {
+        runWatcher_ = new QFutureWatcher<basepad::AlignedRows>(this);
+        connect(runWatcher_, &QFutureWatcherBase::finished, this, [this] {
+            if (!runWatcher_->isCanceled())
+                finishRun(runWatcher_->result());
+        });
+    }
     std::shared_ptr<EngineHost> host = host_;
-    worker_ = std::thread([host] {
+    runWatcher_->setFuture(QtConcurrent::run(runPool(), [host](QPromise<basepad::AlignedRows> &promise) {
+        host->messages.run = &promise;
         host->engine.runAlignment("_tmp");
-        basepad::AlignedRows rows = basepad::rowsAfterRun(host->engine);
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app,
-                [host, rows = std::move(rows)]() mutable {
-                    if (AlignmentWindow *form = host->messages.link->form; form && !host->messages.abandoned)
-                        form->finishRun(std::move(rows));
-                },
-                Qt::QueuedConnection);
-    });
+        promise.addResult(basepad::rowsAfterRun(host->engine));
+        host->messages.run = nullptr;
+    }));
 }
 
 void AlignmentWindow::finishRun(basepad::AlignedRows rows) {
-    if (worker_.joinable())
-        worker_.join(); // it has posted its result as its last act
     running_ = false;
     progress_->hide();
     model_.setRows(std::move(rows));

@@ -1,10 +1,10 @@
 #pragma once
+#include <QFutureWatcher>
 #include <QList>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/alignment/AlignmentWorkspace.h"
@@ -88,7 +88,7 @@ private:
 
     basepad::AlignmentWorkspace model_;
     std::shared_ptr<EngineHost> host_;
-    std::thread worker_;
+    QFutureWatcher<basepad::AlignedRows> *runWatcher_ = nullptr;
     bool running_ = false;
     bool alignEnabled_ = true;
 

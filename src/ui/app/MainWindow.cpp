@@ -24,7 +24,7 @@ namespace {
 
 const QSize kDocumentClientSize(625, 428);
 
-const char *kFrameOpenFilter = "Seqlore DNA Files|*.dna|Seqlore Protein Files|*.pro|Text Files|*.TXT|All Files|*.*";
+const char *kFrameOpenFilter = "%1 DNA Files|*.dna|%1 Protein Files|*.pro|Text Files|*.TXT|All Files|*.*";
 
 SequenceWindow *documentOf(QMdiSubWindow *sub) { return sub ? qobject_cast<SequenceWindow *>(sub->widget()) : nullptr; }
 
@@ -189,7 +189,7 @@ void MainWindow::showEvent(QShowEvent *e) {
     openStartupWindow();
 }
 
-QString MainWindow::askOpenPath() { return dialogs().openFile(this, QString::fromLatin1(kFrameOpenFilter), "dna"); }
+QString MainWindow::askOpenPath() { return dialogs().openFile(this, withNativeName(kFrameOpenFilter), "dna"); }
 
 void MainWindow::openDnaFile() {
     const QString path = askOpenPath();

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/util/NativeName.h"
+
 class QWidget;
 
 namespace basepad::ui {
@@ -34,6 +36,12 @@ void setDialogs(UserDialogs *replacement);
 /// Shorthand for dialogs().message(...).
 Answer showMessage(QWidget *parent, const QString &caption, const QString &text, Buttons buttons = Buttons::Ok,
                    Icon icon = Icon::None);
+
+/// A filter or filter name written with %1 where the native file name goes (if anywhere), so that name is
+/// spelled once.
+inline QString withNativeName(const char *text) {
+    return QString::fromUtf8(text).replace(QLatin1String("%1"), QLatin1String(basepad::kNativeName));
+}
 
 /// Converts a "Description|*.ext|..." filter into Qt's "Description (*.ext);;..." form.
 QString toQtFilter(const QString &pipeFilter);

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/documents/ProteinFind.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
@@ -89,13 +88,13 @@ void FindDialog::searchProtein(std::size_t start, const QString &caption, const 
         return;
     }
     const std::string pattern = entryEdit->text().toStdString();
-    const auto hit = basepad::findProteinMatch(w->text(), pattern, start);
+    const std::size_t hit = basepad::findPattern(w->text(), pattern, start);
     if (!hit) {
         showMessage(this, caption, notFound, Buttons::Ok, Icon::Exclamation);
         return;
     }
-    w->setSelection({*hit - 1, pattern.size()});
-    proteinNextStart = *hit + 1;
+    w->setSelection({hit - 1, pattern.size()});
+    proteinNextStart = hit + 1;
     host_->hostWidget()->activateWindow();
     w->updateSelectionLabels();
     w->scrollToCaret();

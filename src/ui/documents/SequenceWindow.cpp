@@ -26,21 +26,24 @@ namespace basepad::ui {
 namespace {
 
 /// What differs between the two kinds of window besides their menus: tool-bar hints, file
-/// dialog filters and extensions, and the captions of the status panel.
+/// dialog filters (%1 for the native file name) and extensions, and the captions of the status panel.
 struct KindTexts {
     const char *toolHints[10];
     const char *openFilter, *openExtension, *saveFilter, *saveExtension;
     const char *lengthCaption, *lengthUnit, *fromCaption;
 };
 
+// One row per kind reads better than one field per line.
+// clang-format off
 const KindTexts kDnaTexts = {
     {"新建", "打开", "保存为", "打印", "退出", "撤销", "剪切", "复制", "粘贴", "关于"},
-    "Seqlore|*.dna|All Files|*.*", "dna", "Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna",
+    "%1|*.dna|All Files|*.*", "dna", "%1 Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna",
     "DNA长度", "bp", "选择从"};
 const KindTexts kProteinTexts = {
     {"新建", "Open", "保存为", "打印", "退出", "撤销", "剪切", "复制", "粘贴", "关于"},
-    "Seqlore|*.pro|All Files|*.*", ".pro", "Seqlore Files|*.pro|Text Files|*.TXT", "pro",
+    "%1|*.pro|All Files|*.*", ".pro", "%1 Files|*.pro|Text Files|*.TXT", "pro",
     "蛋白质长度", "AA", "选择 从"};
+// clang-format on
 
 const KindTexts &textsFor(SeqKind kind) { return kind == SeqKind::Dna ? kDnaTexts : kProteinTexts; }
 
@@ -351,8 +354,8 @@ bool SequenceWindow::writeFile(const QString &path) {
 }
 
 void SequenceWindow::openFile() {
-    const QString path = dialogs().openFile(this, QString::fromUtf8(textsFor(doc_.kind).openFilter),
-                                           QString::fromUtf8(textsFor(doc_.kind).openExtension));
+    const QString path = dialogs().openFile(this, withNativeName(textsFor(doc_.kind).openFilter),
+                                            QString::fromUtf8(textsFor(doc_.kind).openExtension));
     if (path.isEmpty())
         return;
     SequenceWindow *target = text().empty() ? this : newWindowOfSameKind();
@@ -371,8 +374,8 @@ void SequenceWindow::save() {
 }
 
 void SequenceWindow::saveAs() {
-    const QString path = dialogs().saveFile(this, QString::fromUtf8(textsFor(doc_.kind).saveFilter),
-                                           QString::fromUtf8(textsFor(doc_.kind).saveExtension));
+    const QString path = dialogs().saveFile(this, withNativeName(textsFor(doc_.kind).saveFilter),
+                                            QString::fromUtf8(textsFor(doc_.kind).saveExtension));
     if (path.isEmpty())
         return;
     // Only a written file becomes the window's file; a failure keeps the old name and title.

@@ -75,8 +75,8 @@ void askAndRemoveVector(DnaWindow &w) {
     if (!host)
         return;
     VectorRemovalDialog dialog(&w);
-    dialog.leftEdit->setText(QString::fromStdString(host->vectorSites().LeftVectorSite));
-    dialog.rightEdit->setText(QString::fromStdString(host->vectorSites().RightVectorSite));
+    dialog.leftEdit->setText(QString::fromStdString(host->vectorSites().left));
+    dialog.rightEdit->setText(QString::fromStdString(host->vectorSites().right));
     const bool ok = dialog.exec() == QDialog::Accepted;
     applyVectorRemoval(w, ok, dialog.leftEdit->text().toStdString(), dialog.rightEdit->text().toStdString());
 }
@@ -89,7 +89,7 @@ void applyVectorRemoval(DnaWindow &w, bool ok, const std::string &left, const st
         return;
     basepad::VectorSites &sites = host->vectorSites();
     sites.confirm(ok, left, right);
-    const std::string cut = basepad::removeVector(w.text(), sites.LeftVectorSite, sites.RightVectorSite);
+    const std::string cut = basepad::removeVector(w.text(), sites.left, sites.right);
     if (cut != w.text())
         w.setText(cut);
 }

@@ -58,6 +58,28 @@ std::optional<OrfHit> literalScanORF(const std::string &T, int f0, std::size_t r
 
 } // namespace
 
+// The protein find dialog calls findPattern directly, on residue letters.
+TEST(FindPattern, FindsFromAStartInEitherCaseForm) {
+    struct Case {
+        const char *text, *pattern;
+        std::size_t start, hit; // hit 0: none
+    };
+    const Case cases[] = {
+        {"MKLKL", "KL", 1, 2}, {"MKLKL", "kl", 3, 4}, // lower-case entry matches upper text
+        {"MKLKL", "KL", 5, 0}, {"MKL", "KL", 1, 2},   // match ending at the last residue
+        {"AAA", "AA", 2, 2},                          // overlapping matches
+        {"MKL", "MKLV", 1, 0},                        // longer than the text
+        {"MKL", "", 1, 0},                            // empty pattern finds nothing
+        {"MKL", "Kl", 1, 2},                          // a mixed-case entry matches by its upper-case form
+        {"MkL", "KL", 1, 0},                          // mixed-case text matches neither form
+        {"mkl", "KL", 1, 2},                          // lower-case text, lower-case form of the pattern
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + "/" + c.pattern + "/" + std::to_string(c.start));
+        EXPECT_EQ(findPattern(c.text, c.pattern, c.start), c.hit);
+    }
+}
+
 TEST(TextSearch, FindAndFindNext) {
     struct Case {
         const char *text, *pattern, *buttons;

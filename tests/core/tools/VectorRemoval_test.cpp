@@ -29,10 +29,10 @@ TEST(VectorRemoval, Cuts) {
 TEST(VectorRemoval, SitesAreRememberedOnlyOnOk) {
     VectorSites sites;
     sites.confirm(false, "GAATTC", "AAGCTT");
-    EXPECT_EQ(sites.LeftVectorSite, "");
-    EXPECT_EQ(sites.RightVectorSite, "");
+    EXPECT_EQ(sites.left, "");
+    EXPECT_EQ(sites.right, "");
     sites.confirm(true, "gaattc", "AAGCTT");
     sites.confirm(false, "x", "y");
-    EXPECT_EQ(sites.LeftVectorSite, "gaattc");
-    EXPECT_EQ(sites.RightVectorSite, "AAGCTT");
+    EXPECT_EQ(sites.left, "gaattc");
+    EXPECT_EQ(sites.right, "AAGCTT");
 }
