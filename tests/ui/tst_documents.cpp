@@ -15,6 +15,7 @@
 
 #include "ui/app/MainWindow.h"
 #include "ui/common/UserDialogs.h"
+#include "ui/documents/CellGrid.h"
 #include "ui/documents/SequenceEditor.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
@@ -66,6 +67,13 @@ class TestDocuments : public QObject {
     QTemporaryDir dir;
 
 private slots:
+    void cellGridTurnsPixelsIntoColumnsAndRows() {
+        QCOMPARE(charsPerRowFor(540), 60);
+        QCOMPARE(charsPerRowFor(548), 60);
+        QCOMPARE(charsPerRowFor(0), 1);
+        QCOMPARE(visibleRowsFor(330), 20);
+    }
+
     void init() {
         fake = new RecordingDialogs;
         setDialogs(fake);

@@ -21,10 +21,6 @@ std::optional<Selection> selectFromTo(long long a, long long b, std::size_t text
     return Selection{static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1)};
 }
 
-int charsPerRowFor(int clientWidth) { return std::max(1, clientWidth / kCellWidth); }
-
-int visibleRowsFor(int clientHeight) { return std::max(0, clientHeight / kCellHeight); }
-
 std::size_t displayRowCount(std::size_t textLength, int charsPerRow) {
     const auto cpr = static_cast<std::size_t>(std::max(1, charsPerRow));
     return (textLength + cpr - 1) / cpr;
@@ -41,9 +37,9 @@ std::vector<long long> gutterNumbers(std::size_t firstVisibleRow, std::size_t ro
     return lines;
 }
 
-std::string rulerText(int textAreaClientWidth) {
+std::string rulerText(int visibleColumns) {
     std::string ruler(kRulerLength, ' ');
-    const int labels = textAreaClientWidth / 90;
+    const int labels = visibleColumns / 10;
     for (int k = 1; k <= labels; ++k) {
         // Label 10k ends at index 10k + 7, so its 0 stands above text column 10k.
         const std::string label = std::to_string(k * 10);

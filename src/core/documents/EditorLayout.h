@@ -6,9 +6,6 @@
 
 namespace basepad {
 
-/// Pixel cell of the sequence text area: every character occupies 9 x 16 pixels.
-inline constexpr int kCellWidth = 9;
-inline constexpr int kCellHeight = 16;
 inline constexpr int kInitialCharsPerRow = 60;
 inline constexpr int kInitialVisibleRows = 20;
 inline constexpr std::size_t kRulerLength = 400;
@@ -34,9 +31,6 @@ SelectionLabels selectionLabels(Selection sel);
 /// wholly outside 1..L selects nothing (returns nothing).
 std::optional<Selection> selectFromTo(long long a, long long b, std::size_t textLength);
 
-int charsPerRowFor(int clientWidth);   ///< width / 9, at least 1
-int visibleRowsFor(int clientHeight);  ///< height / 16
-
 /// Display rows of a text with no line breaks: an empty last row is not counted.
 std::size_t displayRowCount(std::size_t textLength, int charsPerRow);
 
@@ -45,7 +39,8 @@ std::size_t displayRowCount(std::size_t textLength, int charsPerRow);
 std::vector<long long> gutterNumbers(std::size_t firstVisibleRow, std::size_t rowCount, int visibleRows,
                                      int charsPerRow);
 
-/// The ruler: 400 characters, the label 10k ending at index 10k + 7 for k = 1 .. width / 90.
-std::string rulerText(int textAreaClientWidth);
+/// The ruler over a text area showing visibleColumns whole columns: 400 characters, the label 10k ending
+/// at index 10k + 7 for k = 1 .. visibleColumns / 10.
+std::string rulerText(int visibleColumns);
 
 } // namespace basepad

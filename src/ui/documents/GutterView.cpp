@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ui/documents/SequenceEditor.h"
+#include "ui/documents/CellGrid.h"
 
 namespace basepad::ui {
 

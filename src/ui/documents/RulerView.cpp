@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ui/documents/SequenceEditor.h"
+#include "ui/documents/CellGrid.h"
 
 namespace basepad::ui {
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "core/documents/EditorLayout.h"
+#include "ui/documents/CellGrid.h"
 
 namespace basepad::ui {
 

@@ -20,6 +20,7 @@
 #include "core/documents/SequenceFile.h"
 #include "core/documents/SequenceRecords.h"
 #include "ui/documents/ToolIcons.h"
+#include "ui/documents/CellGrid.h"
 
 namespace basepad::ui {
 
@@ -269,7 +270,7 @@ void SequenceWindow::updateGutter() {
     lastVisibleRows_ = visibleRows_;
 }
 
-void SequenceWindow::updateRuler() { ruler_->setRuler(rulerText(editor_->viewport()->width())); }
+void SequenceWindow::updateRuler() { ruler_->setRuler(rulerText(editor_->viewport()->width() / kCellWidth)); }
 
 void SequenceWindow::onTextChanged() {
     updateGutter();

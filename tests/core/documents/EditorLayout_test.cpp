@@ -51,22 +51,16 @@ TEST(Gutter, NumbersOfTheVisibleRows) {
 }
 
 TEST(Ruler, LabelsStandAboveTheirColumns) {
-    const std::string r = rulerText(540);
+    const std::string r = rulerText(60);
     ASSERT_EQ(r.size(), 400u);
     EXPECT_EQ(r.substr(16, 2), "10");
     EXPECT_EQ(r.substr(66, 2), "60");
-    EXPECT_EQ(r.find_first_not_of(' ', 68), std::string::npos); // 540 / 90 = 6 labels
+    EXPECT_EQ(r.find_first_not_of(' ', 68), std::string::npos); // 60 columns: 6 labels
     EXPECT_EQ(r.find_first_not_of(' '), 16u);
     // From 100 on the label grows to the left and still ends above its column.
-    const std::string wide = rulerText(90 * 12);
+    const std::string wide = rulerText(120);
     EXPECT_EQ(wide.substr(105, 3), "100");
     EXPECT_EQ(wide.substr(115, 3), "110");
-    EXPECT_EQ(rulerText(100000).size(), 400u);
+    EXPECT_EQ(rulerText(11111).size(), 400u);
     EXPECT_EQ(rulerText(0), std::string(400, ' '));
-}
-
-TEST(EditorLayout, CellArithmetic) {
-    EXPECT_EQ(charsPerRowFor(540), 60);
-    EXPECT_EQ(charsPerRowFor(548), 60);
-    EXPECT_EQ(visibleRowsFor(330), 20);
 }
