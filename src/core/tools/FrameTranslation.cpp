@@ -6,14 +6,7 @@ namespace basepad {
 
 std::vector<TranslationResult> translateWithCode(std::string_view text, Selection selection, std::string_view fileName,
                                                  int frames, const GeneticCode &code) {
-    std::size_t start = 1, len = text.size();
-    std::string base = "Translation of " + std::string(fileName) + " ";
-    if (selection.length > 0) {
-        start = selection.start + 1;
-        len = selection.length;
-        const SelectionLabels labels = selectionLabels(selection);
-        base += std::to_string(labels.from) + "->" + std::to_string(labels.to) + " ";
-    }
+    const auto [start, len, base] = translationInput(text, selection, fileName);
     std::vector<TranslationResult> results;
     if (frames == 1) {
         results.push_back({base, translateFrameWith(code, text, start, len, 1)});

@@ -87,16 +87,20 @@ std::string translateFrame(std::string_view text, std::size_t start, std::size_t
     return protein;
 }
 
+TranslationInput translationInput(std::string_view text, Selection selection, std::string_view fileName) {
+    TranslationInput in{1, text.size(), "Translation of " + std::string(fileName) + " "};
+    if (selection.length > 0) {
+        in.start = selection.start + 1;
+        in.length = selection.length;
+        const SelectionLabels labels = selectionLabels(selection);
+        in.header += std::to_string(labels.from) + "->" + std::to_string(labels.to) + " ";
+    }
+    return in;
+}
+
 std::vector<TranslationResult> translateCommand(std::string_view text, Selection selection,
                                                 std::string_view fileName, bool threeFrames) {
-    std::size_t start = 1, len = text.size();
-    std::string base = "Translation of " + std::string(fileName) + " ";
-    if (selection.length > 0) {
-        start = selection.start + 1;
-        len = selection.length;
-        const SelectionLabels labels = selectionLabels(selection);
-        base += std::to_string(labels.from) + "->" + std::to_string(labels.to) + " ";
-    }
+    const auto [start, len, base] = translationInput(text, selection, fileName);
     std::vector<TranslationResult> results;
     if (!threeFrames) {
         results.push_back({base, translateFrame(text, start, len, 1)});

@@ -32,6 +32,15 @@ struct TranslationResult {
 
 /// The translation commands on a DNA window's text and selection: frames 1 (threeFrames false)
 /// or 1, 2 and 3, in the order the windows open. fileName is the directory-free file name.
+/// What a translation command works on: the 1-based start and length of the selection (the whole
+/// text when nothing is selected) and the header text every result window's header starts with.
+struct TranslationInput {
+    std::size_t start;
+    std::size_t length;
+    std::string header;
+};
+TranslationInput translationInput(std::string_view text, Selection selection, std::string_view fileName);
+
 std::vector<TranslationResult> translateCommand(std::string_view text, Selection selection,
                                                 std::string_view fileName, bool threeFrames);
 

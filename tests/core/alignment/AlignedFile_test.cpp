@@ -7,22 +7,10 @@
 #include <vector>
 
 #include "core/align/Engine.h"
+#include "ErrorRecorder.h"
 #include "core/align/WorkFolder.h"
 
 using namespace basepad;
-
-namespace {
-
-struct Quiet : align::EngineMessages {
-    std::vector<std::string> errors;
-    char prompt(const std::string &) override { return 'y'; }
-    void fatal(const std::string &t) override { errors.push_back(t); }
-    void error(const std::string &t) override { errors.push_back(t); }
-    void warning(const std::string &) override {}
-    void status(const std::string &) override {}
-};
-
-} // namespace
 
 TEST(AlignedFile, Bytes) {
     EXPECT_EQ(alignedFileText({{"a", "b"}, {"AC-G", "ACTG"}}), "\r\n> a\r\nAC-G\r\n> b\r\nACTG");
@@ -55,7 +43,7 @@ TEST(AlignedFile, SavedFileReadsBackThroughTheLoader) {
     const std::string path = folder.filePath("saved");
     // Filling blanks are dropped by the loader and added again up to the longest row.
     ASSERT_TRUE(writeAlignedFile(path, {{"first", "second"}, {"MK-VL", "MKW  "}}));
-    Quiet messages;
+    basepad::testing::ErrorRecorder messages;
     align::Engine engine(messages);
     engine.init();
     ASSERT_EQ(engine.loadSequenceFile(path, false).count, 2);
@@ -94,7 +82,7 @@ TEST(AlignedFile, EveryNameReadsBack) {
     for (const auto &c : cases) {
         AlignedRows rows{c.names, std::vector<std::string>(c.names.size(), "MKV")};
         ASSERT_TRUE(writeAlignedFile(path, rows));
-        Quiet messages;
+        basepad::testing::ErrorRecorder messages;
         align::Engine engine(messages);
         engine.init();
         EXPECT_EQ(engine.loadSequenceFile(path, false).count, static_cast<int>(c.names.size())) << c.names[0];

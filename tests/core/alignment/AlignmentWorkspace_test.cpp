@@ -9,19 +9,11 @@
 #include <unistd.h>
 
 #include "core/align/Engine.h"
+#include "ErrorRecorder.h"
 
 using namespace basepad;
 
 namespace {
-
-struct Recorder : align::EngineMessages {
-    std::vector<std::string> errors;
-    char prompt(const std::string &) override { return 'y'; }
-    void fatal(const std::string &t) override { errors.push_back(t); }
-    void error(const std::string &t) override { errors.push_back(t); }
-    void warning(const std::string &) override {}
-    void status(const std::string &) override {}
-};
 
 AlignmentWorkspace workspaceOf(std::vector<std::string> texts) {
     AlignmentWorkspace w;
@@ -199,7 +191,7 @@ TEST(AlignmentWorkspace, OpenAfterSave) {
     w.seqTexts = {"MK-VL", "MKAVLWW", "M--V "};
     ASSERT_TRUE(writeAlignedFile(path, w.rows()));
 
-    Recorder messages;
+    basepad::testing::ErrorRecorder messages;
     align::Engine engine(messages);
     engine.options.stripAllGaps = true;
     engine.init();
