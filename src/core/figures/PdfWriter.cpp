@@ -25,8 +25,10 @@ using detail::finite;
 using detail::Polygon;
 using detail::tame;
 
-// Pages larger than this many pixels are cut; readers refuse far smaller ones anyway.
-constexpr double kLargestPage = 200000;
+// Figures larger than this many pixels are cut: nothing real comes near.
+constexpr double kLargestFigure = 1e7;
+// Readers refuse pages longer than 200 inches: a larger figure is drawn smaller to fit.
+constexpr double kLongestPage = 14400;
 
 void appendNumber(std::string &out, double value, int decimals = 2)
 {
@@ -262,8 +264,8 @@ private:
 class PageWriter {
 public:
     PageWriter(const Figure &figure, PdfLabelFont labelFont)
-        : width_(detail::pageExtent(figure.width, kLargestPage)),
-          height_(detail::pageExtent(figure.height, kLargestPage)),
+        : width_(detail::pageExtent(figure.width, kLargestFigure)),
+          height_(detail::pageExtent(figure.height, kLargestFigure)),
           regular_(false, labelFont == PdfLabelFont::Standard), bold_(true, labelFont == PdfLabelFont::Standard)
     {
         // Shapes may reach past the page; cut them well outside it, where no stroke end can show.
@@ -271,8 +273,12 @@ public:
         box_ = {-margin_, -margin_, width_ + margin_, height_ + margin_};
         content_.reserve(64 * figure.shapes.size() + 256);
         // Draw in the figure's own pixels, y downwards: the page is 72 points to 96 pixels.
-        content_ += "0.75 0 0 -0.75 0 ";
-        appendNumber(content_, height_ * 0.75);
+        pointsPerPixel_ = std::min(0.75, kLongestPage / std::max(width_, height_));
+        appendNumber(content_, pointsPerPixel_, 6);
+        content_ += " 0 0 ";
+        appendNumber(content_, -pointsPerPixel_, 6);
+        content_ += " 0 ";
+        appendNumber(content_, height_ * pointsPerPixel_);
         content_ += " cm 4 M\n";
         if (figure.background)
             rect(Rect{0, 0, width_, height_, figure.background, std::nullopt});
@@ -411,9 +417,9 @@ public:
         resources += " >>";
 
         std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
-        appendNumber(page, width_ * 0.75);
+        appendNumber(page, width_ * pointsPerPixel_);
         page += ' ';
-        appendNumber(page, height_ * 0.75);
+        appendNumber(page, height_ * pointsPerPixel_);
         page += "] /Resources " + resources + " /Contents " + std::to_string(contents) + " 0 R >>";
         objects[2] = page;
         const int info = reserve();
@@ -589,6 +595,7 @@ private:
     double width_;
     double height_;
     double margin_ = 0;
+    double pointsPerPixel_ = 0.75;
     Box box_;
     std::string content_;
     std::uint8_t fillAlpha_ = 255;

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <limits>
 
 using namespace basepad::figures;
 using namespace figure_images;
@@ -91,55 +89,44 @@ Figure labelled()
 
 } // namespace
 
-TEST_F(PdfWriterTest, CrossReferenceAndPageSizeHoldForEveryFontChoice)
+TEST_F(PdfWriterTest, CrossReferenceHoldsForEveryFontChoice)
 {
-    for (const auto font : {PdfLabelFont::Embedded, PdfLabelFont::Standard}) {
-        const std::string pdf = toPdf(labelled(), font);
-        expectConsistentCrossReference(pdf);
-        // 200 x 100 pixels at 96 per inch is 150 x 75 points.
-        EXPECT_NE(pdf.find("/MediaBox [0 0 150 75]"), std::string::npos);
-    }
+    for (const auto font : {PdfLabelFont::Embedded, PdfLabelFont::Standard})
+        expectConsistentCrossReference(toPdf(labelled(), font));
     expectConsistentCrossReference(toPdf(Figure{}));
+}
+
+TEST_F(PdfWriterTest, PageIsTheFigureAt72PointsTo96Pixels)
+{
+    struct Case {
+        double width, height;
+        const char *mediaBox;
+    };
+    const Case cases[] = {
+        {200, 100, "/MediaBox [0 0 150 75]"},
+        {0, -3, "/MediaBox [0 0 0.75 0.75]"},           // at least one pixel
+        {40000, 20000, "/MediaBox [0 0 14400 7200]"}, // past 200 inches, drawn smaller
+    };
+    for (const Case &c : cases) {
+        Figure figure;
+        figure.width = c.width;
+        figure.height = c.height;
+        EXPECT_NE(toPdf(figure).find(c.mediaBox), std::string::npos) << c.mediaBox;
+    }
 }
 
 TEST_F(PdfWriterTest, DrawsShapesWhereTheFigurePutsThem)
 {
     if (!haveTool("pdftoppm"))
         GTEST_SKIP() << "pdftoppm is not installed";
-    Figure figure;
-    figure.width = 200;
-    figure.height = 200;
-    figure.shapes.push_back(Rect{10, 10, 60, 40, Colour{255, 0, 0, 255}, std::nullopt});
-    figure.shapes.push_back(Rect{100, 10, 60, 40, Colour{0, 0, 255, 128}, std::nullopt});
-    figure.shapes.push_back(Circle{{150, 150}, 30, Colour{0, 160, 0, 255}, std::nullopt});
-    figure.shapes.push_back(Line{{10, 100}, {190, 100}, Stroke{kBlack, 4}});
-    figure.shapes.push_back(Path{{{10, 120}, {60, 120}, {35, 160}}, true, Colour{255, 200, 0, 255}, std::nullopt});
-    // 4 characters of 20 pixels are 48 wide: centred on x = 100, from 76 to 124.
-    figure.shapes.push_back(Text{{100, 190}, "WWWW", 20, kBlack, TextAnchor::Middle, false, 0});
-    // Turned a quarter anticlockwise, reading upwards from (30, 190) to (30, 142), glyph tops to the left.
-    figure.shapes.push_back(Text{{30, 190}, "MMMM", 20, kBlack, TextAnchor::Start, true, -90});
-
     for (const auto font : {PdfLabelFont::Embedded, PdfLabelFont::Standard}) {
         std::string errors;
-        const Image image = render(toPdf(figure, font), &errors);
-        ASSERT_EQ(image.width, 200);
-        ASSERT_EQ(image.height, 200);
+        expectPlacedShapes(render(toPdf(placedShapes(), font), &errors), 1);
         EXPECT_EQ(errors, "");
-        EXPECT_TRUE(near(image.at(2, 2), kWhite));
-        EXPECT_TRUE(near(image.at(40, 30), {255, 0, 0, 255}));
-        EXPECT_TRUE(near(image.at(130, 30), {127, 127, 255, 255}, 8)) << "half-transparent blue over white";
-        EXPECT_TRUE(near(image.at(150, 150), {0, 160, 0, 255}));
-        EXPECT_TRUE(near(image.at(150, 116), kWhite)) << "outside the circle's radius";
-        EXPECT_TRUE(near(image.at(60, 100), kBlack));
-        EXPECT_TRUE(near(image.at(60, 104), kWhite));
-        EXPECT_TRUE(near(image.at(35, 130), {255, 200, 0, 255}));
-        EXPECT_TRUE(near(image.at(55, 150), kWhite)) << "outside the triangle";
-
-        EXPECT_GT(image.darkIn(76, 172, 124, 191), 60);
-        EXPECT_EQ(image.darkIn(40, 165, 72, 200) + image.darkIn(128, 182, 170, 200), 0);
-        EXPECT_GT(image.darkIn(12, 142, 31, 191), 60);
-        EXPECT_EQ(image.darkIn(32, 140, 60, 200) + image.darkIn(0, 104, 40, 138), 0);
     }
+    std::string errors;
+    expectStrokedShapes(render(toPdf(strokedShapes()), &errors), 1);
+    EXPECT_EQ(errors, "");
 }
 
 TEST_F(PdfWriterTest, LabelsStaySearchableText)
@@ -170,40 +157,8 @@ TEST_F(PdfWriterTest, LabelsStaySearchableText)
 
 TEST_F(PdfWriterTest, HostileFiguresStillGiveCleanPages)
 {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
-    auto figureWith = [](double width, double height, std::vector<Shape> shapes) {
-        Figure figure;
-        figure.width = width;
-        figure.height = height;
-        figure.shapes = std::move(shapes);
-        return figure;
-    };
-    const Figure figures[] = {
-        figureWith(0, 0, {}),
-        figureWith(-5, nan, {Rect{0, 0, 10, 10, kBlack, std::nullopt}}),
-        figureWith(inf, 1e300, {Line{{0, 0}, {10, 10}, Stroke{}}}),
-        figureWith(100, 100,
-                   {Line{{nan, 0}, {10, 10}, Stroke{}}, Line{{0, 0}, {inf, 10}, Stroke{}},
-                    Line{{-1e300, -1e300}, {1e300, 1e300}, Stroke{kBlack, 3}},
-                    Line{{0, 50}, {100, 50}, Stroke{kBlack, 1e200}}, Line{{0, 60}, {100, 60}, Stroke{kBlack, nan}},
-                    Path{{}, true, kBlack, Stroke{}}, Path{{{5, 5}}, false, std::nullopt, Stroke{}},
-                    Path{{{-1e12, 5}, {50, -1e12}, {1e12, 1e12}}, true, Colour{0, 0, 255, 60}, Stroke{kBlack, 2}},
-                    Path{{{0, 0}, {nan, 5}, {5, 5}}, true, kBlack, std::nullopt},
-                    Rect{-1e300, -1e300, 2e300, 2e300, Colour{200, 200, 200, 40}, Stroke{}},
-                    Rect{10, 10, -5, -5, kBlack, std::nullopt}, Rect{10, 10, 0, 5, kBlack, Stroke{}},
-                    Circle{{50, 50}, 1e12, std::nullopt, Stroke{kBlack, 2}}, Circle{{50, 50}, -3, kBlack, Stroke{}},
-                    Circle{{1e300, 50}, 10, kBlack, std::nullopt}, Circle{{50, 50}, inf, kBlack, std::nullopt},
-                    Text{{50, 50}, "", 12, kBlack, TextAnchor::Start, false, 0},
-                    Text{{50, 50}, "size", 0, kBlack, TextAnchor::Start, false, 0},
-                    Text{{50, 50}, "huge", 1e300, kBlack, TextAnchor::End, false, 1e300},
-                    Text{{50, 50}, "turn", 12, kBlack, TextAnchor::Middle, false, nan},
-                    Text{{1e300, 50}, "far", 12, kBlack, TextAnchor::Start, false, 0},
-                    Text{{50, 50}, std::string("bad \xff\xc3 utf8 \xe5\x90", 16), 12, kBlack, TextAnchor::Start, true,
-                         45}}),
-    };
     const bool canRender = haveTool("pdftoppm");
-    for (const Figure &figure : figures) {
+    for (const Figure &figure : hostileFigures()) {
         const std::string pdf = toPdf(figure);
         expectConsistentCrossReference(pdf);
         EXPECT_EQ(pdf.find("nan"), std::string::npos);
