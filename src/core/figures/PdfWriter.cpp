@@ -2,6 +2,7 @@
 
 #include "core/figures/FigureFonts.h"
 #include "core/figures/FigureGeometry.h"
+#include "core/figures/FontSubset.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -160,6 +161,20 @@ public:
         std::string name = postscript ? postscript : (bold_ ? "DejaVuSansMono-Bold" : "DejaVuSansMono");
         std::erase_if(name, [](char ch) { return ch <= ' ' || ch > '~' || std::string_view("/()<>[]{}%#").find(ch) != std::string_view::npos; });
 
+        // Only the glyphs the labels use go into the file; a subset is named with a tag of six capitals.
+        std::string program = detail::subsetTrueType(face_->bytes(), gids_);
+        if (program.empty()) {
+            program = face_->bytes();
+        } else {
+            std::uint32_t hash = 2166136261u;
+            for (const unsigned gid : gids_)
+                hash = (hash ^ gid) * 16777619u;
+            std::string tag;
+            for (int i = 0; i < 6; ++i, hash /= 26)
+                tag += static_cast<char>('A' + hash % 26);
+            name = tag + "+" + name;
+        }
+
         set(font, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
                       + std::to_string(descendant) + " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>");
 
@@ -193,7 +208,7 @@ public:
             + " 0 R >>";
         set(descriptor, descriptorText);
 
-        set(file, streamObject(face_->bytes(), " /Length1 " + std::to_string(face_->bytes().size())));
+        set(file, streamObject(program, " /Length1 " + std::to_string(program.size())));
 
         std::string map;
         map.reserve(gids_.size() * 2);

@@ -155,6 +155,24 @@ TEST_F(PdfWriterTest, LabelsStaySearchableText)
     }
 }
 
+TEST_F(PdfWriterTest, EmbeddedFontKeepsOnlyWhatTheLabelsDraw)
+{
+    if (!haveTool("pdftoppm") || basepad::figures::detail::monospaceFontPath(false).empty())
+        GTEST_SKIP() << "pdftoppm or the label font is not installed";
+    // Accented letters are built from other glyphs: the base letter and the accent must come along.
+    Figure figure;
+    figure.width = 200;
+    figure.height = 120;
+    figure.shapes.push_back(Text{{10, 100}, "é", 100, kBlack, TextAnchor::Start, false, 0});
+    const std::string pdf = toPdf(figure);
+    EXPECT_LT(pdf.size(), 40000u) << "the whole font is over 300 kB";
+    std::string errors;
+    const Image image = render(pdf, &errors);
+    EXPECT_EQ(errors, "");
+    EXPECT_GT(image.darkIn(10, 45, 70, 100), 300) << "the letter";
+    EXPECT_GT(image.darkIn(10, 15, 70, 40), 50) << "the accent";
+}
+
 TEST_F(PdfWriterTest, HostileFiguresStillGiveCleanPages)
 {
     const bool canRender = haveTool("pdftoppm");
