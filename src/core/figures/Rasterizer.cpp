@@ -9,21 +9,35 @@ namespace basepad::figures::detail {
 Canvas::Canvas(int width, int height, std::optional<Colour> background)
     : width_(std::max(width, 1)), height_(std::max(height, 1))
 {
-    pixels_.assign(4 * static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-    if (background && background->a > 0) {
-        const unsigned a = background->a;
-        const std::uint8_t premultiplied[4] = {static_cast<std::uint8_t>((background->r * a + 127) / 255),
-                                               static_cast<std::uint8_t>((background->g * a + 127) / 255),
-                                               static_cast<std::uint8_t>((background->b * a + 127) / 255),
-                                               static_cast<std::uint8_t>(a)};
-        for (std::size_t i = 0; i < pixels_.size(); i += 4)
-            std::copy(premultiplied, premultiplied + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(i));
+    const std::size_t bytes = 4 * static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (!background || background->a == 0) {
+        pixels_.assign(bytes, 0);
+        return;
     }
+    const unsigned a = background->a;
+    const std::uint8_t premultiplied[4] = {static_cast<std::uint8_t>((background->r * a + 127) / 255),
+                                           static_cast<std::uint8_t>((background->g * a + 127) / 255),
+                                           static_cast<std::uint8_t>((background->b * a + 127) / 255),
+                                           static_cast<std::uint8_t>(a)};
+    // One row by hand, then whole rows copied: the picture is touched once.
+    pixels_.reserve(bytes);
+    for (int x = 0; x < width_; ++x)
+        pixels_.insert(pixels_.end(), premultiplied, premultiplied + 4);
+    const std::size_t row = pixels_.size();
+    for (int y = 1; y < height_; ++y)
+        pixels_.insert(pixels_.end(), pixels_.begin(), pixels_.begin() + static_cast<std::ptrdiff_t>(row));
 }
 
 void Canvas::blend(std::size_t pixel, unsigned alpha, Colour colour)
 {
     std::uint8_t *p = &pixels_[4 * pixel];
+    if (alpha == 255) {
+        p[0] = colour.r;
+        p[1] = colour.g;
+        p[2] = colour.b;
+        p[3] = 255;
+        return;
+    }
     const unsigned keep = 255 - alpha;
     p[0] = static_cast<std::uint8_t>((colour.r * alpha + p[0] * keep + 127) / 255);
     p[1] = static_cast<std::uint8_t>((colour.g * alpha + p[1] * keep + 127) / 255);
