@@ -10,7 +10,7 @@ using namespace basepad::figures::detail;
 TEST(FigureGeometry, CharacterColumnsAgreeWithTextWidth)
 {
     const std::string labels[] = {"EcoR I", "启动子 promoter", "ｶﾀｶﾅ＆ＡＢ", "Ω→é", "😀x",
-                                  std::string("\xff\xc3 cut \xe5\x90", 10), ""};
+                                  std::string("\xff\xc3 cut \xe5\x90"), ""};
     for (const std::string &label : labels) {
         int columns = -1;
         const auto glyphs = layoutColumns(label, columns);

@@ -279,7 +279,7 @@ inline std::vector<Figure> hostileFigures()
                     Text{{50, 50}, "turn", 12, kBlack, TextAnchor::Middle, false, nan},
                     Text{{1e300, 50}, "far", 12, kBlack, TextAnchor::Start, false, 0},
                     Text{{-1e300, -1e300}, "far", 12, kBlack, TextAnchor::Start, false, 0},
-                    Text{{50, 50}, std::string("bad \xff\xc3 utf8 \xe5\x90", 16), 12, kBlack, TextAnchor::Start, true,
+                    Text{{50, 50}, std::string("bad \xff\xc3 utf8 \xe5\x90"), 12, kBlack, TextAnchor::Start, true,
                          45}}),
     };
 }

@@ -108,8 +108,9 @@ TEST(PngWriter, AMapOfThousandsOfShapesIsQuick)
     const std::string png = toPng(figure);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(decodePng(png).width, 2000);
-    // Tens of milliseconds on a quiet machine; the bound leaves room for a loaded one and sanitizers.
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    // Tens of milliseconds on a quiet machine. The bound leaves room for a loaded one under sanitizers
+    // and still catches work that grows with shapes times canvas (clearing the picture per shape).
+    EXPECT_LT(elapsed, std::chrono::seconds(20));
 }
 
 TEST(PngWriter, WriteFigureChoosesPngByExtension)
