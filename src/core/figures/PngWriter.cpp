@@ -122,6 +122,9 @@ private:
         const auto found = cache_.find(key);
         if (found != cache_.end())
             return &found->second;
+        // Labels at ever new angles would each add glyphs: start afresh rather than grow without end.
+        if (cache_.size() >= 20000)
+            cache_.clear();
         Bitmap &bitmap = cache_[key];
         const FT_Face f = face(faceIndex);
         if (sizes_[static_cast<std::size_t>(faceIndex)] != size) {
