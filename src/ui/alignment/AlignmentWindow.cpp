@@ -18,6 +18,8 @@
 #include <QThreadPool>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <fstream>
+#include <iterator>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "ui/common/ChildWindows.h"
@@ -27,6 +29,12 @@
 #include "ui/common/UserDialogs.h"
 #include "ui/alignment/AlignmentListView.h"
 #include "ui/alignment/AlignmentInputDialog.h"
+#include "ui/alignment/GuideTreeView.h"
+#include "ui/common/FigurePainter.h"
+#include "core/alignment/AlignmentFormats.h"
+#include "core/documents/SequenceFile.h"
+#include "core/figures/AlignmentFigure.h"
+#include "core/figures/FigureFile.h"
 
 namespace basepad::ui {
 
@@ -156,6 +164,10 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     a.importSequences = addItem(file, QStringLiteral("输入序列"), &AlignmentWindow::importSequences);
     a.openAlignedFile = addItem(file, QStringLiteral("打开队列文件..."), &AlignmentWindow::chooseAlignedFile);
     a.saveAs = addItem(file, QStringLiteral("保存为..."), &AlignmentWindow::saveAs);
+    a.saveInFormat = addItem(file, QStringLiteral("Save in format..."), &AlignmentWindow::saveInFormat);
+    a.exportFigure = addItem(file, QStringLiteral("Export figure..."), &AlignmentWindow::exportFigure);
+    a.exportTree = addItem(file, QStringLiteral("Export tree..."), &AlignmentWindow::exportTree);
+    a.exportTree->setEnabled(false); // until a run has drawn a tree
     a.printStyle = addItem(file, QStringLiteral("打印设置..."), &AlignmentWindow::printShaded);
     a.print = addItem(file, QStringLiteral("打印..."), &AlignmentWindow::print);
     a.close = addItem(file, QStringLiteral("关闭"), &AlignmentWindow::closeWindow);
@@ -198,6 +210,12 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     // The two lists always show the same top line.
     connect(alignmentList_, &AlignmentListView::topLineChanged, nameList_, &AlignmentListView::setTopLine);
     connect(nameList_, &AlignmentListView::topLineChanged, alignmentList_, &AlignmentListView::setTopLine);
+    // The guide tree sits left of the names once a run has made one.
+    treeView_ = new GuideTreeView(this);
+    treeView_->setObjectName(QStringLiteral("guideTree"));
+    treeView_->hide();
+    splitter_->insertWidget(0, treeView_);
+    connect(alignmentList_, &AlignmentListView::topLineChanged, treeView_, &GuideTreeView::setTopLine);
 
     auto *statusBar = new QStatusBar(this);
     status_ = new QLabel(statusBar);
@@ -398,7 +416,74 @@ void AlignmentWindow::finishRun(basepad::AlignedRows rows) {
     refresh();
     alignEnabled_ = false;
     updateActions();
+    showGuideTree();
     emit runFinished();
+}
+
+void AlignmentWindow::showGuideTree() {
+    std::ifstream in(workFilePath("_tmp"), std::ios::binary);
+    std::string text;
+    if (in)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const bool wasShown = treeView_->isVisibleTo(this);
+    treeView_->setNewick(text);
+    treeView_->setVisible(treeView_->hasTree());
+    actions_.exportTree->setEnabled(treeView_->hasTree());
+    if (treeView_->hasTree() && !wasShown) {
+        QList<int> sizes = splitter_->sizes();
+        sizes[0] = treeView_->sizeHint().width();
+        splitter_->setSizes(sizes);
+    }
+}
+
+namespace {
+
+// Save dialogs of the exports: the pipe filters of the windows' dialogs.
+const QString kFigureFilter = QStringLiteral("SVG|*.svg|PDF|*.pdf|PNG|*.png");
+
+} // namespace
+
+void AlignmentWindow::saveInFormat() {
+    const QString path = basepad::ui::dialogs().saveFile(
+        this,
+        QStringLiteral("Aligned FASTA|*.fasta;*.fa|Clustal|*.aln|MSF|*.msf|PHYLIP|*.phy|Stockholm|*.sto|"
+                       "Aligned-sequence file|*.*"),
+        QStringLiteral("fasta"));
+    if (path.isEmpty())
+        return;
+    // The format follows the name's extension; any other name gets the window's own file.
+    const auto format = basepad::alignmentFormatOfPath(path.toStdString());
+    if (!basepad::writeAlignment(path.toStdString(), model_.rows(), format.value_or(basepad::AlignmentFormat::aligned)))
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));
+}
+
+void AlignmentWindow::exportFigure() {
+    const QString path = basepad::ui::dialogs().saveFile(this, kFigureFilter, QStringLiteral("svg"));
+    if (path.isEmpty())
+        return;
+    basepad::figures::AlignmentFigureOptions options;
+    options.blockWidth = figureBlockWidth;
+    options.colourBlocks = model_.blockMode;
+    if (!basepad::ui::exportFigure(basepad::figures::alignmentFigure(model_.nameList, model_.seqTexts, options), path))
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));
+}
+
+void AlignmentWindow::exportTree() {
+    if (!treeView_->hasTree())
+        return;
+    const QString path = basepad::ui::dialogs().saveFile(
+        this, QStringLiteral("Newick|*.nwk;*.dnd;*.tree|") + kFigureFilter, QStringLiteral("nwk"));
+    if (path.isEmpty())
+        return;
+    // A drawing for the figure extensions, else the tree's text as the run wrote it.
+    bool written = false;
+    if (basepad::figures::figureFormatOf(path.toStdString()) != basepad::figures::FigureFormat::Unknown) {
+        written = basepad::ui::exportFigure(basepad::figures::treeFigure(*treeView_->tree()), path);
+    } else {
+        written = basepad::writeFileAtomically(path.toStdString(), treeView_->newick());
+    }
+    if (!written)
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));
 }
 
 AlignmentWindow *openAlignmentWindow(QWidget &owner, WindowHost *host) {
