@@ -290,6 +290,7 @@ private slots:
         QVERIFY(fake_.saveFilters.last().contains(QStringLiteral("Clustal|*.aln")));
 
         // Figures of the alignment and of the tree, in each kind of file; the tree also as its text.
+        form.chooseBlockWidth = [] { return std::optional<int>(60); };
         const QByteArray svgStart("<?xml"), pdfStart("%PDF"), pngStart("\x89PNG");
         for (QAction *action : {form.actions().exportFigure, form.actions().exportTree}) {
             const QString stem = action == form.actions().exportTree ? QStringLiteral("tree") : QStringLiteral("figure");
@@ -307,10 +308,35 @@ private slots:
         QCOMPARE(bytesOf(fake_.savePath).toStdString(), tree->newick());
         QVERIFY(fake_.shown.isEmpty());
 
+        // The block width asked for is used; a cancelled question writes nothing.
+        // Each block names every sequence once.
+        const auto blockCount = [&](const QString &path) { return bytesOf(path).count(">glob3.pro<"); };
+        form.chooseBlockWidth = [] { return std::optional<int>(20); };
+        fake_.savePath = dir.filePath(QStringLiteral("narrow.svg"));
+        form.actions().exportFigure->trigger();
+        const int columns = static_cast<int>(form.model().seqTexts.front().size());
+        QCOMPARE(blockCount(fake_.savePath), (columns + 19) / 20);
+        QCOMPARE(blockCount(dir.filePath(QStringLiteral("figure.svg"))), (columns + 59) / 60);
+        form.chooseBlockWidth = [] { return std::optional<int>(); };
+        fake_.savePath = dir.filePath(QStringLiteral("cancelled.svg"));
+        form.actions().exportFigure->trigger();
+        QVERIFY(!QFile::exists(fake_.savePath));
+
         // A folder that does not exist: the export says so.
+        form.chooseBlockWidth = [] { return std::optional<int>(60); };
         fake_.savePath = dir.filePath(QStringLiteral("no/such/figure.svg"));
         form.actions().exportFigure->trigger();
         QCOMPARE(fake_.messages(QStringLiteral(":")), (QStringList{"Error:Cannot write the file"}));
+
+        // Edits keep the tree; once the sequences are others, it is no longer shown beside them.
+        form.insertOneSpace();
+        QVERIFY(tree->isVisible());
+        form.chooseFiles = [](std::vector<std::string> &files) {
+            files = {fixture("glob1.pro").toStdString(), fixture("glob2.pro").toStdString()};
+            return true;
+        };
+        form.importSequences();
+        QVERIFY(!tree->isVisible());
     }
 
     void emptyChoiceAsksForSequences() {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 #include "ui/common/ChildWindows.h"
 #include "core/align/Engine.h"
@@ -140,6 +142,13 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
         return dialog.exec() == QDialog::Accepted;
     };
 
+    chooseBlockWidth = [this]() -> std::optional<int> {
+        bool ok = false;
+        const int width = QInputDialog::getInt(this, QStringLiteral("Export figure"), QStringLiteral("Columns per block:"),
+                                               60, 10, 1000, 10, &ok);
+        return ok ? std::optional<int>(width) : std::nullopt;
+    };
+
     menuBar_ = new QMenuBar(this);
     toolBar_ = new QToolBar(this);
     toolBar_->setIconSize(QSize(18, 18));
@@ -255,6 +264,14 @@ void AlignmentWindow::refresh() {
     alignmentList_->refresh();
     nameList_->refresh();
     nameList_->setTopLine(alignmentList_->topLine());
+    // The tree of the last run stays beside the names only while it names the same sequences.
+    if (treeView_ && treeView_->hasTree()) {
+        std::vector<std::string> leaves = basepad::figures::leafNames(*treeView_->tree());
+        std::vector<std::string> names = model_.nameList;
+        std::sort(leaves.begin(), leaves.end());
+        std::sort(names.begin(), names.end());
+        treeView_->setVisible(leaves == names);
+    }
 }
 
 void AlignmentWindow::setAlignEnabled(bool enabled) {
@@ -461,8 +478,11 @@ void AlignmentWindow::exportFigure() {
     const QString path = basepad::ui::dialogs().saveFile(this, kFigureFilter, QStringLiteral("svg"));
     if (path.isEmpty())
         return;
+    const std::optional<int> width = chooseBlockWidth();
+    if (!width)
+        return;
     basepad::figures::AlignmentFigureOptions options;
-    options.blockWidth = figureBlockWidth;
+    options.blockWidth = *width;
     options.colourBlocks = model_.blockMode;
     if (!basepad::ui::exportFigure(basepad::figures::alignmentFigure(model_.nameList, model_.seqTexts, options), path))
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,9 @@ public:
     basepad::ui::AlignmentListView *alignmentList() const { return alignmentList_; }
     QString statusText() const;
     basepad::ui::GuideTreeView *treeView() const { return treeView_; }
-    /// Columns per block of an exported figure.
-    int figureBlockWidth = 60;
+    /// Asks the columns per block of an exported figure (60 offered); none when cancelled. By default
+    /// an input dialog; tests put their own answer here.
+    std::function<std::optional<int>()> chooseBlockWidth;
     bool isRunning() const { return running_; }
 
     /// Picks the files to import into the model's fileList; true when confirmed. By default the
