@@ -337,6 +337,7 @@ private slots:
         };
         form.importSequences();
         QVERIFY(!tree->isVisible());
+        QVERIFY(!form.actions().exportTree->isEnabled());
     }
 
     void emptyChoiceAsksForSequences() {

@@ -117,10 +117,8 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         }
     }
     if (figurePath) {
-        // A format whose writer is missing gives no bytes: that is a file we cannot write.
-        const std::string drawn = figures::encodeFigure(figures::alignmentFigure(rows.names, rows.texts),
-                                                        figures::figureFormatOf(*figurePath));
-        if (drawn.empty() || !writeFileAtomically(*figurePath, drawn)) {
+        // A format whose writer is missing gives no bytes: that too is a file we cannot write.
+        if (!figures::writeFigure(figures::alignmentFigure(rows.names, rows.texts), *figurePath)) {
             err << kCannotWriteFile << ": " << *figurePath << "\n";
             return kExitFailure;
         }

@@ -19,10 +19,10 @@
 #include <QThreadPool>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <fstream>
-#include <iterator>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "ui/common/ChildWindows.h"
 #include "core/align/Engine.h"
@@ -264,14 +264,23 @@ void AlignmentWindow::refresh() {
     alignmentList_->refresh();
     nameList_->refresh();
     nameList_->setTopLine(alignmentList_->topLine());
-    // The tree of the last run stays beside the names only while it names the same sequences.
-    if (treeView_ && treeView_->hasTree()) {
+    if (treeView_)
+        updateGuideTree();
+}
+
+void AlignmentWindow::updateGuideTree() {
+    // The tree of the last run stays beside the names only while it names the same sequences (a run
+    // that made no tree may leave an older one in the work folder).
+    bool fits = treeView_->hasTree();
+    if (fits) {
         std::vector<std::string> leaves = basepad::figures::leafNames(*treeView_->tree());
         std::vector<std::string> names = model_.nameList;
         std::sort(leaves.begin(), leaves.end());
         std::sort(names.begin(), names.end());
-        treeView_->setVisible(leaves == names);
+        fits = leaves == names;
     }
+    treeView_->setVisible(fits);
+    actions_.exportTree->setEnabled(fits);
 }
 
 void AlignmentWindow::setAlignEnabled(bool enabled) {
@@ -444,9 +453,8 @@ void AlignmentWindow::showGuideTree() {
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const bool wasShown = treeView_->isVisibleTo(this);
     treeView_->setNewick(text);
-    treeView_->setVisible(treeView_->hasTree());
-    actions_.exportTree->setEnabled(treeView_->hasTree());
-    if (treeView_->hasTree() && !wasShown) {
+    updateGuideTree();
+    if (treeView_->isVisibleTo(this) && !wasShown) {
         QList<int> sizes = splitter_->sizes();
         sizes[0] = treeView_->sizeHint().width();
         splitter_->setSizes(sizes);
@@ -489,7 +497,7 @@ void AlignmentWindow::exportFigure() {
 }
 
 void AlignmentWindow::exportTree() {
-    if (!treeView_->hasTree())
+    if (!actions_.exportTree->isEnabled())
         return;
     const QString path = basepad::ui::dialogs().saveFile(
         this, QStringLiteral("Newick|*.nwk;*.dnd;*.tree|") + kFigureFilter, QStringLiteral("nwk"));

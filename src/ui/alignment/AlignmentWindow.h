@@ -96,6 +96,7 @@ private:
     void finishRun(basepad::AlignedRows rows);
     void printRows(bool shaded);
     void showGuideTree();
+    void updateGuideTree();
 
     basepad::AlignmentWorkspace model_;
     std::shared_ptr<EngineHost> host_;
