@@ -133,7 +133,7 @@ std::string conservationLine(const WordRows &rows, std::size_t from, std::size_t
 }
 
 std::string clustalText(const WordRows &rows) {
-    if (rows.names.empty())
+    if (rows.names.empty() || rows.length == 0)
         return "CLUSTAL\n\n";
     std::string text = "CLUSTAL\n";
     const std::size_t width = rows.nameWidth + 4;
