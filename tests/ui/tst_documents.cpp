@@ -519,6 +519,10 @@ private slots:
             QCOMPARE(w->text(), texts[i]);
             QCOMPARE(a.undoStep->text(), QStringLiteral("Undo ") + steps[static_cast<int>(i - 1)]);
             QCOMPARE(w->isModified(), i != opened);
+            if (i == 8) { // a case change of a selection leaves it selected, redone or not
+                QCOMPARE(w->selection().start, 1u);
+                QCOMPARE(w->selection().length, 2u);
+            }
         }
         QVERIFY(!a.redoStep->isEnabled());
 

@@ -12,6 +12,7 @@
 #include "core/documents/SequenceRecords.h"
 #include "ui/documents/WindowHost.h"
 #include "ui/documents/SelectRangeDialog.h"
+#include "ui/documents/SequenceEditor.h"
 #include "core/util/PlatformInt.h"
 
 #include <QBoxLayout>
@@ -188,8 +189,7 @@ void DnaWindow::changeCase(bool upper) {
         setText(convert(text()), step);
         return;
     }
-    replaceSelection(convert(selectedText()), step);
-    setSelection(sel);
+    editor()->replaceRange(sel, convert(selectedText()), step);
 }
 
 void DnaWindow::toUpperCase() { changeCase(true); }

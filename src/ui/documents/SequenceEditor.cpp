@@ -184,6 +184,12 @@ void SequenceEditor::replaceSelection(const std::string &text, const QString &st
     changed();
 }
 
+void SequenceEditor::replaceRange(basepad::Selection range, const std::string &text, const QString &step) {
+    buf_.replace(range.start, range.length, text);
+    recordStep(step);
+    changed();
+}
+
 void SequenceEditor::undo() { history_->undo(); }
 
 void SequenceEditor::copy() {

@@ -33,6 +33,8 @@ public:
     void setSelection(basepad::Selection sel);
     std::string selectedText() const { return buf_.selectedText(); }
     void replaceSelection(const std::string &text, const QString &step = QStringLiteral("replace selection"));
+    /// Replaces range by text as one step; the new text is left selected.
+    void replaceRange(basepad::Selection range, const std::string &text, const QString &step);
 
     /// Every change of the text, one named step each; typed runs make one step.
     QUndoStack *history() const { return history_; }
