@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class QUndoStack;
 namespace basepad::ui {
 
 class AlignmentListView;
+class GuideTreeView;
 
 /// The alignment window's menu items (the tool bar shares them).
 struct AlignmentWindowActions {
@@ -28,6 +30,7 @@ struct AlignmentWindowActions {
     QAction *insertSequence = nullptr, *deleteSequence = nullptr, *toggleBlockMode = nullptr;
     QAction *insertOneSpace = nullptr, *deleteSelectedSpaces = nullptr;
     QAction *runAlignment = nullptr, *undoAlignment = nullptr;
+    QAction *saveInFormat = nullptr, *exportFigure = nullptr, *exportTree = nullptr;
     /// The history entries that name their step ("Undo insert gap", "Redo delete sequence").
     QAction *undoStep = nullptr, *redoStep = nullptr;
 };
@@ -45,6 +48,10 @@ public:
     basepad::ui::AlignmentListView *nameList() const { return nameList_; }
     basepad::ui::AlignmentListView *alignmentList() const { return alignmentList_; }
     QString statusText() const;
+    basepad::ui::GuideTreeView *treeView() const { return treeView_; }
+    /// Asks the columns per block of an exported figure (60 offered); none when cancelled. By default
+    /// an input dialog; tests put their own answer here.
+    std::function<std::optional<int>()> chooseBlockWidth;
     bool isRunning() const { return running_; }
     /// The hand edits of the rows, one named step each. An import, an opened file or a run
     /// replaces the rows and starts a new history.
@@ -76,6 +83,9 @@ public slots:
     void deleteSelectedSpaces();
     void runAlignment();
     void undoAlignment();
+    void saveInFormat();
+    void exportFigure();
+    void exportTree();
 
 signals:
     /// A run has ended and its result is shown.
@@ -101,6 +111,8 @@ private:
     void updateActions();
     void finishRun(basepad::AlignedRows rows);
     void printRows(bool shaded);
+    void showGuideTree();
+    void updateGuideTree();
 
     basepad::AlignmentWorkspace model_;
     QUndoStack *history_ = nullptr;
@@ -114,6 +126,7 @@ private:
     QSplitter *splitter_ = nullptr;
     basepad::ui::AlignmentListView *nameList_ = nullptr; ///< names
     basepad::ui::AlignmentListView *alignmentList_ = nullptr; ///< alignment
+    basepad::ui::GuideTreeView *treeView_ = nullptr;
     QLabel *status_ = nullptr;
     QProgressBar *progress_ = nullptr;
     AlignmentWindowActions actions_;
