@@ -240,6 +240,16 @@ private slots:
         QCOMPARE(form.model().seqTexts[0].find('-'), std::string::npos);
     }
 
+    void toolButtonsWithoutACommandAreDisabled() {
+        AlignmentWindow form;
+        QStringList enabled, disabled;
+        for (QAction *a : form.findChild<QToolBar *>()->actions())
+            if (!a->isSeparator())
+                (a->isEnabled() ? enabled : disabled) << a->toolTip();
+        QCOMPARE(disabled, (QStringList{"插入 (添加) 序列", "删除序列"}));
+        QCOMPARE(enabled, (QStringList{"导入序列", "打开队列", "保存为...", "打印", "改变格式", "执行排列...", "关闭"}));
+    }
+
     void emptyChoiceAsksForSequences() {
         AlignmentWindow form;
         form.chooseFiles = [](std::vector<std::string> &) { return true; };

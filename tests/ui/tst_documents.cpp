@@ -454,6 +454,22 @@ private slots:
         QCOMPARE(older->selection().length, 0u);
         find->close();
     }
+
+    void toolButtonsWithoutACommandAreDisabled() {
+        // "打印" has no command in either kind, "关于" none in the protein window.
+        struct Expect {
+            SequenceWindow *w;
+            QStringList disabled;
+        };
+        const Expect cases[] = {{frame->currentDnaWindow(), {"打印"}}, {frame->newProteinWindow(), {"打印", "关于"}}};
+        for (const Expect &e : cases) {
+            QStringList disabled;
+            for (QToolButton *b : e.w->findChildren<QToolButton *>())
+                if (!b->isEnabled())
+                    disabled << b->toolTip();
+            QCOMPARE(disabled, e.disabled);
+        }
+    }
 };
 
 QTEST_MAIN(TestDocuments)

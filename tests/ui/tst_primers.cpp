@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressDialog>
@@ -174,6 +176,21 @@ private slots:
         QPointer<PrimerPairListWindow> all = list->showAllPairs();
         QCOMPARE(all->pairList->count(), 18);
         QCOMPARE(best->pairList->count(), 1); // each pair list keeps its own pairs
+        // The menu's pair items run the same rules as the buttons.
+        for (const auto &[caption, count] : {std::pair{QStringLiteral("检查所有可能的碱基对..."), 18},
+                                             std::pair{QStringLiteral("选择最佳碱基对..."), 1}}) {
+            QAction *item = nullptr;
+            for (QAction *menu : list->menuBar->actions())
+                for (QAction *a : menu->menu()->actions())
+                    if (a->text() == caption)
+                        item = a;
+            QVERIFY2(item && item->isEnabled(), qPrintable(caption));
+            const auto before = frame->findChildren<PrimerPairListWindow *>().size();
+            item->trigger();
+            const auto pairLists = frame->findChildren<PrimerPairListWindow *>();
+            QCOMPARE(pairLists.size(), before + 1);
+            QCOMPARE(pairLists.last()->pairList->count(), count);
+        }
         best->grab();                         // draws the rows without trouble
 
         // closing the list resets the owner's counters; closing the owner closes its lists

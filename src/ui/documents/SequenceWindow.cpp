@@ -192,6 +192,8 @@ void SequenceWindow::connectCommonToolButtons() {
     connect(toolButton(6), &QToolButton::clicked, this, [this] { cut(); });
     connect(toolButton(7), &QToolButton::clicked, this, [this] { copy(); });
     connect(toolButton(8), &QToolButton::clicked, this, [this] { paste(); });
+    // "打印" has no command of its own; disabled, it does not pose as one.
+    toolButton(3)->setEnabled(false);
 }
 
 QMenu *SequenceWindow::addMenu(const QString &title) {
