@@ -455,6 +455,31 @@ private slots:
         find->close();
     }
 
+    void statusLabelsHoldSevenDigitPositions() {
+        for (SequenceWindow *w : std::initializer_list<SequenceWindow *>{frame->currentDnaWindow(), frame->newProteinWindow()})
+            for (const char *name : {"LengthLabel", "FromLabel", "ToLabel", "SelLengthLabel"}) {
+                const QLabel *l = w->findChild<QLabel *>(name);
+                QVERIFY2(l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(QStringLiteral("9999999")), name);
+            }
+    }
+
+    void childrenCarryTheProgramsIconAndCascadeKeepsTheirSizes() {
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+        QMdiSubWindow *first = frame->mdiArea()->subWindowList().first();
+        QCOMPARE(first->windowIcon().cacheKey(), icon.cacheKey());
+
+        frame->resize(1200, 900);
+        QMdiSubWindow *wide = frame->addChildWindow(new QWidget, QSize(780, 540), false, ChildSize::outer);
+        frame->newDnaWindow();
+        const QSize before = first->size();
+        frame->cascade();
+        QCOMPARE(wide->size(), QSize(780, 540));
+        QCOMPARE(first->size(), before);
+        QVERIFY(wide->pos() != first->pos()); // moved all the same
+    }
+
     void toolButtonsWithoutACommandAreDisabled() {
         // "打印" has no command in either kind, "关于" none in the protein window.
         struct Expect {

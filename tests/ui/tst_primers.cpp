@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -192,6 +194,11 @@ private slots:
             QCOMPARE(pairLists.last()->pairList->count(), count);
         }
         best->grab();                         // draws the rows without trouble
+        // Whole rows: the header keeps one line, no horizontal bar takes their height.
+        QCOMPARE(all->pairHeader->height(), all->pairHeader->sizeHint().height());
+        QVERIFY(!all->pairList->horizontalScrollBar()->isVisible());
+        QVERIFY2(all->pairList->viewport()->height() >= 6 * basepad::primers::kPairRowHeight,
+                 qPrintable(QString::number(all->pairList->viewport()->height())));
 
         // closing the list resets the owner's counters; closing the owner closes its lists
         QCOMPARE(PrimerDesign::of(*w).search.forwardCounter, 9);
@@ -215,6 +222,12 @@ private slots:
         auto forms = w->findChildren<PrimerEvaluationWindow *>();
         QCOMPARE(forms.size(), 1);
         PrimerEvaluationWindow *f = forms.first();
+        // Over its DNA window, below the frame's menu bar, on white.
+        QVERIFY(f->frameGeometry().top() >= w->mapToGlobal(QPoint(0, 0)).y());
+        QVERIFY(f->frameGeometry().top() > frame->menuBar()->mapToGlobal(QPoint(0, frame->menuBar()->height())).y());
+        QVERIFY(f->autoFillBackground());
+        QCOMPARE(f->palette().color(f->backgroundRole()), QColor(Qt::white));
+        QCOMPARE(f->grab().toImage().pixelColor(f->width() - 3, f->height() / 2), QColor(Qt::white));
         f->primerEdit->setText("ACGT");
         f->evaluateButton->click();
         QCOMPARE(fake.messages(), QStringList{"Error: This is not a oligo primer!"});
