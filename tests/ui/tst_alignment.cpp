@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -170,6 +171,49 @@ private slots:
         form.addAll();
         QCOMPARE(fileList.size(), std::size_t(4));
         QCOMPARE(form.folderFiles->selectedItems().size(), 4);
+    }
+
+    void inputChooserBrowsesByPathAndKeyboard() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("seqs/deep")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("other")));
+        QFile(QDir(dir.path()).filePath(QStringLiteral("seqs/a.pro"))).open(QIODevice::WriteOnly);
+        const QString root = QDir(dir.path()).canonicalPath();
+        std::vector<std::string> fileList;
+        {
+            AlignmentInputDialog first(fileList);
+            first.setDirectory(root);
+        }
+        AlignmentInputDialog form(fileList);
+        QCOMPARE(form.directory(), root); // where the last chooser was left
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        // Typing the first letters finds a folder; Enter opens it and leaves the chooser open.
+        form.folderList->setFocus();
+        QTest::keyClicks(form.folderList, QStringLiteral("se"));
+        QCOMPARE(form.folderList->currentItem()->text(), QStringLiteral("seqs"));
+        QTest::keyClick(form.folderList, Qt::Key_Return);
+        QCOMPARE(form.directory(), root + QStringLiteral("/seqs"));
+        QCOMPARE(itemTexts(form.folderFiles), QStringList{"a.pro"});
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.pathEdit->text(), QDir::toNativeSeparators(form.directory()));
+
+        // A path typed into the field and Enter: that folder; a folder that is not there: no change.
+        const struct {
+            QString typed, shown;
+        } paths[] = {{root + QStringLiteral("/other"), root + QStringLiteral("/other")},
+                     {root + QStringLiteral("/no-such"), root + QStringLiteral("/other")},
+                     {root + QStringLiteral("/seqs/deep/.."), root + QStringLiteral("/seqs")}};
+        for (const auto &p : paths) {
+            form.pathEdit->setText(QDir::toNativeSeparators(p.typed));
+            QTest::keyClick(form.pathEdit, Qt::Key_Return);
+            QCOMPARE(form.directory(), p.shown);
+            QCOMPARE(form.pathEdit->text(), QDir::toNativeSeparators(p.shown));
+            QVERIFY(form.isVisible());
+        }
+        QCOMPARE(form.result(), int(QDialog::Rejected)); // none of it closed the chooser
+        QVERIFY(fileList.empty());
     }
 
     void importRunDisplay() {
