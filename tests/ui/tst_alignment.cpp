@@ -294,6 +294,51 @@ private slots:
         QCOMPARE(enabled, (QStringList{"导入序列", "打开队列", "保存为...", "打印", "改变格式", "执行排列...", "关闭"}));
     }
 
+    void headerLinesStayWhileRowsScrollAndDragsScrollColumns() {
+        AlignmentWindow form;
+        form.resize(718, 425);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        basepad::AlignmentWorkspace &model = form.model();
+        for (int i = 0; i < 40; ++i) {
+            model.nameList.push_back("s" + std::to_string(i));
+            model.seqTexts.push_back(std::string(400, "ACGT"[i % 4]));
+        }
+        AlignmentListView *list = form.alignmentList();
+        list->refresh();
+        form.nameList()->refresh();
+
+        // Scrolled ten lines down: the ruler, consensus and blank lines still head both lists.
+        list->setTopLine(10);
+        QCOMPARE(form.nameList()->topLine(), 10);
+        const int lh = kAlignLineHeight;
+        for (AlignmentListView *v : {list, form.nameList()}) {
+            QCOMPARE(v->lineAt(0), 0);
+            QCOMPARE(v->lineAt(2 * lh + 1), 2);
+            QCOMPARE(v->lineAt(3 * lh + 1), 13);
+        }
+        QCOMPARE(list->cellCentre(13, 1).y(), 3 * lh + lh / 2);
+        QCOMPARE(list->viewport()->grab().toImage().pixelColor(2, 2), QColor(255, 255, 0)); // the ruler
+
+        // Dragging from a row and holding the pointer right of the list scrolls on and selects on.
+        const QPoint start = list->cellCentre(13, 5);
+        sendMouse(list->viewport(), QEvent::MouseButtonPress, start);
+        QCOMPARE(model.selRow, 10);
+        sendMouse(list->viewport(), QEvent::MouseMove, start);
+        const int visibleColumns = list->viewport()->width() / kAlignCellWidth;
+        sendMouse(list->viewport(), QEvent::MouseMove, QPoint(list->viewport()->width() + 30, start.y()));
+        QTRY_VERIFY(model.selLast > visibleColumns + 20);
+        QVERIFY(list->hScroll() > 0);
+        QCOMPARE(model.selFirst, 5);
+        // The last column selected is the one at the right edge of what is shown.
+        QCOMPARE(model.selLast, (list->hScroll() + list->viewport()->width() - 1) / kAlignCellWidth + 1);
+        sendMouse(list->viewport(), QEvent::MouseButtonRelease, QPoint(list->viewport()->width() + 30, start.y()));
+        const int stopped = list->hScroll();
+        QTest::qWait(150);
+        QCOMPARE(list->hScroll(), stopped);
+        QCOMPARE(model.selRow, 10);
+    }
+
     void emptyChoiceAsksForSequences() {
         AlignmentWindow form;
         form.chooseFiles = [](std::vector<std::string> &) { return true; };

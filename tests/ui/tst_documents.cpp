@@ -455,6 +455,34 @@ private slots:
         find->close();
     }
 
+    void dragHeldPastAnEdgeKeepsScrollingAndSelecting() {
+        DnaWindow *w = frame->currentDnaWindow();
+        w->setText(std::string(20000, 'a'));
+        SequenceEditor *editor = w->editor();
+        QWidget *vp = editor->viewport();
+        const auto cpr = static_cast<std::size_t>(editor->charsPerRow());
+        auto hold = [&](QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), vp->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(vp, &move);
+        };
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, QPoint(1, 4));
+        hold(QPoint(20, vp->height() + 40)); // one move below the text, then the pointer rests
+        QTRY_VERIFY(editor->firstVisibleRow() >= 12);
+        const auto rows = editor->firstVisibleRow() + static_cast<std::size_t>(editor->visibleRows());
+        QVERIFY(w->selection().length + cpr >= rows * cpr); // the selection runs to the last row shown
+        QCOMPARE(label(w, "ToLabel"), QString::number(w->selection().start + w->selection().length));
+
+        hold(QPoint(20, -40)); // above the text: back up
+        const auto lowest = editor->firstVisibleRow();
+        QTRY_VERIFY(editor->firstVisibleRow() + 6 <= lowest);
+        hold(QPoint(20, vp->height() / 2)); // inside again: it stops
+        const auto resting = editor->firstVisibleRow();
+        QTest::qWait(150);
+        QCOMPARE(editor->firstVisibleRow(), resting);
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(20, vp->height() / 2));
+    }
+
     void statusLabelsHoldSevenDigitPositions() {
         for (SequenceWindow *w : std::initializer_list<SequenceWindow *>{frame->currentDnaWindow(), frame->newProteinWindow()})
             for (const char *name : {"LengthLabel", "FromLabel", "ToLabel", "SelLengthLabel"}) {

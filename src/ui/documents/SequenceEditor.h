@@ -9,6 +9,7 @@
 
 class QMenu;
 class QPainter;
+class QTimer;
 
 namespace basepad::ui {
 
@@ -93,8 +94,14 @@ private:
     void changed();
     bool handleShortcut(QKeyEvent *e, bool perform);
 
+    void dragTo(QPoint pt);
+    void autoScroll();
+
     basepad::SequenceBuffer &buf_;
     bool dragging_ = false;
+    /// While a drag holds the pointer above or below the text, the view keeps scrolling.
+    QTimer *autoScroll_ = nullptr;
+    QPoint dragPoint_; ///< where the dragging pointer last was, in viewport pixels
 };
 
 } // namespace basepad::ui
