@@ -219,7 +219,8 @@ void AlignmentInputDialog::fillFolders() {
         auto *item = new QListWidgetItem(icon, shown, folderList);
         item->setData(Qt::UserRole, name);
     };
-    add(open, QDir::toNativeSeparators(directory_), QStringLiteral("."));
+    // The whole path is in the path field; here the open folder's own name is enough.
+    add(open, dir.isRoot() ? QDir::toNativeSeparators(directory_) : dir.dirName(), QStringLiteral("."));
     if (!dir.isRoot())
         add(open, QStringLiteral(".."), QStringLiteral(".."));
     for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
