@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -83,5 +84,7 @@ void setPairwiseVectorWidth(int lanes);
 
 /// Number of threads the pairwise stage uses (the hardware's, at least 1); 0 restores that default.
 void setPairwiseThreads(int threads);
+/// Threads for `tasks` independent pieces of work under that setting: at most one per task, at least 1.
+int pairwiseThreadsFor(std::size_t tasks);
 
 } // namespace basepad::align
