@@ -20,7 +20,6 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "core/align/Engine.h"
 #include "core/align/PairwiseDistances.h"
@@ -184,18 +183,7 @@ void ktupleDistances(Engine &engine) {
         }
     };
 
-    const int threads = pairwiseThreadsFor(static_cast<std::size_t>(std::max(0, n - 1)));
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (...) {
-            break; // fewer helpers only make the stage slower
-        }
-    }
-    work();
-    for (auto &h : helpers)
-        h.join();
+    runOnPairwiseThreads(static_cast<std::size_t>(std::max(0, n - 1)), work);
     if (n >= 2)
         engine.showStatus("K-tuple distances of %lld pairs done", static_cast<long long>(n) * (n - 1) / 2);
 }

@@ -36,6 +36,21 @@ int pairwiseThreadsFor(std::size_t tasks) {
     return static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(threads), tasks)));
 }
 
+void runOnPairwiseThreads(std::size_t tasks, const std::function<void()> &work) {
+    const int threads = pairwiseThreadsFor(tasks);
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (...) {
+            break; // fewer helpers only make the work slower
+        }
+    }
+    work();
+    for (auto &h : helpers)
+        h.join();
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Striped rows: eight columns at a time. Column q (0-based) lives in lane
 // q / segLen, segment q % segLen. Every value is the one the scalar recurrences give (integer max and

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,5 +87,8 @@ void setPairwiseVectorWidth(int lanes);
 void setPairwiseThreads(int threads);
 /// Threads for `tasks` independent pieces of work under that setting: at most one per task, at least 1.
 int pairwiseThreadsFor(std::size_t tasks);
+/// Runs work on that many threads, this one included, and returns when all have returned. work shares
+/// the tasks out itself; a thread that cannot be started leaves its share to the others.
+void runOnPairwiseThreads(std::size_t tasks, const std::function<void()> &work);
 
 } // namespace basepad::align

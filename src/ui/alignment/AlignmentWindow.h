@@ -10,6 +10,7 @@
 #include "core/alignment/AlignmentWorkspace.h"
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QMenuBar;
 class QProgressBar;
@@ -43,6 +44,8 @@ public:
     basepad::ui::AlignmentListView *alignmentList() const { return alignmentList_; }
     QString statusText() const;
     bool isRunning() const { return running_; }
+    /// Checked: runs use the fast (k-tuple) mode for large sets.
+    QCheckBox *fastModeBox() const { return fastMode_; }
 
     /// Picks the files to import into the model's fileList; true when confirmed. By default the
     /// input chooser dialog; tests put their own choice here.
@@ -94,6 +97,7 @@ private:
 
     QMenuBar *menuBar_ = nullptr;
     QToolBar *toolBar_ = nullptr;
+    QCheckBox *fastMode_ = nullptr;
     QSplitter *splitter_ = nullptr;
     basepad::ui::AlignmentListView *nameList_ = nullptr; ///< names
     basepad::ui::AlignmentListView *alignmentList_ = nullptr; ///< alignment
