@@ -36,6 +36,8 @@ enum class RunStatus {
     noScoreTable, ///< a profile step found no score table
 };
 
+struct StepContext;
+
 /// How a run finds the distances the guide tree is built from: standard aligns every pair in full;
 /// fast counts shared short words (k-tuples), for sets too large for that.
 enum class AlignMode { standard, fast };
@@ -176,6 +178,11 @@ public:
     RunStatus progressiveAlign(const std::string &treeFileName);
 
 private:
+    /// The guide tree's steps (groups[1..], entries[g] sequences each) with their status lines; false when
+    /// a step found no score table. Steps of independent subtrees run on the pairwise threads.
+    bool alignTreeSteps(std::vector<std::vector<int>> &groups, const std::vector<int> &entries,
+                        const std::vector<int> &aligned, const StepContext &context);
+
     EngineMessages &messages_;
     WorkFolder workFolder_;
 };

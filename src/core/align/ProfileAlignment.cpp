@@ -414,7 +414,8 @@ int ProfileAligner::alignRange(int A, int B, int M, int N, int go1, int go2) {
 namespace {
 
 // Fills table with the step's matrix; returns the float scale, or nothing when the matrix is unknown.
-bool setUpScoreTable(Engine &engine, double pcid, const StepContext &context, ScoreTable &table, float &scale) {
+bool setUpScoreTable(const Engine &engine, double pcid, const StepContext &context, ScoreTable &table, float &scale,
+                     int &matAverage) {
     const AlignParameters &params = engine.params;
     try {
         if (engine.sequences.isDna) {
@@ -422,7 +423,7 @@ bool setUpScoreTable(Engine &engine, double pcid, const StepContext &context, Sc
                 return false;
             scale = 1.0f;
             if (expandMatrix(builtinMatrix("iub").values, engine.tables.dnaMatrixIndex, table, params.negative, 100,
-                             engine.penalties.matAverage) == 0)
+                             matAverage) == 0)
                 return false;
             // Transitions score a share of a match.
             const int transition = static_cast<int>(static_cast<float>(table[0][0]) * params.transitionWeight);
@@ -438,7 +439,7 @@ bool setUpScoreTable(Engine &engine, double pcid, const StepContext &context, Sc
         const MatrixChoice choice = proteinMatrixFor(context.treeHasDistances, pcid);
         scale = choice.scale;
         if (expandMatrix(builtinMatrix(choice.name).values, engine.tables.protMatrixIndex, table, params.negative, 100,
-                         engine.penalties.matAverage) == 0) {
+                         matAverage) == 0) {
             std::printf("Error: matrix %s not found\n", params.matrix.c_str());
             return false;
         }
@@ -465,8 +466,18 @@ int residueExtent(const StepRows &rows, int first, int last, int len) {
 
 } // namespace
 
+bool stepTablesExist(const Engine &engine) {
+    // Every table a step picks by similarity is built in; only the names in the parameters can be missing.
+    return engine.sequences.isDna ? engine.params.dnaMatrix == "iub" : engine.params.matrix == "blosum";
+}
+
 int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
                   const StepContext &context) {
+    return alignProfileStep(engine, groupVector, aligned, context, engine.penalties.matAverage);
+}
+
+int alignProfileStep(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
+                     const StepContext &context, int &matAverage) {
     const int n = engine.sequences.count;
     int count1 = 0, count2 = 0;
     for (int i = 1; i <= n; ++i) {
@@ -498,7 +509,7 @@ int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vect
 
     ScoreTable table{};
     float scale = 0.75f;
-    if (!setUpScoreTable(engine, pcid, context, table, scale))
+    if (!setUpScoreTable(engine, pcid, context, table, scale, matAverage))
         return -1;
 
     // The member sequences, first profile then second, each in index order.
@@ -531,7 +542,7 @@ int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vect
     const int res1 = residueExtent(rows, 0, count1, len1);
     const int res2 = residueExtent(rows, count1, total, len2);
     const StepPenalties pen = stepGapPenalties(engine.sequences.isDna, engine.penalties.gapOpen,
-                                               engine.penalties.gapExt, engine.penalties.matAverage, scale, res1, res2);
+                                               engine.penalties.gapExt, matAverage, scale, res1, res2);
 
     const GapRules rules = GapRules::from(engine.params, engine.sequences.isDna);
     Profile profile1(static_cast<std::size_t>(len1) + 2, ProfileRow{});

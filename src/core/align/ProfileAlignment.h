@@ -104,5 +104,12 @@ struct StepContext {
 /// score table can be set up.
 int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
                   const StepContext &context);
+/// The same, leaving the matrix average of the step's score table in matAverage instead of in the engine
+/// (matAverage is left alone when the step sets up no table), so that steps on disjoint sequences can
+/// run at the same time. The step reads and writes only its member rows.
+int alignProfileStep(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
+                     const StepContext &context, int &matAverage);
+/// Whether the parameters name score tables that exist; otherwise every step returns -1.
+bool stepTablesExist(const Engine &engine);
 
 } // namespace basepad::align
