@@ -88,6 +88,9 @@ private:
     std::vector<int> columns2_; ///< the second profile by entry: columns2_[k * (len2 + 2) + j]
     std::vector<int> nzStart_, nzEntry_, nzValue_; ///< non-zero entries of each second-profile column
     std::vector<int> rowScore_; ///< columnScore of one first-profile row against a range of columns
+    std::vector<int> open1_, ext1_, open2_, ext2_; ///< the profiles' gap penalty entries by column
+    std::vector<int> inner2_; ///< all ones where the second profile's penalties apply, else 0
+    std::vector<int> best_, diag_; ///< a row's best of diagonal and vertical gap; scratch vertical gaps
     /// Fills rowScore_[j] = columnScore(i, B + j) for j = 1..N.
     void scoreRow(int i, int B, int N);
     EditScript script_;
