@@ -29,6 +29,8 @@ void setPairwiseThreads(int threads) { pairwiseThreadSetting = std::max(0, threa
 
 void setPairwiseVectorWidth(int lanes) { vectorWidthSetting = lanes; }
 
+int pairwiseVectorWidth() { return vectorWidthSetting.load(); }
+
 int pairwiseThreadsFor(std::size_t tasks) {
     int threads = pairwiseThreadSetting.load();
     if (threads <= 0)

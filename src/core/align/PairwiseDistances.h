@@ -79,9 +79,10 @@ private:
     std::unique_ptr<StripedRows> striped_;
 };
 
-/// The vector width (in columns) the pairwise stage may use: 8 (the default, where the processor has
-/// the instructions) or 0 for none. The results are the same either way.
+/// The vector width (in columns) the pairwise stage and the profile aligner may use: 8 (the default,
+/// where the processor has the instructions) or 0 for none. The results are the same either way.
 void setPairwiseVectorWidth(int lanes);
+int pairwiseVectorWidth();
 
 /// Number of threads the pairwise stage uses (the hardware's, at least 1); 0 restores that default.
 void setPairwiseThreads(int threads);

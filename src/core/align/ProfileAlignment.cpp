@@ -9,6 +9,7 @@
 #include <immintrin.h>
 #endif
 
+#include "core/align/PairwiseDistances.h"
 #include "core/align/Profiles.h"
 
 namespace basepad::align {
@@ -46,7 +47,7 @@ inline void scaledAddBody(int count, int factor, const int *column, int *out) {
 #if defined(__x86_64__)
 bool haveAvx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
+    return yes && pairwiseVectorWidth() >= 8;
 }
 
 __attribute__((target("avx2"))) inline __m256i load(const int *p) {
