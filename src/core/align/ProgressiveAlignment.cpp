@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -105,6 +106,7 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
     std::condition_variable changed;
     int left = static_cast<int>(runnable.size());
     bool failed = false;
+    std::exception_ptr thrown;
 
     // Takes ready steps until none is left; the reporting thread also hands on what is done after each.
     int reported = 0;
@@ -151,7 +153,16 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
             ready.pop();
             lock.unlock();
             Outcome o;
-            o.score = alignProfileStep(*this, groups[g], aligned, context, o.matAverage);
+            try {
+                o.score = alignProfileStep(*this, groups[g], aligned, context, o.matAverage);
+            } catch (...) {
+                lock.lock();
+                if (!thrown)
+                    thrown = std::current_exception(); // handed to the caller once every thread has stopped
+                failed = true;
+                changed.notify_all();
+                break;
+            }
             o.done = true;
             lock.lock();
             outcomes[g] = o;
@@ -180,6 +191,8 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
     work(true);
     for (auto &h : helpers)
         h.join();
+    if (thrown)
+        std::rethrow_exception(thrown);
     std::unique_lock<std::mutex> lock(mutex);
     report(lock);
     return ok;
