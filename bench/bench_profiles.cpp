@@ -70,7 +70,32 @@ void runStep(benchmark::State &state, int count) {
 void BM_AlignTwoSequences(benchmark::State &state) { runStep(state, 2); }
 void BM_AlignTwoProfilesOf50(benchmark::State &state) { runStep(state, 100); }
 
+// The aligner alone on two built 350-column profiles: a score profile against a frequency profile with
+// state.range(0) non-zero entries per column (1 for a single sequence).
+void BM_ProfileAlignerOnly(benchmark::State &state) {
+    std::mt19937 rng(3);
+    const int len = 350;
+    Profile p1(len + 2, ProfileRow{}), p2(len + 2, ProfileRow{});
+    for (auto &row : p1) {
+        for (int k = 0; k < 32; ++k)
+            row[k] = static_cast<int>(rng() % 2000) - 500;
+        row[kGapOpenEntry] = static_cast<int>(rng() % 3000);
+        row[kGapExtEntry] = static_cast<int>(rng() % 300);
+    }
+    for (auto &row : p2) {
+        for (int q = 0; q < state.range(0); ++q)
+            row[rng() % 24] = static_cast<int>(rng() % 11);
+        row[kGapOpenEntry] = static_cast<int>(rng() % 3000);
+        row[kGapExtEntry] = static_cast<int>(rng() % 300);
+    }
+    for (auto _ : state) {
+        ProfileAligner aligner(p1, len, p2, len);
+        benchmark::DoNotOptimize(aligner.alignAll());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_AlignTwoSequences)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AlignTwoProfilesOf50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileAlignerOnly)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "cli/Cli.h"
@@ -172,4 +173,58 @@ TEST(CliAlign, FigureFile) {
     EXPECT_NE(unwritable.err.find("Cannot write the file: /nonexistent/dir/f.svg\n"), std::string::npos);
     EXPECT_EQ(unwritable.out, "");
     EXPECT_EQ(align({"--figure", folder.filePath("f.txt"), fx("globins.fa")}).status, 2);
+}
+
+TEST(CliAlign, Modes) {
+    // standard is the default, to the byte.
+    const AlignRun standard = align({"--mode", "standard", fx("globins.fa")});
+    EXPECT_EQ(standard.status, 0);
+    EXPECT_EQ(standard.out, slurp(fx("globins.aln")));
+    EXPECT_EQ(standard.err, slurp(fx("globins.err")));
+
+    // fast: its own status lines, and every input row comes back whole and in order.
+    const AlignRun fast = align({"--mode", "fast", fx("globins.fa")});
+    EXPECT_EQ(fast.status, 0);
+    EXPECT_NE(fast.err.find("Start of k-tuple distances (word length 2)\n"), std::string::npos);
+    EXPECT_EQ(fast.err.find("Start of Pairwise alignments"), std::string::npos);
+    EXPECT_NE(fast.err.find("\nAlignment Score "), std::string::npos);
+    // Each "> name" line is followed by its row; without gaps a row is the input sequence.
+    auto bareRows = [](const std::string &aln) {
+        std::map<std::string, std::string> rows;
+        std::size_t rowLength = std::string::npos;
+        std::istringstream in(aln);
+        std::string name;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.rfind("> ", 0) == 0) {
+                name = line.substr(2);
+            } else if (!line.empty()) {
+                EXPECT_EQ(rowLength == std::string::npos ? line.size() : rowLength, line.size()) << name;
+                rowLength = line.size();
+                std::erase(line, '-');
+                rows[name] = line;
+            }
+        }
+        return rows;
+    };
+    const auto fastRows = bareRows(fast.out);
+    EXPECT_EQ(fastRows.size(), 4u);
+    EXPECT_EQ(fastRows, bareRows(standard.out));
+
+    struct Bad {
+        std::string mode, message;
+    } bad[] = {
+        {"accurate", "basepad-cli: align --mode accurate is not available in this build\n"},
+        {"quick", "basepad-cli: unknown mode 'quick' (standard, fast or accurate)\n"},
+        {"", "basepad-cli: unknown mode '' (standard, fast or accurate)\n"},
+    };
+    for (const auto &b : bad) {
+        const AlignRun r = align({"--mode", b.mode, fx("globins.fa")});
+        EXPECT_EQ(r.status, 2) << b.mode;
+        EXPECT_EQ(r.out, "") << b.mode;
+        EXPECT_EQ(r.err.rfind(b.message, 0), 0u) << b.mode << ": " << r.err;
+    }
+    EXPECT_EQ(align({"--mode", "accurate", fx("globins.fa")}).err.find('\n'),
+              std::string("basepad-cli: align --mode accurate is not available in this build").size());
 }

@@ -1,3 +1,5 @@
+#include <QCheckBox>
+#include <QWidgetAction>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -287,11 +289,41 @@ private slots:
         QCOMPARE(form.model().seqTexts[0].find('-'), std::string::npos);
     }
 
+    void fastModeRun() {
+        AlignmentWindow form;
+        QCOMPARE(form.fastModeBox()->text(), QStringLiteral("快速模式 (k-tuple)"));
+        QVERIFY(!form.fastModeBox()->isChecked()); // the standard method unless asked
+        form.chooseFiles = [&](std::vector<std::string> &files) {
+            files = {fixture("glob1.pro").toStdString(), fixture("glob2.pro").toStdString(),
+                     fixture("glob3.pro").toStdString()};
+            return true;
+        };
+        form.importSequences();
+        std::vector<std::string> before = form.model().seqTexts;
+        form.fastModeBox()->setChecked(true);
+        QSignalSpy finished(&form, &AlignmentWindow::runFinished);
+        form.runAlignment();
+        QVERIFY(!form.fastModeBox()->isEnabled()); // the mode is fixed for the run
+        QVERIFY(finished.wait(20000) || finished.count() == 1);
+        QVERIFY(form.fastModeBox()->isEnabled());
+        std::vector<std::string> stripped;
+        for (const auto &t : form.model().seqTexts) {
+            QCOMPARE(t.size(), form.model().seqTexts.front().size());
+            std::string s = t;
+            s.erase(std::remove(s.begin(), s.end(), '-'), s.end());
+            stripped.push_back(s);
+        }
+        std::sort(before.begin(), before.end());
+        std::sort(stripped.begin(), stripped.end());
+        QCOMPARE(stripped, before);
+        QVERIFY2(form.statusText().startsWith(QStringLiteral("Alignment Score")), qPrintable(form.statusText()));
+    }
+
     void toolButtonsWithoutACommandAreDisabled() {
         AlignmentWindow form;
         QStringList enabled, disabled;
         for (QAction *a : form.findChild<QToolBar *>()->actions())
-            if (!a->isSeparator())
+            if (!a->isSeparator() && !qobject_cast<QWidgetAction *>(a)) // the mode box has its own test
                 (a->isEnabled() ? enabled : disabled) << a->toolTip();
         QCOMPARE(disabled, (QStringList{"插入 (添加) 序列", "删除序列"}));
         QCOMPARE(enabled, (QStringList{"导入序列", "打开队列", "保存为...", "打印", "改变格式", "执行排列...", "关闭"}));

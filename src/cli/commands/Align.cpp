@@ -52,6 +52,17 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     const bool files = args.flag("--files");
     if (!files && args.positionals.size() != 1)
         return usageError(err, args.command, "without --files give exactly one FILE");
+    align::AlignMode mode = align::AlignMode::standard;
+    if (const auto chosen = args.value("--mode"); chosen && *chosen != "standard") {
+        if (*chosen == "fast")
+            mode = align::AlignMode::fast;
+        else if (*chosen == "accurate") {
+            err << "basepad-cli: align --mode accurate is not available in this build\n";
+            return kExitUsage;
+        }
+        else
+            return usageError(err, args.command, "unknown mode '" + *chosen + "' (standard, fast or accurate)");
+    }
 
     AlignmentFormat format = AlignmentFormat::aligned;
     if (auto name = args.value("--format")) {
@@ -68,6 +79,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     StderrMessages messages(err);
     align::Engine engine(messages);
     engine.options.stripAllGaps = true;
+    engine.options.mode = mode;
     engine.init();
 
     // An import that could not open one of its files runs on as the window does (the file gives an empty

@@ -1,8 +1,12 @@
 #include "core/align/AlignmentScore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
+
+#include "core/align/PairwiseDistances.h"
 
 namespace basepad::align {
 
@@ -39,22 +43,48 @@ long long alignmentScore(Engine &engine) {
         std::fputs("Error: matrix blosum30 not found\n", stdout);
         return 0;
     }
-    // 64-bit: long, similar rows overflow a 32-bit sum.
-    long long score = 0;
+    // Each pair's residue sum and gap openings are found in parallel, a block of rows at a time; the
+    // running score then takes them in pair order, exactly as one loop would (the double step truncates
+    // the running total, so the order of pairs is kept). 64-bit: long, similar rows overflow a 32-bit sum.
+    struct PairPart {
+        long long residues;
+        int openings;
+    };
+    const int n = engine.sequences.count;
     const int maxCode = engine.tables.maxResidueCode;
-    for (int i = 1; i <= engine.sequences.count; ++i) {
+    auto pairPart = [&](int i, int j) {
         const auto &a = engine.sequences.residues[i];
-        for (int j = 1; j < i; ++j) {
-            const auto &b = engine.sequences.residues[j];
-            const int upTo = std::min(engine.sequences.lengths[i], engine.sequences.lengths[j]);
-            for (int k = 1; k < upTo; ++k) {
-                const int x = a[k], y = b[k];
-                if (!isGapCode(x, maxCode) && !isGapCode(y, maxCode))
-                    score += table[x][y];
-            }
-            const int g = countGapOpenings(engine, i, j, engine.sequences.lengths[i]);
-            score = static_cast<long long>(static_cast<double>(score) - 100.0 * engine.penalties.gapOpen * g);
+        const auto &b = engine.sequences.residues[j];
+        const int upTo = std::min(engine.sequences.lengths[i], engine.sequences.lengths[j]);
+        long long sum = 0;
+        for (int k = 1; k < upTo; ++k) {
+            const int x = a[k], y = b[k];
+            if (!isGapCode(x, maxCode) && !isGapCode(y, maxCode))
+                sum += table[x][y];
         }
+        return PairPart{sum, countGapOpenings(engine, i, j, engine.sequences.lengths[i])};
+    };
+    constexpr int kBlockRows = 64;
+    std::vector<std::vector<PairPart>> parts(kBlockRows);
+    long long score = 0;
+    for (int block = 2; block <= n; block += kBlockRows) {
+        const int blockEnd = std::min(n + 1, block + kBlockRows);
+        std::atomic<int> nextRow{block};
+        auto work = [&] {
+            for (int i = nextRow.fetch_add(1); i < blockEnd; i = nextRow.fetch_add(1)) {
+                auto &row = parts[static_cast<std::size_t>(i - block)];
+                row.resize(static_cast<std::size_t>(i));
+                for (int j = 1; j < i; ++j)
+                    row[static_cast<std::size_t>(j)] = pairPart(i, j);
+            }
+        };
+        runOnPairwiseThreads(static_cast<std::size_t>(blockEnd - block), work);
+        for (int i = block; i < blockEnd; ++i)
+            for (int j = 1; j < i; ++j) {
+                const PairPart &p = parts[static_cast<std::size_t>(i - block)][static_cast<std::size_t>(j)];
+                score += p.residues;
+                score = static_cast<long long>(static_cast<double>(score) - 100.0 * engine.penalties.gapOpen * p.openings);
+            }
     }
     score /= 100;
     engine.showStatus("Alignment Score %lld", score);

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/align/KtupleDistances.h"
+#include "core/align/PairwiseDistances.h"
 #include "core/util/Ascii.h"
 
 namespace basepad::align {
@@ -96,15 +98,26 @@ RunStatus Engine::runAlignment(const std::string &treeFileName) {
     }
     if (options.stripNewGaps || options.stripAllGaps)
         stripGaps();
-    showStatus("Start of Pairwise alignments");
-    showStatus("Aligning...");
+    const bool fast = options.mode == AlignMode::fast;
+    if (fast) {
+        showStatus("Start of k-tuple distances (word length %d)", ktupleSettingsFor(sequences.isDna).wordLength);
+    } else {
+        showStatus("Start of Pairwise alignments");
+        showStatus("Aligning...");
+    }
 
     penalties.gapOpen = params.gapOpen.forType(sequences.isDna);
     penalties.gapExt = params.gapExt.forType(sequences.isDna);
     penalties.pwGapOpen = params.pwGapOpen.forType(sequences.isDna);
     penalties.pwGapExt = params.pwGapExt.forType(sequences.isDna);
 
-    pairwiseDistances(0, sequences.count, 0, sequences.count);
+    if (fast) {
+        // The pairwise scoring also sets the matrix average the later stages start from.
+        setUpPairScoring(*this);
+        ktupleDistances(*this);
+    } else {
+        pairwiseDistances(0, sequences.count, 0, sequences.count);
+    }
 
     if (sequences.count >= 2 && treeFile) {
         buildGuideTree(*treeFile, 1, sequences.count);

@@ -36,6 +36,12 @@ enum class RunStatus {
     noScoreTable, ///< a profile step found no score table
 };
 
+struct StepContext;
+
+/// How a run finds the distances the guide tree is built from: standard aligns every pair in full;
+/// fast counts shared short words (k-tuples), for sets too large for that.
+enum class AlignMode { standard, fast };
+
 /// The state of one multiple-alignment engine: the sequences loaded for alignment, the run's results and
 /// the parameters. Each owner (an alignment window, a basepad-cli run, a test) creates its own, so two
 /// owners never see each other's sequences.
@@ -68,7 +74,7 @@ public:
     /// sequence file %s"); then as loadSequences.
     /// Complexity: as loadSequences, after one read of the whole file.
     LoadResult loadSequenceFile(const std::string &path, bool append);
-    /// Alignment driver: pairwise distances, guide tree into the work file named treeFileName (a plain
+    /// Alignment driver: pairwise distances (k-tuple distances in fast mode), guide tree into the work file named treeFileName (a plain
     /// file name inside the engine's private folder), progressive alignment.
     /// Errors: stopped when the tree file cannot be written ("Bad output file [%s]", "Cannot open output
     /// file [%s]") or read back, or the user declines to go on with too divergent sequences; noScoreTable
@@ -110,10 +116,11 @@ public:
         IndexTable protMatrixIndex{};
         IndexTable dnaMatrixIndex{};
     };
-    /// Which gaps a run removes from the held sequences before aligning.
+    /// Which gaps a run removes from the held sequences before aligning, and how it finds distances.
     struct RunOptions {
         bool stripNewGaps = false;
         bool stripAllGaps = false;
+        AlignMode mode = AlignMode::standard;
     };
 
     Sequences sequences;
@@ -171,6 +178,11 @@ public:
     RunStatus progressiveAlign(const std::string &treeFileName);
 
 private:
+    /// The guide tree's steps (groups[1..], entries[g] sequences each) with their status lines; false when
+    /// a step found no score table. Steps of independent subtrees run on the pairwise threads.
+    bool alignTreeSteps(std::vector<std::vector<int>> &groups, const std::vector<int> &entries,
+                        const std::vector<int> &aligned, const StepContext &context);
+
     EngineMessages &messages_;
     WorkFolder workFolder_;
 };

@@ -1,6 +1,7 @@
 // Neighbour-joining guide tree from the pairwise distances, written as bracketed tree text.
 #include "core/align/NeighbourJoining.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -38,8 +39,11 @@ Joining neighbourJoining(Matrix d, int n) {
     t.secondBranch.assign(static_cast<size_t>(n) + 2, 0.0);
     std::vector<double> clusterHeight(static_cast<size_t>(n) + 1, 0.0), R(static_cast<size_t>(n) + 1, 0.0);
     std::vector<int> joined(static_cast<size_t>(n) + 1, 0);
-    for (int i = 1; i <= n; ++i)
+    for (int i = 1; i <= n; ++i) {
         d[i][i] = 0.0;
+        for (int j = i + 1; j <= n; ++j)
+            d[j][i] = d[i][j]; // the upper triangle is the one that counts
+    }
 
     // Row c gets the members of index k's current cluster (or k alone), marked with `mark`.
     auto markCluster = [&](int c, int k, char mark) {
@@ -53,31 +57,38 @@ Joining neighbourJoining(Matrix d, int n) {
                 t.treeRows[c][s] = mark;
     };
 
+    // Joined sequences' rows and columns hold +0.0, which leaves every sum as it is: the sums and the
+    // search below visit only the sequences still unjoined, in the same ascending order, and read the
+    // matrix by rows (it is kept symmetric).
+    std::vector<int> unjoined;
+    for (int i = 1; i <= n; ++i)
+        unjoined.push_back(i);
     int m = n;
     for (int c = 1; c <= n - 3; ++c) {
         double S = 0.0;
-        for (int i = 1; i <= n; ++i)
-            for (int j = i + 1; j <= n; ++j) {
-                d[j][i] = d[i][j];
-                S += d[i][j];
-            }
+        for (std::size_t a = 0; a < unjoined.size(); ++a) {
+            const double *row = d[static_cast<size_t>(unjoined[a])].data();
+            for (std::size_t b = a + 1; b < unjoined.size(); ++b)
+                S += row[unjoined[b]];
+        }
         // Each R is summed over the rows in ascending order, once per cycle.
-        for (int i = 1; i <= n; ++i) {
+        for (int i : unjoined) {
+            const double *row = d[static_cast<size_t>(i)].data();
             double r = 0.0;
-            for (int k = 1; k <= n; ++k)
-                r += d[k][i];
+            for (int k : unjoined)
+                r += row[k];
             R[i] = r;
         }
 
         double best = 99999.0;
         int bi = 0, bj = 0;
-        for (int j = 2; j <= n; ++j) {
-            if (joined[j])
-                continue;
-            for (int i = 1; i < j; ++i) {
-                if (joined[i])
-                    continue;
-                double D = d[i][j], Ri = R[i], Rj = R[j];
+        for (std::size_t b = 1; b < unjoined.size(); ++b) {
+            const int j = unjoined[b];
+            const double *row = d[static_cast<size_t>(j)].data();
+            const double Rj = R[j];
+            for (std::size_t a = 0; a < b; ++a) {
+                const int i = unjoined[a];
+                double D = row[i], Ri = R[i];
                 double q = ((m - 2) * D + (Ri + Rj - 2 * D) + 2 * (S - D - (Ri + Rj - 2 * D))) / (2 * (m - 2));
                 if (q < best) {
                     best = q;
@@ -108,17 +119,15 @@ Joining neighbourJoining(Matrix d, int n) {
         --m;
         joined[bj] = 1;
 
-        for (int k = 1; k <= n; ++k) {
-            if (joined[k] || k == bi)
+        for (int k : unjoined) {
+            if (k == bi || k == bj)
                 continue;
-            double nd = (d[bi][k] + d[bj][k]) * 0.5;
-            if (k < bi)
-                d[k][bi] = nd;
-            else
-                d[bi][k] = nd;
+            const double nd = (d[bi][k] + d[bj][k]) * 0.5;
+            d[k][bi] = d[bi][k] = nd;
         }
         for (int k = 0; k <= n; ++k)
             d[bj][k] = d[k][bj] = 0.0;
+        unjoined.erase(std::find(unjoined.begin(), unjoined.end(), bj));
     }
 
     int live[3] = {0, 0, 0}, found = 0;

@@ -29,6 +29,30 @@ void setPairwiseThreads(int threads) { pairwiseThreadSetting = std::max(0, threa
 
 void setPairwiseVectorWidth(int lanes) { vectorWidthSetting = lanes; }
 
+int pairwiseVectorWidth() { return vectorWidthSetting.load(); }
+
+int pairwiseThreadsFor(std::size_t tasks) {
+    int threads = pairwiseThreadSetting.load();
+    if (threads <= 0)
+        threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(threads), tasks)));
+}
+
+void runOnPairwiseThreads(std::size_t tasks, const std::function<void()> &work) {
+    const int threads = pairwiseThreadsFor(tasks);
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (...) {
+            break; // fewer helpers only make the work slower
+        }
+    }
+    work();
+    for (auto &h : helpers)
+        h.join();
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Striped rows: eight columns at a time. Column q (0-based) lives in lane
 // q / segLen, segment q % segLen. Every value is the one the scalar recurrences give (integer max and
@@ -706,10 +730,7 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         }
     };
 
-    int threads = pairwiseThreadSetting.load();
-    if (threads <= 0)
-        threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), pairs.size()));
+    const int threads = pairwiseThreadsFor(pairs.size());
 
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) {

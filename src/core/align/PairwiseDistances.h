@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,11 +79,17 @@ private:
     std::unique_ptr<StripedRows> striped_;
 };
 
-/// The vector width (in columns) the pairwise stage may use: 8 (the default, where the processor has
-/// the instructions) or 0 for none. The results are the same either way.
+/// The vector width (in columns) the pairwise stage and the profile aligner may use: 8 (the default,
+/// where the processor has the instructions) or 0 for none. The results are the same either way.
 void setPairwiseVectorWidth(int lanes);
+int pairwiseVectorWidth();
 
 /// Number of threads the pairwise stage uses (the hardware's, at least 1); 0 restores that default.
 void setPairwiseThreads(int threads);
+/// Threads for `tasks` independent pieces of work under that setting: at most one per task, at least 1.
+int pairwiseThreadsFor(std::size_t tasks);
+/// Runs work on that many threads, this one included, and returns when all have returned. work shares
+/// the tasks out itself; a thread that cannot be started leaves its share to the others.
+void runOnPairwiseThreads(std::size_t tasks, const std::function<void()> &work);
 
 } // namespace basepad::align

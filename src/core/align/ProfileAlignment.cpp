@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <stdexcept>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "core/align/PairwiseDistances.h"
 #include "core/align/Profiles.h"
 
 namespace basepad::align {
@@ -15,6 +20,87 @@ namespace {
 constexpr int kScored = kMaxResidueCode + 3;
 
 int scoredEntry(int k) { return k <= kMaxResidueCode ? k : (k == kMaxResidueCode + 1 ? kGapCode1 : kGapCode2); }
+
+// The column-wise parts of a row of the recurrences, written so that they vectorise: every column's
+// vertical gap and its best of diagonal and vertical gap depend only on the previous row. Integer max
+// and add are exact, so the values are those of the column-by-column loop; only the horizontal gap
+// chain, which runs along the row, stays a scalar loop.
+
+/// e[c] = max(gap[c] - ext[c], score[c] - open[c] - ext[c]); best[c] = max(diag[c] + match[c], e[c]).
+/// open and ext are masked per column (mask[c] is 0 where the penalty is 0, else all ones).
+inline void verticalPassBody(int count, const int *score, int *gap, const int *diag, const int *match,
+                             const int *open2, const int *mask, int rowOpen, int rowExt, int *best) {
+    for (int c = 0; c < count; ++c) {
+        const int op = (rowOpen + open2[c]) & mask[c], ex = rowExt & mask[c];
+        const int e = std::max(gap[c] - ex, score[c] - op - ex);
+        gap[c] = e;
+        best[c] = std::max(diag[c] + match[c], e);
+    }
+}
+
+/// out[c] += factor * column[c].
+inline void scaledAddBody(int count, int factor, const int *column, int *out) {
+    for (int c = 0; c < count; ++c)
+        out[c] += factor * column[c];
+}
+
+#if defined(__x86_64__)
+bool haveAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes && pairwiseVectorWidth() >= 8;
+}
+
+__attribute__((target("avx2"))) inline __m256i load(const int *p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+}
+
+__attribute__((target("avx2"))) void verticalPassAvx2(int count, const int *score, int *gap, const int *diag,
+                                                      const int *match, const int *open2, const int *mask,
+                                                      int rowOpen, int rowExt, int *best) {
+    int c = 0;
+    const __m256i vOpen = _mm256_set1_epi32(rowOpen), vExt = _mm256_set1_epi32(rowExt);
+    for (; c + 8 <= count; c += 8) {
+        const __m256i m = load(mask + c);
+        const __m256i op = _mm256_and_si256(_mm256_add_epi32(vOpen, load(open2 + c)), m);
+        const __m256i ex = _mm256_and_si256(vExt, m);
+        const __m256i e = _mm256_max_epi32(_mm256_sub_epi32(load(gap + c), ex),
+                                           _mm256_sub_epi32(_mm256_sub_epi32(load(score + c), op), ex));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(gap + c), e);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(best + c),
+                            _mm256_max_epi32(_mm256_add_epi32(load(diag + c), load(match + c)), e));
+    }
+    verticalPassBody(count - c, score + c, gap + c, diag + c, match + c, open2 + c, mask + c, rowOpen, rowExt,
+                     best + c);
+}
+
+__attribute__((target("avx2"))) void scaledAddAvx2(int count, int factor, const int *column, int *out) {
+    int c = 0;
+    const __m256i f = _mm256_set1_epi32(factor);
+    for (; c + 8 <= count; c += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(column + c));
+        const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(out + c));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + c), _mm256_add_epi32(o, _mm256_mullo_epi32(f, v)));
+    }
+    scaledAddBody(count - c, factor, column + c, out + c);
+}
+#endif
+
+void verticalPass(int count, const int *score, int *gap, const int *diag, const int *match, const int *open2,
+                  const int *mask, int rowOpen, int rowExt, int *best) {
+#if defined(__x86_64__)
+    if (haveAvx2())
+        return verticalPassAvx2(count, score, gap, diag, match, open2, mask, rowOpen, rowExt, best);
+#endif
+    verticalPassBody(count, score, gap, diag, match, open2, mask, rowOpen, rowExt, best);
+}
+
+void scaledAdd(int count, int factor, const int *column, int *out) {
+#if defined(__x86_64__)
+    if (haveAvx2())
+        return scaledAddAvx2(count, factor, column, out);
+#endif
+    scaledAddBody(count, factor, column, out);
+}
 
 } // namespace
 
@@ -167,6 +253,22 @@ ProfileAligner::ProfileAligner(const Profile &profile1, int len1, const Profile 
             }
     }
     nzStart_[stride] = static_cast<int>(nzEntry_.size());
+    open1_.resize(static_cast<std::size_t>(len1) + 2);
+    ext1_.resize(open1_.size());
+    for (int i = 0; i <= len1 + 1; ++i) {
+        open1_[i] = p1_[i][kGapOpenEntry];
+        ext1_[i] = p1_[i][kGapExtEntry];
+    }
+    open2_.resize(stride);
+    ext2_.resize(stride);
+    inner2_.resize(stride);
+    for (int j = 0; j <= len2 + 1; ++j) {
+        open2_[j] = p2_[j][kGapOpenEntry];
+        ext2_[j] = p2_[j][kGapExtEntry];
+        inner2_[j] = j == 0 || j == len2 ? 0 : -1; // where the second profile's penalties apply
+    }
+    best_.assign(work, 0);
+    diag_.assign(work, 0);
 }
 
 int ProfileAligner::columnScore(int i, int j) const {
@@ -180,9 +282,21 @@ int ProfileAligner::columnScore(int i, int j) const {
 
 void ProfileAligner::scoreRow(int i, int B, int N) {
     // A frequency-profile column holds few non-zero entries (one for a single sequence), so only those
-    // are multiplied; the sums are the same as columnScore's.
+    // are multiplied; where the columns hold many, whole rows of the second profile are added, several
+    // columns at a time. The sums are the same as columnScore's either way.
     const int *a = &packed1_[static_cast<std::size_t>(i) * kScored];
     int *out = rowScore_.data();
+    if (nzStart_[B + N + 1] - nzStart_[B + 1] > 6 * N) {
+        const auto stride = static_cast<std::size_t>(len2_ + 2);
+        std::fill(out + 1, out + N + 1, 0);
+        for (int k = 0; k < kScored; ++k)
+            if (a[k] != 0)
+                scaledAdd(N, a[k], &columns2_[static_cast<std::size_t>(k) * stride + static_cast<std::size_t>(B + 1)],
+                          out + 1);
+        for (int j = 1; j <= N; ++j)
+            out[j] /= 10;
+        return;
+    }
     for (int j = 1; j <= N; ++j) {
         const int col = B + j;
         int sum = 0;
@@ -286,23 +400,44 @@ void ProfileAligner::forwardHalf(int A, int B, int N, int midi, int go1) {
     }
     t = go1 ? -openPenalty2(A + 1, B) : 0;
     tl = -extPenalty2(A + 1, B);
+    int *best = best_.data();
+    const int *open2 = open2_.data() + B, *ext2 = ext2_.data() + B, *inner2 = inner2_.data() + B;
+    const int minOpen2 = *std::min_element(open2 + 1, open2 + N + 1);
     for (int i = 1; i <= midi; ++i) {
-        int s = fs[0];
+        const int row = A + i;
         t += tl;
-        int hh = fs[0] = t;
-        int f = t - openPenalty1(A + i, B + 1);
-        scoreRow(A + i, B, N);
-        const int *match = rowScore_.data();
-        for (int j = 1; j <= N; ++j) {
-            const int op1 = openPenalty1(A + i, B + j), ex1 = extPenalty1(A + i, B + j);
-            hh = hh - op1 - ex1;
-            f = std::max(f - ex1, hh);
-            const int op2 = openPenalty2(A + i, B + j), ex2 = extPenalty2(A + i, B + j);
-            const int e = std::max(fg[j] - ex2, fs[j] - op2 - ex2);
-            hh = std::max({s + match[j], f, e});
-            s = fs[j];
-            fs[j] = hh;
-            fg[j] = e;
+        int hh = t;
+        int f = t - openPenalty1(row, B + 1);
+        scoreRow(row, B, N);
+        // Columns first (fs still holds the previous row, fs[0] included), then the row's gap chain.
+        verticalPass(N, fs + 1, fg + 1, fs, rowScore_.data() + 1, open2 + 1, inner2 + 1, open1_[row], ext1_[row],
+                     best + 1);
+        fs[0] = t;
+        if (row != 0 && row != len1_ && open1_[row] + minOpen2 >= 0) {
+            // With no negative opening, a gap that opens after another gap's cell is never better than
+            // that gap going on, so the chain needs only the previous column's best of the other moves.
+            const int rowOpen = open1_[row];
+            f = std::max(f - ext2[1], hh - (rowOpen + open2[1]) - ext2[1]);
+            fs[1] = std::max(best[1], f);
+            for (int j = 2; j <= N; ++j) {
+                f = std::max(f, best[j - 1] - (rowOpen + open2[j])) - ext2[j];
+                fs[j] = std::max(best[j], f);
+            }
+        } else if (row != 0 && row != len1_) {
+            const int rowOpen = open1_[row];
+            for (int j = 1; j <= N; ++j) {
+                const int ex1 = ext2[j];
+                hh = hh - (rowOpen + open2[j]) - ex1;
+                f = std::max(f - ex1, hh);
+                hh = std::max(best[j], f);
+                fs[j] = hh;
+            }
+        } else {
+            for (int j = 1; j <= N; ++j) {
+                f = std::max(f, hh);
+                hh = std::max(best[j], f);
+                fs[j] = hh;
+            }
         }
     }
     fg[0] = fs[0];
@@ -321,33 +456,58 @@ void ProfileAligner::reverseHalf(int A, int B, int M, int N, int midi, int go2) 
         ro[j] = openPenalty2(A + M, B + j);
     }
     tl = 0;
+    int *best = best_.data(), *diag = diag_.data();
+    const int *open2 = open2_.data() + B, *ext2 = ext2_.data() + B, *inner2 = inner2_.data() + B;
+    const int minOpen2 = *std::min_element(open2 + 1, open2 + N + 1);
     for (int i = M - 1; i >= midi; --i) {
-        int s = rs[N];
-        tl -= extPenalty2(A + i + 1, B + N);
-        int hh = rs[N] = (go2 ? -openPenalty2(A + i + 1, B + N) : 0) + tl;
-        t = openPenalty1(A + i, B + N);
-        int f = rs[N] - t;
-        scoreRow(A + i + 1, B, N);
-        const int *match = rowScore_.data();
-        for (int j = N - 1; j >= 0; --j) {
-            int g = openPenalty1(A + i, B + j + 1), h = extPenalty1(A + i, B + j + 1);
-            hh = hh - g - h;
-            f = std::max(f - h - g + t, hh);
-            t = g;
-            g = openPenalty2(A + i + 1, B + j);
-            h = extPenalty2(A + i + 1, B + j);
-            int e;
-            if (i == M - 1) {
-                e = rg[j] - h;
-            } else {
-                e = rg[j] - h - g + openPenalty2(A + i + 2, B + j);
+        const int row = A + i, below = A + i + 1;
+        scoreRow(below, B, N);
+        // Columns first, while rs still holds the previous row (rs[N] included); then the row's gap chain.
+        // The vertical gap of a column that is not the first row's comes in with the opening it was
+        // charged last row, which is then replaced by this row's (ro).
+        if (i == M - 1) {
+            verticalPass(N, rs, rg, rs + 1, rowScore_.data() + 1, open2, inner2, open1_[below], ext1_[below], best);
+        } else {
+            for (int j = 0; j < N; ++j) {
+                const int g = (open1_[below] + open2[j]) & inner2[j];
+                diag[j] = rg[j] + ((open1_[below + 1] + open2[j]) & inner2[j]) - g; // undo the last opening
                 ro[j] = g;
             }
-            e = std::max(e, rs[j] - g - h);
-            hh = std::max({s + match[j + 1], f, e});
-            s = rs[j];
-            rs[j] = hh;
-            rg[j] = e;
+            verticalPass(N, rs, diag, rs + 1, rowScore_.data() + 1, open2, inner2, open1_[below], ext1_[below],
+                         best);
+            std::copy(diag, diag + N, rg);
+        }
+        tl -= extPenalty2(below, B + N);
+        int hh = rs[N] = (go2 ? -openPenalty2(below, B + N) : 0) + tl;
+        t = openPenalty1(row, B + N);
+        int f = rs[N] - t;
+        if (row != 0 && row != len1_ && open1_[row] + minOpen2 >= 0) {
+            // As in the forward half; phi is the gap score with the opening of the column it came from
+            // given back, so that the chain is one max and one subtraction per column.
+            const int rowOpen = open1_[row];
+            int phi = hh - ext2[N];
+            rs[N - 1] = std::max(best[N - 1], phi - (rowOpen + open2[N]));
+            for (int j = N - 2; j >= 0; --j) {
+                phi = std::max(phi, best[j + 1]) - ext2[j + 1];
+                rs[j] = std::max(best[j], phi - (rowOpen + open2[j + 1]));
+            }
+        } else if (row != 0 && row != len1_) {
+            const int rowOpen = open1_[row];
+            for (int j = N - 1; j >= 0; --j) {
+                const int g = rowOpen + open2[j + 1], h = ext2[j + 1];
+                hh = hh - g - h;
+                f = std::max(f - h - g + t, hh);
+                t = g;
+                hh = std::max(best[j], f);
+                rs[j] = hh;
+            }
+        } else {
+            for (int j = N - 1; j >= 0; --j) {
+                f = std::max(f + t, hh); // g and h are 0 on the profile's first and last rows
+                t = 0;
+                hh = std::max(best[j], f);
+                rs[j] = hh;
+            }
         }
     }
     rg[N] = rs[N];
@@ -414,7 +574,8 @@ int ProfileAligner::alignRange(int A, int B, int M, int N, int go1, int go2) {
 namespace {
 
 // Fills table with the step's matrix; returns the float scale, or nothing when the matrix is unknown.
-bool setUpScoreTable(Engine &engine, double pcid, const StepContext &context, ScoreTable &table, float &scale) {
+bool setUpScoreTable(const Engine &engine, double pcid, const StepContext &context, ScoreTable &table, float &scale,
+                     int &matAverage) {
     const AlignParameters &params = engine.params;
     try {
         if (engine.sequences.isDna) {
@@ -422,7 +583,7 @@ bool setUpScoreTable(Engine &engine, double pcid, const StepContext &context, Sc
                 return false;
             scale = 1.0f;
             if (expandMatrix(builtinMatrix("iub").values, engine.tables.dnaMatrixIndex, table, params.negative, 100,
-                             engine.penalties.matAverage) == 0)
+                             matAverage) == 0)
                 return false;
             // Transitions score a share of a match.
             const int transition = static_cast<int>(static_cast<float>(table[0][0]) * params.transitionWeight);
@@ -438,7 +599,7 @@ bool setUpScoreTable(Engine &engine, double pcid, const StepContext &context, Sc
         const MatrixChoice choice = proteinMatrixFor(context.treeHasDistances, pcid);
         scale = choice.scale;
         if (expandMatrix(builtinMatrix(choice.name).values, engine.tables.protMatrixIndex, table, params.negative, 100,
-                         engine.penalties.matAverage) == 0) {
+                         matAverage) == 0) {
             std::printf("Error: matrix %s not found\n", params.matrix.c_str());
             return false;
         }
@@ -465,8 +626,18 @@ int residueExtent(const StepRows &rows, int first, int last, int len) {
 
 } // namespace
 
+bool stepTablesExist(const Engine &engine) {
+    // Every table a step picks by similarity is built in; only the names in the parameters can be missing.
+    return engine.sequences.isDna ? engine.params.dnaMatrix == "iub" : engine.params.matrix == "blosum";
+}
+
 int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
                   const StepContext &context) {
+    return alignProfileStep(engine, groupVector, aligned, context, engine.penalties.matAverage);
+}
+
+int alignProfileStep(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
+                     const StepContext &context, int &matAverage) {
     const int n = engine.sequences.count;
     int count1 = 0, count2 = 0;
     for (int i = 1; i <= n; ++i) {
@@ -498,7 +669,7 @@ int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vect
 
     ScoreTable table{};
     float scale = 0.75f;
-    if (!setUpScoreTable(engine, pcid, context, table, scale))
+    if (!setUpScoreTable(engine, pcid, context, table, scale, matAverage))
         return -1;
 
     // The member sequences, first profile then second, each in index order.
@@ -531,7 +702,7 @@ int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vect
     const int res1 = residueExtent(rows, 0, count1, len1);
     const int res2 = residueExtent(rows, count1, total, len2);
     const StepPenalties pen = stepGapPenalties(engine.sequences.isDna, engine.penalties.gapOpen,
-                                               engine.penalties.gapExt, engine.penalties.matAverage, scale, res1, res2);
+                                               engine.penalties.gapExt, matAverage, scale, res1, res2);
 
     const GapRules rules = GapRules::from(engine.params, engine.sequences.isDna);
     Profile profile1(static_cast<std::size_t>(len1) + 2, ProfileRow{});

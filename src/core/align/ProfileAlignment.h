@@ -88,6 +88,9 @@ private:
     std::vector<int> columns2_; ///< the second profile by entry: columns2_[k * (len2 + 2) + j]
     std::vector<int> nzStart_, nzEntry_, nzValue_; ///< non-zero entries of each second-profile column
     std::vector<int> rowScore_; ///< columnScore of one first-profile row against a range of columns
+    std::vector<int> open1_, ext1_, open2_, ext2_; ///< the profiles' gap penalty entries by column
+    std::vector<int> inner2_; ///< all ones where the second profile's penalties apply, else 0
+    std::vector<int> best_, diag_; ///< a row's best of diagonal and vertical gap; scratch vertical gaps
     /// Fills rowScore_[j] = columnScore(i, B + j) for j = 1..N.
     void scoreRow(int i, int B, int N);
     EditScript script_;
@@ -104,5 +107,12 @@ struct StepContext {
 /// score table can be set up.
 int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
                   const StepContext &context);
+/// The same, leaving the matrix average of the step's score table in matAverage instead of in the engine
+/// (matAverage is left alone when the step sets up no table), so that steps on disjoint sequences can
+/// run at the same time. The step reads and writes only its member rows.
+int alignProfileStep(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
+                     const StepContext &context, int &matAverage);
+/// Whether the parameters name score tables that exist; otherwise every step returns -1.
+bool stepTablesExist(const Engine &engine);
 
 } // namespace basepad::align

@@ -1,8 +1,18 @@
 #include "core/align/ProgressiveAlignment.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <queue>
+#include <thread>
+
 #include "core/align/AlignmentScore.h"
 #include "core/align/Engine.h"
 #include "core/align/GuideTree.h"
+#include "core/align/PairwiseDistances.h"
 #include "core/align/ProfileAlignment.h"
 
 namespace basepad::align {
@@ -48,6 +58,146 @@ void weightsForEntry(std::vector<int> &weights, const std::vector<int> &saved, c
         }
 }
 
+namespace {
+constexpr int kNoAverage = std::numeric_limits<int>::min(); // a step that set up no score table
+} // namespace
+
+bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::vector<int> &entries,
+                            const std::vector<int> &aligned, const StepContext &context) {
+    // Steps whose members are disjoint (independent subtrees) run at the same time; a step waits for the
+    // earlier steps that last changed any of its members. Each step touches only its members' rows, so
+    // the rows come out as the steps in order leave them. Status lines and the engine's matrix average
+    // are handed on by this thread, in step order.
+    const int count = static_cast<int>(entries.size()) - 1;
+    const int n = sequences.count;
+    std::vector<std::vector<int>> dependents(static_cast<std::size_t>(count) + 1);
+    std::vector<int> waiting(static_cast<std::size_t>(count) + 1, 0);
+    std::vector<int> lastStep(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<int> runnable;
+    for (int g = 1; g <= count; ++g) {
+        if (entries[g] < 1)
+            continue;
+        std::vector<int> before;
+        for (int i = 1; i <= n; ++i)
+            if (groups[g][i] != 0 && aligned[i] != 0) {
+                if (lastStep[i] != 0)
+                    before.push_back(lastStep[i]);
+                lastStep[i] = g;
+            }
+        std::sort(before.begin(), before.end());
+        before.erase(std::unique(before.begin(), before.end()), before.end());
+        for (int h : before)
+            dependents[h].push_back(g);
+        waiting[g] = static_cast<int>(before.size());
+        runnable.push_back(g);
+    }
+
+    struct Outcome {
+        bool done = false;
+        int score = 0;
+        int matAverage = kNoAverage;
+    };
+    std::vector<Outcome> outcomes(static_cast<std::size_t>(count) + 1);
+    std::priority_queue<int, std::vector<int>, std::greater<>> ready; // lowest step first
+    for (int g : runnable)
+        if (waiting[g] == 0)
+            ready.push(g);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int left = static_cast<int>(runnable.size());
+    bool failed = false;
+    std::exception_ptr thrown;
+
+    // Takes ready steps until none is left; the reporting thread also hands on what is done after each.
+    int reported = 0;
+    bool ok = true;
+    auto report = [&](std::unique_lock<std::mutex> &lock) {
+        std::vector<std::pair<int, Outcome>> due;
+        while (reported < count && (entries[reported + 1] < 1 || outcomes[reported + 1].done)) {
+            ++reported;
+            due.emplace_back(reported, outcomes[reported]);
+            if (entries[reported] >= 1 && outcomes[reported].score < 0)
+                break;
+        }
+        lock.unlock();
+        for (const auto &[g, o] : due) {
+            if (!ok)
+                break;
+            if (entries[g] < 1) {
+                showStatus("Group %d:                     Delayed", g);
+                continue;
+            }
+            if (o.matAverage != kNoAverage)
+                penalties.matAverage = o.matAverage;
+            if (o.score < 0)
+                ok = false;
+            else if (o.score >= 1)
+                showStatus("Group %d: Sequences:%4d      Score:%d", g, entries[g], o.score);
+            else
+                showStatus("Group %d:                     Delayed", g);
+        }
+        lock.lock();
+    };
+    auto work = [&](bool reporter) {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            if (reporter)
+                report(lock);
+            if (failed || left == 0)
+                break;
+            if (ready.empty()) {
+                changed.wait(lock);
+                continue;
+            }
+            const int g = ready.top();
+            ready.pop();
+            lock.unlock();
+            Outcome o;
+            try {
+                o.score = alignProfileStep(*this, groups[g], aligned, context, o.matAverage);
+            } catch (...) {
+                lock.lock();
+                if (!thrown)
+                    thrown = std::current_exception(); // handed to the caller once every thread has stopped
+                failed = true;
+                changed.notify_all();
+                break;
+            }
+            o.done = true;
+            lock.lock();
+            outcomes[g] = o;
+            --left;
+            if (o.score < 0)
+                failed = true; // no later step starts; earlier ones are reported, as one thread would
+            for (int d : dependents[g])
+                if (--waiting[d] == 0)
+                    ready.push(d);
+            changed.notify_all();
+        }
+        changed.notify_all();
+    };
+
+    // With unknown score tables every step fails at once and a single thread stops at the first.
+    const std::size_t threads = stepTablesExist(*this) ? runnable.size() : 1;
+    const int helperCount = pairwiseThreadsFor(threads) - 1;
+    std::vector<std::thread> helpers;
+    for (int t = 0; t < helperCount; ++t) {
+        try {
+            helpers.emplace_back(work, false);
+        } catch (...) {
+            break; // fewer helpers only make the stage slower
+        }
+    }
+    work(true);
+    for (auto &h : helpers)
+        h.join();
+    if (thrown)
+        std::rethrow_exception(thrown);
+    std::unique_lock<std::mutex> lock(mutex);
+    report(lock);
+    return ok;
+}
+
 RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
     showStatus("Start of Multiple Alignment");
     const int n = sequences.count;
@@ -83,30 +233,23 @@ RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
     int outCount = 0;
     auto record = [&](int i) { result.outputOrder[++outCount] = i; };
 
+    // Which sequences each tree step takes, and the output order, do not depend on any step's result:
+    // they are settled first. A step reads only the marks of its own members, which are final once its
+    // own marking is done.
+    std::vector<int> entries(static_cast<std::size_t>(tree.groupCount) + 1, 0);
     for (int g = 1; g <= tree.groupCount; ++g) {
-        std::vector<int> &group = tree.groupRows[g];
-        int entries = 0;
+        const std::vector<int> &group = tree.groupRows[g];
         for (int i = 1; i <= n; ++i)
             if (group[i] != 0 && maxSim[i] > params.maxDivergence) {
-                ++entries;
+                ++entries[g];
                 if (aligned[i] == 0) {
                     record(i);
                     aligned[i] = 1;
                 }
             }
-        if (entries >= 1) {
-            const int score = alignProfiles(*this, group, aligned, context);
-            if (score < 0)
-                return RunStatus::noScoreTable;
-            if (score >= 1)
-                showStatus("Group %d: Sequences:%4d      Score:%d", g, entries, score);
-            else
-                showStatus("Group %d:                     Delayed", g);
-        } else {
-            showStatus("Group %d:                     Delayed", g);
-        }
     }
-
+    if (!alignTreeSteps(tree.groupRows, entries, aligned, context))
+        return RunStatus::noScoreTable;
     const std::vector<int> savedWeights = result.weights;
     std::vector<int> stepGroups(static_cast<std::size_t>(n) + 1, 0);
 

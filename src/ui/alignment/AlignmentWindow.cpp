@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QInputDialog>
 #include <QLabel>
@@ -258,6 +259,9 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
     }
     addTool(a.toggleBlockMode, QStringLiteral("改变格式"), QStyle::SP_BrowserReload);
     addTool(a.runAlignment, QStringLiteral("执行排列..."), QStyle::SP_MediaPlay);
+    fastMode_ = new QCheckBox(QStringLiteral("快速模式 (k-tuple)"), toolBar_);
+    fastMode_->setToolTip(QStringLiteral("k-tuple 距离代替两两比对, 用于大量序列"));
+    toolBar_->addWidget(fastMode_);
     toolBar_->addSeparator();
     addTool(a.close, QStringLiteral("关闭"), QStyle::SP_DialogCloseButton);
 
@@ -347,6 +351,7 @@ void AlignmentWindow::updateActions() {
     actions_.importSequences->setEnabled(!running_);
     actions_.openAlignedFile->setEnabled(!running_);
     actions_.runAlignment->setEnabled(alignEnabled_ && !running_);
+    fastMode_->setEnabled(!running_);
 }
 
 void AlignmentWindow::loadIntoEngine(const std::string &path) {
@@ -484,6 +489,8 @@ void AlignmentWindow::undoAlignment() {
 void AlignmentWindow::runAlignment() {
     if (running_ || !alignEnabled_)
         return;
+    host_->engine.options.mode =
+        fastMode_->isChecked() ? basepad::align::AlignMode::fast : basepad::align::AlignMode::standard;
     running_ = true;
     updateActions();
     progress_->show();

@@ -11,6 +11,7 @@
 #include "core/alignment/AlignmentWorkspace.h"
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QMenuBar;
 class QProgressBar;
@@ -56,6 +57,8 @@ public:
     /// The hand edits of the rows, one named step each. An import, an opened file or a run
     /// replaces the rows and starts a new history.
     QUndoStack *history() const { return history_; }
+    /// Checked: runs use the fast (k-tuple) mode for large sets.
+    QCheckBox *fastModeBox() const { return fastMode_; }
 
     /// Picks the files to import into the model's fileList; true when confirmed. By default the
     /// input chooser dialog; tests put their own choice here.
@@ -123,6 +126,7 @@ private:
 
     QMenuBar *menuBar_ = nullptr;
     QToolBar *toolBar_ = nullptr;
+    QCheckBox *fastMode_ = nullptr;
     QSplitter *splitter_ = nullptr;
     basepad::ui::AlignmentListView *nameList_ = nullptr; ///< names
     basepad::ui::AlignmentListView *alignmentList_ = nullptr; ///< alignment

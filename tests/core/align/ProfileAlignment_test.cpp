@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "core/align/PairwiseDistances.h"
 
 using namespace basepad::align;
 using basepad::align::testing::Bench;
@@ -145,4 +148,36 @@ TEST(AlignProfiles, TakePartRuleSwapAndEmptySide) {
     std::vector<int> lone = {0, 1, 0, 0, 2};
     EXPECT_EQ(alignProfiles(b.engine, lone, aligned, StepContext{}), 0);
     EXPECT_EQ(b.text(1), "MKVLAAGIVG");
+}
+
+TEST(ProfileAligner, VectorAndScalarColumnPassesAgree) {
+    // Random profiles of every shape the passes treat apart: single-entry and dense frequency columns,
+    // short and long ranges, negative openings (the general gap chain).
+    std::mt19937 rng(17);
+    for (int trial = 0; trial < 120; ++trial) {
+        const int len1 = 1 + static_cast<int>(rng() % 150), len2 = 1 + static_cast<int>(rng() % 150);
+        const int entries = std::array{1, 3, 12, 24}[trial % 4];
+        const int openShift = trial % 3 == 0 ? 400 : 0;
+        Profile p1(static_cast<std::size_t>(len1) + 2, ProfileRow{}), p2(static_cast<std::size_t>(len2) + 2, ProfileRow{});
+        for (auto &row : p1) {
+            for (int k = 0; k < 32; ++k)
+                row[k] = static_cast<int>(rng() % 2000) - 500;
+            row[kGapOpenEntry] = static_cast<int>(rng() % 2000) - openShift;
+            row[kGapExtEntry] = static_cast<int>(rng() % 200);
+        }
+        for (auto &row : p2) {
+            for (int q = 0; q < entries; ++q)
+                row[rng() % 32] = static_cast<int>(rng() % 11);
+            row[kGapOpenEntry] = static_cast<int>(rng() % 2000) - openShift;
+            row[kGapExtEntry] = static_cast<int>(rng() % 200);
+        }
+        ProfileAligner vector(p1, len1, p2, len2);
+        const int vectorScore = vector.alignAll();
+        setPairwiseVectorWidth(0);
+        ProfileAligner scalar(p1, len1, p2, len2);
+        const int scalarScore = scalar.alignAll();
+        setPairwiseVectorWidth(8);
+        EXPECT_EQ(vectorScore, scalarScore) << trial;
+        EXPECT_EQ(vector.script().ops, scalar.script().ops) << trial;
+    }
 }
