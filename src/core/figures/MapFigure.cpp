@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <unordered_map>
 
 #include "core/documents/FeatureSpans.h"
 #include "core/restriction/CutSites.h"
@@ -66,23 +67,21 @@ std::vector<Mark> chosenMarks(std::string_view text, bool circular, const MapOpt
         const auto &enzyme = enzymeTable()[cuts.enzyme];
         const std::size_t siteLength = enzyme.site.size();
         // An enzyme whose cut is unknown is marked at its sites.
+        const bool known = cutOffset(cuts.enzyme).known;
+        if (options.enzymes == EnzymeChoice::Unique && (known ? cuts.cuts.size() : cuts.sites.size()) != 1)
+            continue;
         std::vector<Mark> own;
-        if (cutOffset(cuts.enzyme).known) {
-            for (std::size_t cut : cuts.cuts) {
-                Mark m{cuts.enzyme, cut, 0, 0, {}};
-                for (const auto &s : cuts.sites)
-                    if (s.cut == cut) {
-                        m.siteFrom = s.position - 1;
-                        break;
-                    }
-                own.push_back(m);
-            }
+        if (known) {
+            std::unordered_map<std::size_t, std::size_t> siteOfCut;
+            for (const auto &s : cuts.sites)
+                if (s.cut)
+                    siteOfCut.emplace(*s.cut, s.position - 1);
+            for (std::size_t cut : cuts.cuts)
+                own.push_back({cuts.enzyme, cut, siteOfCut[cut], 0, {}});
         } else {
             for (const auto &s : cuts.sites)
                 own.push_back({cuts.enzyme, s.position, s.position - 1, 0, {}});
         }
-        if (options.enzymes == EnzymeChoice::Unique && own.size() != 1)
-            continue;
         for (auto &m : own) {
             m.siteTo = m.siteFrom + siteLength;
             m.label = std::string(enzyme.name) + " (" + std::to_string(m.position) + ")";
