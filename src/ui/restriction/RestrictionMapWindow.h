@@ -24,6 +24,7 @@ struct RestrictionMapActions {
     QAction *sortEnzymeList = nullptr, *unsortEnzymeList = nullptr;
     QAction *mapAllSites = nullptr, *mapSingleSites = nullptr, *mapSelectedSites = nullptr;
     QAction *addTranslation = nullptr;
+    QAction *openMapView = nullptr; ///< the graphical map of the same DNA
 };
 
 /// The restriction map window: the enzyme list over the map text of one searched DNA.
@@ -51,6 +52,10 @@ public:
     const RestrictionMapActions &actions() const { return actions_; }
     /// The window's menus ("文件", "绘制图谱") for a frame that merges them.
     const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
+
+signals:
+    /// "图形图谱..." was chosen: whoever opened the window shows the graphical map.
+    void mapViewRequested();
 
 public slots:
     void saveAs();
