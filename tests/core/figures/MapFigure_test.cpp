@@ -255,3 +255,16 @@ TEST(MapFigure, FeatureColoursAreLightAndStable) {
     EXPECT_GE(std::max({other.r, other.g, other.b}), 240);
     EXPECT_GE(std::min({other.r, other.g, other.b}), 200);
 }
+
+TEST(MapFigure, AnEmptyOrTinySequenceStillDraws) {
+    for (const char *dna : {"", "A", "GAATTC"})
+        for (bool circular : {true, false}) {
+            MapOptions options;
+            options.enzymes = EnzymeChoice::All;
+            options.orfMinCodons = 1;
+            const auto map = buildMapFigure({dna, circular, {feature("gene", "1..6", "g")}}, options);
+            EXPECT_GT(map.figure.width, 0);
+            EXPECT_GT(map.figure.height, 0);
+            EXPECT_TRUE(hasText(map.figure, std::to_string(std::string_view(dna).size()) + " bp"));
+        }
+}
