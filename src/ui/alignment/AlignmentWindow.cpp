@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
@@ -19,6 +20,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "ui/common/ChildWindows.h"
 #include "core/align/Engine.h"
@@ -27,6 +31,12 @@
 #include "ui/common/UserDialogs.h"
 #include "ui/alignment/AlignmentListView.h"
 #include "ui/alignment/AlignmentInputDialog.h"
+#include "ui/alignment/GuideTreeView.h"
+#include "ui/common/FigurePainter.h"
+#include "core/alignment/AlignmentFormats.h"
+#include "core/documents/SequenceFile.h"
+#include "core/figures/AlignmentFigure.h"
+#include "core/figures/FigureFile.h"
 
 namespace basepad::ui {
 
@@ -132,6 +142,13 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
         return dialog.exec() == QDialog::Accepted;
     };
 
+    chooseBlockWidth = [this]() -> std::optional<int> {
+        bool ok = false;
+        const int width = QInputDialog::getInt(this, QStringLiteral("Export figure"), QStringLiteral("Columns per block:"),
+                                               60, 10, 1000, 10, &ok);
+        return ok ? std::optional<int>(width) : std::nullopt;
+    };
+
     menuBar_ = new QMenuBar(this);
     toolBar_ = new QToolBar(this);
     toolBar_->setIconSize(QSize(18, 18));
@@ -156,6 +173,10 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     a.importSequences = addItem(file, QStringLiteral("输入序列"), &AlignmentWindow::importSequences);
     a.openAlignedFile = addItem(file, QStringLiteral("打开队列文件..."), &AlignmentWindow::chooseAlignedFile);
     a.saveAs = addItem(file, QStringLiteral("保存为..."), &AlignmentWindow::saveAs);
+    a.saveInFormat = addItem(file, QStringLiteral("Save in format..."), &AlignmentWindow::saveInFormat);
+    a.exportFigure = addItem(file, QStringLiteral("Export figure..."), &AlignmentWindow::exportFigure);
+    a.exportTree = addItem(file, QStringLiteral("Export tree..."), &AlignmentWindow::exportTree);
+    a.exportTree->setEnabled(false); // until a run has drawn a tree
     a.printStyle = addItem(file, QStringLiteral("打印设置..."), &AlignmentWindow::printShaded);
     a.print = addItem(file, QStringLiteral("打印..."), &AlignmentWindow::print);
     a.close = addItem(file, QStringLiteral("关闭"), &AlignmentWindow::closeWindow);
@@ -198,6 +219,12 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     // The two lists always show the same top line.
     connect(alignmentList_, &AlignmentListView::topLineChanged, nameList_, &AlignmentListView::setTopLine);
     connect(nameList_, &AlignmentListView::topLineChanged, alignmentList_, &AlignmentListView::setTopLine);
+    // The guide tree sits left of the names once a run has made one.
+    treeView_ = new GuideTreeView(this);
+    treeView_->setObjectName(QStringLiteral("guideTree"));
+    treeView_->hide();
+    splitter_->insertWidget(0, treeView_);
+    connect(alignmentList_, &AlignmentListView::topLineChanged, treeView_, &GuideTreeView::setTopLine);
 
     auto *statusBar = new QStatusBar(this);
     status_ = new QLabel(statusBar);
@@ -237,6 +264,23 @@ void AlignmentWindow::refresh() {
     alignmentList_->refresh();
     nameList_->refresh();
     nameList_->setTopLine(alignmentList_->topLine());
+    if (treeView_)
+        updateGuideTree();
+}
+
+void AlignmentWindow::updateGuideTree() {
+    // The tree of the last run stays beside the names only while it names the same sequences (a run
+    // that made no tree may leave an older one in the work folder).
+    bool fits = treeView_->hasTree();
+    if (fits) {
+        std::vector<std::string> leaves = basepad::figures::leafNames(*treeView_->tree());
+        std::vector<std::string> names = model_.nameList;
+        std::sort(leaves.begin(), leaves.end());
+        std::sort(names.begin(), names.end());
+        fits = leaves == names;
+    }
+    treeView_->setVisible(fits);
+    actions_.exportTree->setEnabled(fits);
 }
 
 void AlignmentWindow::setAlignEnabled(bool enabled) {
@@ -398,7 +442,76 @@ void AlignmentWindow::finishRun(basepad::AlignedRows rows) {
     refresh();
     alignEnabled_ = false;
     updateActions();
+    showGuideTree();
     emit runFinished();
+}
+
+void AlignmentWindow::showGuideTree() {
+    std::ifstream in(workFilePath("_tmp"), std::ios::binary);
+    std::string text;
+    if (in)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const bool wasShown = treeView_->isVisibleTo(this);
+    treeView_->setNewick(text);
+    updateGuideTree();
+    if (treeView_->isVisibleTo(this) && !wasShown) {
+        QList<int> sizes = splitter_->sizes();
+        sizes[0] = treeView_->sizeHint().width();
+        splitter_->setSizes(sizes);
+    }
+}
+
+namespace {
+
+// Save dialogs of the exports: the pipe filters of the windows' dialogs.
+const QString kFigureFilter = QStringLiteral("SVG|*.svg|PDF|*.pdf|PNG|*.png");
+
+} // namespace
+
+void AlignmentWindow::saveInFormat() {
+    const QString path = basepad::ui::dialogs().saveFile(
+        this,
+        QStringLiteral("Aligned FASTA|*.fasta;*.fa|Clustal|*.aln|MSF|*.msf|PHYLIP|*.phy|Stockholm|*.sto|"
+                       "Aligned-sequence file|*.*"),
+        QStringLiteral("fasta"));
+    if (path.isEmpty())
+        return;
+    // The format follows the name's extension; any other name gets the window's own file.
+    const auto format = basepad::alignmentFormatOfPath(path.toStdString());
+    if (!basepad::writeAlignment(path.toStdString(), model_.rows(), format.value_or(basepad::AlignmentFormat::aligned)))
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));
+}
+
+void AlignmentWindow::exportFigure() {
+    const QString path = basepad::ui::dialogs().saveFile(this, kFigureFilter, QStringLiteral("svg"));
+    if (path.isEmpty())
+        return;
+    const std::optional<int> width = chooseBlockWidth();
+    if (!width)
+        return;
+    basepad::figures::AlignmentFigureOptions options;
+    options.blockWidth = *width;
+    options.colourBlocks = model_.blockMode;
+    if (!basepad::ui::exportFigure(basepad::figures::alignmentFigure(model_.nameList, model_.seqTexts, options), path))
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));
+}
+
+void AlignmentWindow::exportTree() {
+    if (!actions_.exportTree->isEnabled())
+        return;
+    const QString path = basepad::ui::dialogs().saveFile(
+        this, QStringLiteral("Newick|*.nwk;*.dnd;*.tree|") + kFigureFilter, QStringLiteral("nwk"));
+    if (path.isEmpty())
+        return;
+    // A drawing for the figure extensions, else the tree's text as the run wrote it.
+    bool written = false;
+    if (basepad::figures::figureFormatOf(path.toStdString()) != basepad::figures::FigureFormat::Unknown) {
+        written = basepad::ui::exportFigure(basepad::figures::treeFigure(*treeView_->tree()), path);
+    } else {
+        written = basepad::writeFileAtomically(path.toStdString(), treeView_->newick());
+    }
+    if (!written)
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));
 }
 
 AlignmentWindow *openAlignmentWindow(QWidget &owner, WindowHost *host) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class QToolBar;
 namespace basepad::ui {
 
 class AlignmentListView;
+class GuideTreeView;
 
 /// The alignment window's menu items (the tool bar shares them).
 struct AlignmentWindowActions {
@@ -27,6 +29,7 @@ struct AlignmentWindowActions {
     QAction *insertSequence = nullptr, *deleteSequence = nullptr, *toggleBlockMode = nullptr;
     QAction *insertOneSpace = nullptr, *deleteSelectedSpaces = nullptr;
     QAction *runAlignment = nullptr, *undoAlignment = nullptr;
+    QAction *saveInFormat = nullptr, *exportFigure = nullptr, *exportTree = nullptr;
 };
 
 /// The alignment window: gathers sequence files, runs its own alignment engine off the
@@ -42,6 +45,10 @@ public:
     basepad::ui::AlignmentListView *nameList() const { return nameList_; }
     basepad::ui::AlignmentListView *alignmentList() const { return alignmentList_; }
     QString statusText() const;
+    basepad::ui::GuideTreeView *treeView() const { return treeView_; }
+    /// Asks the columns per block of an exported figure (60 offered); none when cancelled. By default
+    /// an input dialog; tests put their own answer here.
+    std::function<std::optional<int>()> chooseBlockWidth;
     bool isRunning() const { return running_; }
 
     /// Picks the files to import into the model's fileList; true when confirmed. By default the
@@ -70,6 +77,9 @@ public slots:
     void deleteSelectedSpaces();
     void runAlignment();
     void undoAlignment();
+    void saveInFormat();
+    void exportFigure();
+    void exportTree();
 
 signals:
     /// A run has ended and its result is shown.
@@ -85,6 +95,8 @@ private:
     void updateActions();
     void finishRun(basepad::AlignedRows rows);
     void printRows(bool shaded);
+    void showGuideTree();
+    void updateGuideTree();
 
     basepad::AlignmentWorkspace model_;
     std::shared_ptr<EngineHost> host_;
@@ -97,6 +109,7 @@ private:
     QSplitter *splitter_ = nullptr;
     basepad::ui::AlignmentListView *nameList_ = nullptr; ///< names
     basepad::ui::AlignmentListView *alignmentList_ = nullptr; ///< alignment
+    basepad::ui::GuideTreeView *treeView_ = nullptr;
     QLabel *status_ = nullptr;
     QProgressBar *progress_ = nullptr;
     AlignmentWindowActions actions_;
