@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -164,7 +164,8 @@ TEST_F(CliMap, UsageErrorsAndUnwritableFiles) {
         EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(svg));
     }
-    EXPECT_EQ(runCli({"map", "--out", svg, "--orfs", "x", file}).err.substr(0, 33), "'x' is not a valid integer value\n");
+    EXPECT_EQ(runCli({"map", "--out", svg, "--orfs", "x", file}).err.substr(0, 33),
+              "'x' is not a valid integer value\n");
 
     const std::string nowhere = path("missing/folder/x.svg");
     CliResult r = runCli({"map", "--out", nowhere, file});

@@ -213,7 +213,9 @@ Rect boundsOf(const std::vector<Point> &points) {
     return {x0, y0, x1 - x0, y1 - y0, std::nullopt, std::nullopt};
 }
 
-Rect grown(Rect r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by, std::nullopt, std::nullopt}; }
+Rect grown(Rect r, double by) {
+    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by, std::nullopt, std::nullopt};
+}
 
 class Builder {
 public:
@@ -296,8 +298,7 @@ private:
 
         // The line and its scale underneath.
         line({left, backbone}, {left + axis, backbone}, kBlack, 2);
-        const std::size_t step =
-            scaleStep(perBase, textWidth(std::to_string(length_), kScaleSize) + 12);
+        const std::size_t step = scaleStep(perBase, textWidth(std::to_string(length_), kScaleSize) + 12);
         for (std::size_t p = 0; p <= length_; p += step) {
             const double x = xAt(p);
             line({x, backbone}, {x, backbone + 5}, kGrey);
@@ -356,10 +357,14 @@ private:
                 hit(s.kind, s.name, s.start, s.end, grown(boundsOf(arrow), 1));
                 if (!s.label.empty()) {
                     const double w = textWidth(s.label, kLabelSize);
-                    const double l =
-                        std::clamp((x0 + x1) / 2 - w / 2, kMargin, std::max(kMargin, width - kMargin - w));
-                    const Text label{{l, y + height + 2 + 0.8 * kLabelSize}, s.label, kLabelSize, kBlack,
-                                     TextAnchor::Start, false, 0};
+                    const double l = std::clamp((x0 + x1) / 2 - w / 2, kMargin, std::max(kMargin, width - kMargin - w));
+                    const Text label{{l, y + height + 2 + 0.8 * kLabelSize},
+                                     s.label,
+                                     kLabelSize,
+                                     kBlack,
+                                     TextAnchor::Start,
+                                     false,
+                                     0};
                     map_.figure.shapes.push_back(label);
                     hit(s.kind, s.name, s.start, s.end, textBox(label));
                 }
@@ -416,7 +421,8 @@ private:
             line(polar(radius - kTick / 2, a), polar(radius + kTick, a), kBlack, 1.5);
             const std::string name(enzymeTable()[m.enzyme].name);
             const Point tip = polar(radius + kTick, a);
-            hit(MapItemKind::Site, name, m.siteFrom, m.siteTo, Rect{tip.x - 4, tip.y - 4, 8, 8, std::nullopt, std::nullopt});
+            hit(MapItemKind::Site, name, m.siteFrom, m.siteTo,
+                Rect{tip.x - 4, tip.y - 4, 8, 8, std::nullopt, std::nullopt});
             labels.push_back({a, radius + kTick, m.label, MapItemKind::Site, name, m.siteFrom, m.siteTo});
         }
 
@@ -439,8 +445,8 @@ private:
                 moved = false;
                 for (std::size_t i = 0; i < items.size(); ++i)
                     for (std::size_t j = 0; j < items.size(); ++j)
-                        if (lanes[i] == lanes[j] && extents[i].second > length
-                            && extents[j].first < extents[i].second - length && i != j && extents[j].first < length) {
+                        if (lanes[i] == lanes[j] && extents[i].second > length &&
+                            extents[j].first < extents[i].second - length && i != j && extents[j].first < length) {
                             lanes[j] = *std::max_element(lanes.begin(), lanes.end()) + 1;
                             moved = true;
                         }
@@ -525,7 +531,8 @@ private:
             std::vector<std::size_t> order(side.size());
             for (std::size_t i = 0; i < order.size(); ++i)
                 order[i] = i;
-            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return wanted[a] < wanted[b]; });
+            std::stable_sort(order.begin(), order.end(),
+                             [&](std::size_t a, std::size_t b) { return wanted[a] < wanted[b]; });
             std::vector<double> sortedWanted;
             for (std::size_t i : order)
                 sortedWanted.push_back(wanted[i]);
@@ -534,14 +541,13 @@ private:
                 const OuterLabel &l = *side[order[k]];
                 const double y = ys[k];
                 const double centreY = y - 0.3 * kLabelSize;
-                const double dx = std::abs(centreY) < labelRadius
-                                      ? std::sqrt(labelRadius * labelRadius - centreY * centreY)
-                                      : 0.0;
+                const double dx =
+                    std::abs(centreY) < labelRadius ? std::sqrt(labelRadius * labelRadius - centreY * centreY) : 0.0;
                 const double x = right ? dx + 4 : -dx - 4;
                 const Point from = polar(l.from, l.angle);
                 line(from, {right ? x - 2 : x + 2, centreY}, kGrey, 0.5);
                 const Text label{{x, y}, l.text, kLabelSize, kBlack, right ? TextAnchor::Start : TextAnchor::End,
-                                 false, 0};
+                                 false,  0};
                 map_.figure.shapes.push_back(label);
                 hit(l.kind, l.name, l.first, l.last, textBox(label));
             }
@@ -568,8 +574,8 @@ private:
                     else if constexpr (std::is_same_v<T, Rect>)
                         take(s);
                     else if constexpr (std::is_same_v<T, Circle>)
-                        take({s.centre.x - s.radius, s.centre.y - s.radius, 2 * s.radius, 2 * s.radius,
-                              std::nullopt, std::nullopt});
+                        take({s.centre.x - s.radius, s.centre.y - s.radius, 2 * s.radius, 2 * s.radius, std::nullopt,
+                              std::nullopt});
                     else
                         take(textBox(s));
                 },
@@ -640,12 +646,24 @@ Colour featureColour(const std::string &type) {
     const double x = chroma * (1 - std::abs(std::fmod(hue / 60, 2) - 1));
     double r = 0, g = 0, b = 0;
     switch (static_cast<int>(hue / 60)) {
-    case 0: r = chroma, g = x; break;
-    case 1: r = x, g = chroma; break;
-    case 2: g = chroma, b = x; break;
-    case 3: g = x, b = chroma; break;
-    case 4: r = x, b = chroma; break;
-    default: r = chroma, b = x; break;
+    case 0:
+        r = chroma, g = x;
+        break;
+    case 1:
+        r = x, g = chroma;
+        break;
+    case 2:
+        g = chroma, b = x;
+        break;
+    case 3:
+        g = x, b = chroma;
+        break;
+    case 4:
+        r = x, b = chroma;
+        break;
+    default:
+        r = chroma, b = x;
+        break;
     }
     const double m = l - chroma / 2;
     auto byte = [m](double v) { return static_cast<std::uint8_t>(std::lround((v + m) * 255)); };
@@ -664,8 +682,8 @@ Rect textBox(const Text &text) {
 
 const MapHit *hitAt(const MapFigure &map, Point at) {
     for (auto it = map.hits.rbegin(); it != map.hits.rend(); ++it)
-        if (at.x >= it->box.x && at.x <= it->box.x + it->box.width && at.y >= it->box.y
-            && at.y <= it->box.y + it->box.height)
+        if (at.x >= it->box.x && at.x <= it->box.x + it->box.width && at.y >= it->box.y &&
+            at.y <= it->box.y + it->box.height)
             return &*it;
     return nullptr;
 }

@@ -33,7 +33,7 @@ enum class MapItemKind { Site, Feature, Orf };
 /// A clickable part of the figure and what it stands for.
 struct MapHit {
     MapItemKind kind = MapItemKind::Site;
-    std::string name; ///< enzyme name, feature label (or type), or "ORF"
+    std::string name;     ///< enzyme name, feature label (or type), or "ORF"
     std::size_t from = 0; ///< 0-based first base
     std::size_t to = 0;   ///< end exclusive; past the length when the item runs across the origin
     Rect box;             ///< in figure pixels

@@ -157,8 +157,8 @@ void MapViewWindow::selectInDna(const figures::MapHit &hit) {
 }
 
 void MapViewWindow::exportAs() {
-    const QString path = dialogs().saveFile(
-        this, QStringLiteral("SVG 图像|*.svg|PDF 文档|*.pdf|PNG 图像|*.png"), QStringLiteral("SVG"));
+    const QString path =
+        dialogs().saveFile(this, QStringLiteral("SVG 图像|*.svg|PDF 文档|*.pdf|PNG 图像|*.png"), QStringLiteral("SVG"));
     if (path.isEmpty())
         return;
     if (!exportFigure(map().figure, path))

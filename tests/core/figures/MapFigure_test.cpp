@@ -113,10 +113,10 @@ TEST(MapFigure, NoTwoLabelsOverlapOnADenseMap) {
 
 TEST(MapFigure, LabelsEveryChosenEnzymeAndLabelledFeature) {
     const std::string dna = randomDna(3000, 11);
-    const std::vector<Feature> features = {
-        feature("source", "1..3000", "whole"),           feature("gene", "100..400", "lacZ"),
-        feature("CDS", "complement(join(500..600,700..900))", "bla"), feature("misc_feature", "1000..1100", ""),
-        feature("rep_origin", "join(2900..3000,1..50)", "ori")};
+    const std::vector<Feature> features = {feature("source", "1..3000", "whole"), feature("gene", "100..400", "lacZ"),
+                                           feature("CDS", "complement(join(500..600,700..900))", "bla"),
+                                           feature("misc_feature", "1000..1100", ""),
+                                           feature("rep_origin", "join(2900..3000,1..50)", "ori")};
     const std::vector<std::size_t> listed = {enzymeIndex("EcoR I"), enzymeIndex("Hind III"), enzymeIndex("Sau 3A")};
     for (bool circular : {true, false}) {
         SCOPED_TRACE(circular ? "circular" : "linear");
