@@ -1,5 +1,7 @@
 #include "core/figures/FigureFile.h"
 
+#include "core/figures/PdfWriter.h"
+#include "core/figures/PngWriter.h"
 #include "core/figures/SvgWriter.h"
 #include "core/util/Ascii.h"
 #include "core/util/SafeFile.h"
@@ -27,7 +29,9 @@ std::string encodeFigure(const Figure &figure, FigureFormat format)
     case FigureFormat::Svg:
         return toSvg(figure);
     case FigureFormat::Pdf:
+        return toPdf(figure);
     case FigureFormat::Png:
+        return toPng(figure);
     case FigureFormat::Unknown:
         break;
     }
