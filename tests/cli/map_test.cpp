@@ -178,3 +178,20 @@ TEST_F(CliMap, UsageErrorsAndUnwritableFiles) {
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(std::filesystem::exists(svg));
 }
+
+TEST_F(CliMap, PdfAndPngFollowTheExtension) {
+    for (const char *name : {"map.pdf", "map.PNG"}) {
+        const std::string out = path(name);
+        const CliResult r = runCli({"map", "--features", "--out", out, records("plasmids.gb")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string bytes = fileBytes(out);
+        if (std::string(name).ends_with(".pdf"))
+            EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+        else
+            EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    }
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") == 0) {
+        const std::string command = "pdftoppm -png -r 30 '" + path("map.pdf") + "' '" + path("page") + "' 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+}
