@@ -53,6 +53,11 @@ MapViewWindow::MapViewWindow(DnaWindow &dna, QWidget *parent) : QWidget(parent),
     actions_.zoomIn->setShortcut(QKeySequence::ZoomIn);
     actions_.zoomOut = view->addAction(QStringLiteral("缩小"), this, &MapViewWindow::zoomOut);
     actions_.zoomOut->setShortcut(QKeySequence::ZoomOut);
+    // The shortcuts work while this view has the focus, not wherever the frame is active.
+    for (QAction *zoom : {actions_.zoomIn, actions_.zoomOut}) {
+        zoom->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(zoom);
+    }
 
     auto *controls = new QHBoxLayout;
     controls->setContentsMargins(6, 4, 6, 4);
