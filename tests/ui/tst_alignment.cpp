@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <algorithm>
@@ -345,6 +346,74 @@ private slots:
         form.chooseFiles = [](std::vector<std::string> &) { return true; };
         form.importSequences();
         QCOMPARE(fake_.messages(QStringLiteral(":")), (QStringList{"Sequence files:Please enter sequence"}));
+    }
+
+    void handEditsWalkBackAndForth() {
+        AlignmentWindow form;
+        form.resize(718, 425);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.openAlignedFile(fixture("small.aln"));
+        const AlignmentWindowActions &a = form.actions();
+        QVERIFY(!a.undoStep->isEnabled());
+        using Rows = std::pair<std::vector<std::string>, std::vector<std::string>>;
+        const auto rows = [&] { return Rows{form.model().nameList, form.model().seqTexts}; };
+        std::vector<Rows> states{rows()};
+        QStringList steps;
+        const auto step = [&](const char *name, auto edit) {
+            edit();
+            states.push_back(rows());
+            steps << QString::fromUtf8(name);
+            QCOMPARE(a.undoStep->text(), QStringLiteral("Undo ") + steps.last());
+        };
+        step("delete gaps", [&] {
+            dragRow(form, 2, 3, 2);
+            a.deleteSelectedSpaces->trigger();
+        });
+        step("insert gap", [&] {
+            dragRow(form, 0, 2, 2);
+            a.insertOneSpace->trigger();
+        });
+        step("insert gap", [&] { a.insertOneSpace->trigger(); });
+        a.deleteSelectedSpaces->trigger(); // the selection holds a residue: no change, no step
+        QCOMPARE(rows(), states.back());
+        QCOMPARE(form.history()->count(), 3);
+        step("delete sequence", [&] {
+            AlignmentListView *list = form.alignmentList();
+            sendMouse(list->viewport(), QEvent::MouseButtonPress, list->cellCentre(4, 1));
+            sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(4, 1));
+            a.deleteSequence->trigger();
+        });
+        step("insert sequence", [&] {
+            fake_.openPath = fixture("glob1.pro");
+            a.insertSequence->trigger();
+        });
+        step("insert gap", [&] {
+            dragRow(form, 2, 1, 1);
+            a.insertOneSpace->trigger();
+        });
+        step("strip gaps", [&] { a.undoAlignment->trigger(); });
+        QCOMPARE(states[3].second, (std::vector<std::string>{"MK---VLA", "MKAVL-", "MVLA"}));
+        QCOMPARE(states[4].first, (std::vector<std::string>{"alpha", "gamma"}));
+        QCOMPARE(states[5].first, (std::vector<std::string>{"alpha", "gamma", "glob1.pro"}));
+        QCOMPARE(states[5].second[0], std::string("MKVLA"));
+
+        for (std::size_t i = states.size() - 1; i > 0; --i) {
+            a.undoStep->trigger();
+            QCOMPARE(rows(), states[i - 1]);
+            QCOMPARE(form.alignmentList()->lineCount(), 3 + static_cast<int>(states[i - 1].first.size()));
+            QCOMPARE(a.redoStep->text(), QStringLiteral("Redo ") + steps[static_cast<int>(i - 1)]);
+        }
+        QVERIFY(!a.undoStep->isEnabled());
+        for (std::size_t i = 1; i < states.size(); ++i) {
+            a.redoStep->trigger();
+            QCOMPARE(rows(), states[i]);
+        }
+        QVERIFY(!a.redoStep->isEnabled());
+
+        // Opening a file replaces the rows: a new history.
+        form.openAlignedFile(fixture("small.aln"));
+        QVERIFY(!a.undoStep->isEnabled());
     }
 
     void modeToggleAndEditsByMouse() {

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <iterator>
 
 #include "ui/common/ChildWindows.h"
+#include "ui/common/HistoryActions.h"
 #include "core/align/Engine.h"
 #include "ui/documents/WindowHost.h"
 #include "ui/common/Printing.h"
@@ -129,7 +131,51 @@ struct AlignmentWindow::EngineHost {
     basepad::align::Engine engine{messages};
 };
 
-AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::make_shared<EngineHost>()) {
+/// One hand edit of the rows: the rows before and after it. Alignments are small enough that
+/// whole copies are the simplest faithful record. The edit is made before the step is pushed, so
+/// the first redo does nothing.
+class RowsEditStep : public QUndoCommand {
+public:
+    RowsEditStep(AlignmentWindow &window, const QString &name, AlignmentWindow::RowsState before,
+                 AlignmentWindow::RowsState after)
+        : QUndoCommand(name), window_(window), before_(std::move(before)), after_(std::move(after)) {}
+    void undo() override { window_.setRowsState(before_); }
+    void redo() override {
+        if (pushed_)
+            pushed_ = false;
+        else
+            window_.setRowsState(after_);
+    }
+
+private:
+    AlignmentWindow &window_;
+    AlignmentWindow::RowsState before_, after_;
+    bool pushed_ = true;
+};
+
+AlignmentWindow::RowsState AlignmentWindow::rowsState() const {
+    return {model_.fileList, model_.nameList, model_.seqTexts, alignEnabled_};
+}
+
+void AlignmentWindow::setRowsState(const RowsState &state) {
+    model_.fileList = state.fileList;
+    model_.nameList = state.nameList;
+    model_.seqTexts = state.seqTexts;
+    refresh();
+    setAlignEnabled(state.alignEnabled);
+}
+
+template <typename F> void AlignmentWindow::editRows(const QString &step, F edit) {
+    RowsState before = rowsState();
+    edit();
+    RowsState after = rowsState();
+    // Only a change of the rows is a step: enabling the run alone is not worth one.
+    if (after.fileList != before.fileList || after.nameList != before.nameList || after.seqTexts != before.seqTexts)
+        history_->push(new RowsEditStep(*this, step, std::move(before), std::move(after)));
+}
+
+AlignmentWindow::AlignmentWindow(QWidget *parent)
+    : QWidget(parent), history_(new QUndoStack(this)), host_(std::make_shared<EngineHost>()) {
     setWindowTitle(QStringLiteral("序列比对"));
     setAttribute(Qt::WA_DeleteOnClose);
     host_->messages.link->form = this;
@@ -190,6 +236,10 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
                                QKeySequence(Qt::Key_Insert));
     a.deleteSelectedSpaces = addItem(edit, QStringLiteral("删除选中的空格"), &AlignmentWindow::deleteSelectedSpaces,
                                      QKeySequence(Qt::Key_Delete));
+    edit->addSeparator();
+    const HistoryActions history = addHistoryActions(*history_, *this, *edit);
+    a.undoStep = history.undo;
+    a.redoStep = history.redo;
     QMenu *align = menuBar_->addMenu(QStringLiteral("队列"));
     a.runAlignment = addItem(align, QStringLiteral("执行排列..."), &AlignmentWindow::runAlignment);
     a.undoAlignment = addItem(align, QStringLiteral("撤销排列"), &AlignmentWindow::undoAlignment);
@@ -331,6 +381,7 @@ void AlignmentWindow::importSequences() {
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
     loadIntoEngine(temp);
     setAlignEnabled(true);
+    history_->clear();
 }
 
 void AlignmentWindow::openAlignedFile(const QString &path) {
@@ -344,6 +395,7 @@ void AlignmentWindow::openAlignedFile(const QString &path) {
     }
     showEngineRows(true);
     setAlignEnabled(true);
+    history_->clear();
 }
 
 void AlignmentWindow::chooseAlignedFile() {
@@ -377,19 +429,25 @@ void AlignmentWindow::closeWindow() {
 
 void AlignmentWindow::insertSequence() {
     const QString path = basepad::ui::dialogs().openFile(this, QString(), QString());
-    if (!path.isEmpty()) {
-        std::string text;
-        if (!basepad::readSequenceText(path.toStdString(), text))
-            showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
-        model_.fileList.push_back(path.toStdString());
-        model_.addImported(path.toStdString(), text);
+    if (path.isEmpty()) {
+        undoAlignment(); // chosen or not, the gaps go
+        return;
     }
-    undoAlignment();
+    std::string text;
+    if (!basepad::readSequenceText(path.toStdString(), text))
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
+    editRows(QStringLiteral("insert sequence"), [&] {
+        model_.insertSequence(path.toStdString(), text);
+        refresh();
+        setAlignEnabled(true);
+    });
 }
 
 void AlignmentWindow::deleteSequence() {
-    model_.deleteSequence(alignmentList_->selectedLine());
-    refresh();
+    editRows(QStringLiteral("delete sequence"), [this] {
+        model_.deleteSequence(alignmentList_->selectedLine());
+        refresh();
+    });
 }
 
 void AlignmentWindow::toggleBlockMode() {
@@ -398,19 +456,25 @@ void AlignmentWindow::toggleBlockMode() {
 }
 
 void AlignmentWindow::insertOneSpace() {
-    model_.insertOneSpace();
-    refresh();
+    editRows(QStringLiteral("insert gap"), [this] {
+        model_.insertOneSpace();
+        refresh();
+    });
 }
 
 void AlignmentWindow::deleteSelectedSpaces() {
-    model_.deleteSelectedSpaces();
-    refresh();
+    editRows(QStringLiteral("delete gaps"), [this] {
+        model_.deleteSelectedSpaces();
+        refresh();
+    });
 }
 
 void AlignmentWindow::undoAlignment() {
-    model_.undoAlignment();
-    refresh();
-    setAlignEnabled(true);
+    editRows(QStringLiteral("strip gaps"), [this] {
+        model_.undoAlignment();
+        refresh();
+        setAlignEnabled(true);
+    });
 }
 
 void AlignmentWindow::runAlignment() {
@@ -442,6 +506,7 @@ void AlignmentWindow::finishRun(basepad::AlignedRows rows) {
     refresh();
     alignEnabled_ = false;
     updateActions();
+    history_->clear();
     showGuideTree();
     emit runFinished();
 }

@@ -16,6 +16,7 @@ class QMenuBar;
 class QProgressBar;
 class QSplitter;
 class QToolBar;
+class QUndoStack;
 
 namespace basepad::ui {
 
@@ -30,6 +31,8 @@ struct AlignmentWindowActions {
     QAction *insertOneSpace = nullptr, *deleteSelectedSpaces = nullptr;
     QAction *runAlignment = nullptr, *undoAlignment = nullptr;
     QAction *saveInFormat = nullptr, *exportFigure = nullptr, *exportTree = nullptr;
+    /// The history entries that name their step ("Undo insert gap", "Redo delete sequence").
+    QAction *undoStep = nullptr, *redoStep = nullptr;
 };
 
 /// The alignment window: gathers sequence files, runs its own alignment engine off the
@@ -50,6 +53,9 @@ public:
     /// an input dialog; tests put their own answer here.
     std::function<std::optional<int>()> chooseBlockWidth;
     bool isRunning() const { return running_; }
+    /// The hand edits of the rows, one named step each. An import, an opened file or a run
+    /// replaces the rows and starts a new history.
+    QUndoStack *history() const { return history_; }
 
     /// Picks the files to import into the model's fileList; true when confirmed. By default the
     /// input chooser dialog; tests put their own choice here.
@@ -87,6 +93,16 @@ signals:
 
 private:
     struct EngineHost;
+    friend class RowsEditStep;
+    /// What a hand edit can change: the three lists and whether a run may start.
+    struct RowsState {
+        std::vector<std::string> fileList, nameList, seqTexts;
+        bool alignEnabled = true;
+    };
+    RowsState rowsState() const;
+    void setRowsState(const RowsState &state);
+    /// Runs edit on the model; when it changed anything, that is one step of the history named step.
+    template <typename F> void editRows(const QString &step, F edit);
 
     void refresh();
     void loadIntoEngine(const std::string &path);
@@ -99,6 +115,7 @@ private:
     void updateGuideTree();
 
     basepad::AlignmentWorkspace model_;
+    QUndoStack *history_ = nullptr;
     std::shared_ptr<EngineHost> host_;
     QFutureWatcher<basepad::AlignedRows> *runWatcher_ = nullptr;
     bool running_ = false;
