@@ -87,6 +87,19 @@ const std::vector<CommandSpec> &commands() {
          1,
          1,
          cmdOrfs},
+        {"map",
+         "basepad-cli map [--enzymes unique|all|NAMES] [--features] [--orfs N] [--record N] [--circular|--linear] "
+         "--out FILE.svg|FILE.pdf|FILE.png FILE",
+         {{"--enzymes", true},
+          {"--features", false},
+          {"--orfs", true},
+          {"--record", true},
+          {"--circular", false},
+          {"--linear", false},
+          {"--out", true}},
+         1,
+         1,
+         cmdMap},
     };
     return table;
 }

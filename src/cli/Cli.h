@@ -66,6 +66,7 @@ int cmdFeatures(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdExport(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdSites(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdOrfs(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdMap(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 
 // Record choice and topology of the commands that read one sequence file.
 

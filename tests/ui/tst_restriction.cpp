@@ -16,6 +16,10 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <functional>
@@ -28,6 +32,9 @@
 #include "ui/restriction/RestrictionMapWindow.h"
 #include "ui/restriction/AddTranslationDialog.h"
 #include "ui/restriction/CutSitesView.h"
+#include "ui/restriction/MapViewCanvas.h"
+#include "ui/restriction/MapViewWindow.h"
+#include "ui/restriction/RestrictionCommands.h"
 
 #include "support/RecordingDialogs.h"
 
@@ -84,6 +91,32 @@ void answerTranslationDialog(QString start, QString end, bool ok, QStringList *d
         else
             dialog->reject();
     });
+}
+
+bool hasCircle(const basepad::figures::Figure &figure) {
+    for (const auto &shape : figure.shapes)
+        if (std::holds_alternative<basepad::figures::Circle>(shape))
+            return true;
+    return false;
+}
+
+int textCount(const basepad::figures::Figure &figure) {
+    int n = 0;
+    for (const auto &shape : figure.shapes)
+        n += std::holds_alternative<basepad::figures::Text>(shape);
+    return n;
+}
+
+/// Clicks the middle of the label that reads text, as a user would.
+bool clickLabel(MapViewWindow &view, const std::string &text) {
+    for (const auto &shape : view.map().figure.shapes)
+        if (const auto *t = std::get_if<basepad::figures::Text>(&shape); t && t->text == text) {
+            const auto box = basepad::figures::textBox(*t);
+            QTest::mouseClick(view.canvas, Qt::LeftButton, {},
+                              QPoint(static_cast<int>(box.x + box.width / 2), static_cast<int>(box.y + box.height / 2)));
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -311,6 +344,120 @@ private slots:
     }
 
     // Figures for the lead, not asserted: a 1 Mb map (10,000 blocks) opened and mapped in full.
+    void mapViewOpensFromBothWindowsForACircleOrALine() {
+        auto *frame = new MainWindow;
+        frame->show();
+        DnaWindow *dna = frame->newDnaWindow();
+        dna->setText("AAAAAAAAAAAAAAgaattcAAAAAAAAAAAAAAAAAAAAggatccAAAAAAAAAA"); // EcoR I at 15, BamH I at 41
+        dna->setCircular(true);
+        QAction *command = dna->actions().openMapView;
+        QVERIFY(command && command->isEnabled());
+        command->trigger();
+        QCOMPARE(frame->findChildren<MapViewWindow *>().size(), 1);
+        MapViewWindow *circle = frame->findChildren<MapViewWindow *>().first();
+        QVERIFY(hasCircle(circle->map().figure));
+
+        dna->setCircular(false);
+        RestrictionMapWindow *form = openRestrictionMap(*dna);
+        QVERIFY(form->actions().openMapView);
+        form->actions().openMapView->trigger();
+        QCOMPARE(frame->findChildren<MapViewWindow *>().size(), 2);
+        MapViewWindow *line = nullptr;
+        for (auto *v : frame->findChildren<MapViewWindow *>())
+            if (v != circle)
+                line = v;
+        QVERIFY(!hasCircle(line->map().figure));
+
+        // A click on a site's label selects its recognition site.
+        QVERIFY(clickLabel(*line, "BamH I (42)"));
+        QCOMPARE(dna->selection().start, std::size_t{40});
+        QCOMPARE(dna->selection().length, std::size_t{6});
+
+        // Zoom widens the line; all enzymes and the ORF minimum add to the drawing.
+        const int width = line->canvas->width(), texts = textCount(line->map().figure);
+        line->actions().zoomIn->trigger();
+        QVERIFY(line->canvas->width() > width);
+        line->actions().zoomOut->trigger();
+        QCOMPARE(line->canvas->width(), width);
+        line->enzymeChoice->setCurrentIndex(1);
+        QVERIFY(textCount(line->map().figure) > texts);
+
+        // The view follows edits in the DNA window once typing pauses.
+        dna->setText("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+        QTRY_VERIFY(!clickLabel(*line, "BamH I (42)"));
+        frame->mdiArea()->closeAllSubWindows();
+        delete frame;
+    }
+
+    void mapViewClickOnAFeatureSelectsItsRange() {
+        auto *frame = new MainWindow;
+        frame->show();
+        DnaWindow *dna = frame->newDnaWindow();
+        QVERIFY(dna->readFile(QStringLiteral(BASEPAD_FIXTURES "/records/plasmids.gb")));
+        QVERIFY(dna->isCircular());
+        MapViewWindow *view = openMapView(*dna);
+        QVERIFY(hasCircle(view->map().figure));
+        QVERIFY(clickLabel(*view, "ori")); // rep_origin order(200..220,230..240)
+        QCOMPARE(dna->selection().start, std::size_t{199});
+        QCOMPARE(dna->selection().length, std::size_t{41});
+        QVERIFY(clickLabel(*view, "TST_0001")); // join(235..240,1..5): selected up to the end
+        QCOMPARE(dna->selection().start, std::size_t{234});
+        QCOMPARE(dna->selection().length, std::size_t{6});
+
+        view->orfMinimum->setValue(5);
+        bool orf = false;
+        for (const auto &hit : view->map().hits)
+            orf = orf || hit.kind == basepad::figures::MapItemKind::Orf;
+        QVERIFY(orf);
+        frame->mdiArea()->closeAllSubWindows();
+        delete frame;
+    }
+
+    void mapViewExportsAndPrints() {
+        QTemporaryDir dir;
+        DnaWindow dna;
+        QVERIFY(dna.readFile(QStringLiteral(BASEPAD_FIXTURES "/records/plasmids.gb")));
+        MapViewWindow view(dna);
+
+        fake.savePath = QString(); // cancelled
+        view.actions().exportFigure->trigger();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+
+        fake.savePath = dir.filePath(QStringLiteral("map.svg"));
+        view.actions().exportFigure->trigger();
+        QFile svg(fake.savePath);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray bytes = svg.readAll();
+        QVERIFY(bytes.contains("<svg"));
+        QVERIFY(bytes.contains("ori"));
+
+        fake.savePath = dir.filePath(QStringLiteral("map.pdf"));
+        view.actions().exportFigure->trigger();
+        QFile pdf(fake.savePath);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.readAll().startsWith("%PDF"));
+
+        fake.savePath = dir.filePath(QStringLiteral("map.png"));
+        view.actions().exportFigure->trigger();
+        QImage png(fake.savePath);
+        QVERIFY(!png.isNull());
+        QVERIFY(png.width() >= static_cast<int>(view.map().figure.width));
+
+        fake.savePath = dir.filePath(QStringLiteral("no/such/dir/map.svg"));
+        view.actions().exportFigure->trigger();
+        QCOMPARE(fake.texts(), QStringList{"Cannot write the file"});
+
+        const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+        sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+        sharedPrinter().setOutputFileName(printed);
+        fake.printAnswer = false;
+        view.actions().print->trigger();
+        QVERIFY(!QFile::exists(printed));
+        fake.printAnswer = true;
+        view.actions().print->trigger();
+        QVERIFY(QFileInfo(printed).size() > 0);
+    }
+
     void megabaseMapTiming() {
         std::mt19937 rng(5);
         std::string s(1'000'000, 'A');

@@ -68,6 +68,7 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
     a.find = addItem(edit, QStringLiteral("查找..."));
     a.findOrf = addItem(edit, QStringLiteral("查找 &ORF..."));
     a.findOrfsSixFrames = addItem(edit, QStringLiteral("ORF 查找器 (六个框架)..."));
+    a.openMapView = addItem(edit, QStringLiteral("图形图谱..."));
     edit->addSeparator();
     a.circular = addItem(edit, QStringLiteral("环状序列"), [this](bool on) { setCircular(on); });
     a.circular->setCheckable(true);

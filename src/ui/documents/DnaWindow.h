@@ -13,6 +13,7 @@ struct DnaWindowActions : SequenceWindowActions {
     QAction *reverse = nullptr, *reverseComplement = nullptr;
     QAction *translateOneFrame = nullptr, *translateThreeFrames = nullptr;
     QAction *openRestrictionMap = nullptr;
+    QAction *openMapView = nullptr; ///< the graphical map
     QAction *startPrimerSearch = nullptr, *editPrimerParameters = nullptr;
     QAction *useStandardPreset = nullptr, *useHighStringency = nullptr, *useLowStringency = nullptr;
     QAction *evaluatePrimer = nullptr;

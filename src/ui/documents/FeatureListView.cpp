@@ -2,9 +2,9 @@
 
 #include <QHeaderView>
 #include <algorithm>
-#include <functional>
 
 #include "core/documents/FeatureSpans.h"
+#include "core/figures/MapFigure.h"
 #include "ui/documents/SequenceEditor.h"
 
 namespace basepad::ui {
@@ -16,18 +16,9 @@ QString fromBytes(const std::string &s) { return QString::fromUtf8(s.data(), sta
 } // namespace
 
 QColor featureColour(const std::string &type) {
-    static const struct {
-        const char *type;
-        QRgb colour;
-    } known[] = {{"gene", 0xfff2b3},       {"CDS", 0xccf2cc},        {"promoter", 0xffd9b3},
-                 {"rep_origin", 0xcce0ff}, {"terminator", 0xf2ccf2}, {"misc_feature", 0xe0e0e0},
-                 {"primer_bind", 0xd9f2f2}};
-    for (const auto &k : known)
-        if (type == k.type)
-            return QColor::fromRgb(k.colour);
-    // Any other type gets a light hue of its own, the same on every run.
-    const auto hue = static_cast<int>(std::hash<std::string>{}(type) % 360);
-    return QColor::fromHsl(hue, 160, 225);
+    // The map view draws features in the same colours: the table lives with the map figure.
+    const auto c = figures::featureColour(type);
+    return QColor(c.r, c.g, c.b);
 }
 
 FeatureListView::FeatureListView(SequenceEditor *editor, QWidget *parent) : QTreeWidget(parent), editor_(editor) {

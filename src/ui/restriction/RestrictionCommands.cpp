@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSize>
 
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/WindowHost.h"
 #include "ui/restriction/CutSitesView.h"
+#include "ui/restriction/MapViewWindow.h"
 #include "ui/restriction/RestrictionMapWindow.h"
 
 namespace basepad::ui {
@@ -17,6 +19,9 @@ void installRestrictionCommands(DnaWindow &w) {
     if (a->statusTip().isEmpty())
         a->setStatusTip(QStringLiteral("Open the restriction map window"));
     QObject::connect(a, &QAction::triggered, &w, [&w] { openRestrictionMap(w); });
+    QAction *map = w.actions().openMapView;
+    map->setEnabled(true);
+    QObject::connect(map, &QAction::triggered, &w, [&w] { openMapView(w); });
 }
 
 RestrictionMapWindow *openRestrictionMap(DnaWindow &w) {
@@ -29,6 +34,11 @@ RestrictionMapWindow *openRestrictionMap(DnaWindow &w) {
     }
     form->cutSites->setCircular(w.isCircular() && text.size() == w.text().size());
     form->siteSearch(text);
+    QPointer<DnaWindow> dna(&w);
+    QObject::connect(form, &RestrictionMapWindow::mapViewRequested, form, [dna] {
+        if (dna)
+            openMapView(*dna);
+    });
     return form;
 }
 

@@ -124,6 +124,8 @@ RestrictionMapWindow::RestrictionMapWindow(QWidget *parent) : QWidget(parent) {
     a.mapSingleSites = addItem(draw, QStringLiteral("图示单一酶切位点"), &RestrictionMapWindow::mapSingleSites);
     a.mapSelectedSites = addItem(draw, QStringLiteral("图示选中的酶切位点"), &RestrictionMapWindow::mapSelectedSites);
     a.addTranslation = addItem(draw, QStringLiteral("添加翻译的序列"), &RestrictionMapWindow::askTranslation);
+    draw->addSeparator();
+    a.openMapView = addItem(draw, QStringLiteral("图形图谱..."), &RestrictionMapWindow::mapViewRequested);
 
     enzymeList = new QTreeWidget(this);
     enzymeList->setObjectName(QStringLiteral("enzymeList"));

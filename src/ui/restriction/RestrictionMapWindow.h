@@ -27,6 +27,7 @@ struct RestrictionMapActions {
     QAction *sortEnzymeList = nullptr, *unsortEnzymeList = nullptr;
     QAction *mapAllSites = nullptr, *mapSingleSites = nullptr, *mapSelectedSites = nullptr;
     QAction *addTranslation = nullptr;
+    QAction *openMapView = nullptr; ///< the graphical map of the same DNA
 };
 
 /// The restriction map window: the enzyme list over the map text of one searched DNA.
@@ -67,6 +68,8 @@ public:
 signals:
     /// Work begun on a worker thread has been shown.
     void workFinished();
+    /// "图形图谱..." was chosen: whoever opened the window shows the graphical map.
+    void mapViewRequested();
 
 public slots:
     void saveAs();

@@ -1,0 +1,47 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "core/figures/MapFigure.h"
+
+namespace {
+
+std::string randomDna(std::size_t length, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(length, 'A');
+    for (char &c : s)
+        c = "ACGT"[rng() % 4];
+    return s;
+}
+
+/// Labelled genes and CDSs of a few kb each along the sequence, half of them on the minus strand.
+std::vector<basepad::Feature> someFeatures(std::size_t count, std::size_t length) {
+    std::vector<basepad::Feature> features;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t from = 1 + i * (length / count), to = from + 1500 + (i * 37) % 3000;
+        const std::string range = std::to_string(from) + ".." + std::to_string(to);
+        features.push_back({i % 2 ? "CDS" : "gene",
+                            i % 3 ? range : "complement(" + range + ")",
+                            {{"label", "\"gene" + std::to_string(i) + "\"", true}}});
+    }
+    return features;
+}
+
+// The map of a 5 Mb genome with its unique cutters and 400 features, as the map view and
+// `basepad-cli map --features` build it (the budget is 200 ms).
+void BM_MapFigure5Mb(benchmark::State &state) {
+    const std::string dna = randomDna(5'000'000, 1);
+    const basepad::figures::MapSubject subject{dna, state.range(0) != 0, someFeatures(400, dna.size())};
+    basepad::figures::MapOptions options;
+    std::size_t shapes = 0;
+    for (auto _ : state) {
+        const auto map = basepad::figures::buildMapFigure(subject, options);
+        shapes = map.figure.shapes.size();
+        benchmark::DoNotOptimize(map);
+    }
+    state.counters["shapes"] = static_cast<double>(shapes);
+}
+BENCHMARK(BM_MapFigure5Mb)->ArgName("circular")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace

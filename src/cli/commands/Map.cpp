@@ -1,0 +1,63 @@
+#include <ostream>
+
+#include "cli/Cli.h"
+#include "core/documents/SequenceFile.h"
+#include "core/figures/FigureFile.h"
+#include "core/figures/MapFigure.h"
+#include "core/restriction/EnzymeTable.h"
+
+namespace basepad::cli {
+
+int cmdMap(const ParsedArgs &args, std::ostream &, std::ostream &err) {
+    figures::MapOptions options;
+    if (const auto choice = args.value("--enzymes")) {
+        if (*choice == "unique") {
+            options.enzymes = figures::EnzymeChoice::Unique;
+        } else if (*choice == "all") {
+            options.enzymes = figures::EnzymeChoice::All;
+        } else {
+            options.enzymes = figures::EnzymeChoice::Listed;
+            std::size_t from = 0;
+            while (from <= choice->size()) {
+                const std::size_t comma = std::min(choice->find(',', from), choice->size());
+                const std::string name = choice->substr(from, comma - from);
+                from = comma + 1;
+                if (name.empty())
+                    continue;
+                std::size_t index = kEnzymeCount;
+                for (std::size_t i = 0; i < kEnzymeCount; ++i)
+                    if (enzymeTable()[i].name == name)
+                        index = i;
+                if (index == kEnzymeCount)
+                    return usageError(err, args.command, "unknown enzyme '" + name + "'");
+                options.listed.push_back(index);
+            }
+        }
+    }
+    options.features = args.flag("--features");
+    if (args.value("--orfs")) {
+        const auto codons = integerAtLeast(err, args, "--orfs", 1, 1);
+        if (!codons)
+            return kExitUsage;
+        options.orfMinCodons = static_cast<std::size_t>(*codons);
+    }
+    const auto out = args.value("--out");
+    if (!out)
+        return usageError(err, args.command, "missing --out FILE.svg|FILE.pdf|FILE.png");
+    if (figures::figureFormatOf(*out) == figures::FigureFormat::Unknown)
+        return usageError(err, args.command, "--out takes a .svg, .pdf or .png file, not '" + *out + "'");
+
+    SequenceRecord record;
+    if (!loadRecord(err, args, args.positionals[0], SeqKind::Dna, record))
+        return kExitFailure;
+    options.title = record.name;
+    const figures::MapSubject subject{record.sequence, chosenTopology(args, record) == Topology::Circular,
+                                      std::move(record.features)};
+    if (!figures::writeFigure(figures::buildMapFigure(subject, options).figure, *out)) {
+        err << kCannotWriteFile << ": " << *out << "\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+} // namespace basepad::cli

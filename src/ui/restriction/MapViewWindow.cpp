@@ -1,0 +1,199 @@
+#include "ui/restriction/MapViewWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/documents/SequenceFile.h"
+#include "core/util/FileName.h"
+#include "ui/common/ChildWindows.h"
+#include "ui/common/FigurePainter.h"
+#include "ui/common/Printing.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/documents/DnaWindow.h"
+#include "ui/documents/FeatureListView.h"
+#include "ui/documents/SequenceEditor.h"
+#include "ui/documents/WindowHost.h"
+#include "ui/restriction/MapViewCanvas.h"
+
+namespace basepad::ui {
+
+namespace {
+
+constexpr double kZoomStep = 1.25;
+constexpr double kMinZoom = 0.5;
+constexpr double kMaxZoom = 16;
+
+} // namespace
+
+MapViewWindow::MapViewWindow(DnaWindow &dna, QWidget *parent) : QWidget(parent), dna_(&dna) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("图形图谱"));
+    resize(820, 620);
+
+    menuBar_ = new QMenuBar(this);
+    QMenu *file = menuBar_->addMenu(QStringLiteral("文件"));
+    actions_.exportFigure = file->addAction(QStringLiteral("导出..."), this, &MapViewWindow::exportAs);
+    actions_.print = file->addAction(QStringLiteral("打印"), this, &MapViewWindow::print);
+    actions_.close = file->addAction(QStringLiteral("关闭"), this, [this] { closeChildWindow(this); });
+    QMenu *view = menuBar_->addMenu(QStringLiteral("视图"));
+    actions_.zoomIn = view->addAction(QStringLiteral("放大"), this, &MapViewWindow::zoomIn);
+    actions_.zoomIn->setShortcut(QKeySequence::ZoomIn);
+    actions_.zoomOut = view->addAction(QStringLiteral("缩小"), this, &MapViewWindow::zoomOut);
+    actions_.zoomOut->setShortcut(QKeySequence::ZoomOut);
+    // The shortcuts work while this view has the focus, not wherever the frame is active.
+    for (QAction *zoom : {actions_.zoomIn, actions_.zoomOut}) {
+        zoom->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(zoom);
+    }
+
+    auto *controls = new QHBoxLayout;
+    controls->setContentsMargins(6, 4, 6, 4);
+    auto addButton = [&](QAction *action) {
+        auto *button = new QToolButton(this);
+        button->setDefaultAction(action);
+        controls->addWidget(button);
+    };
+    addButton(actions_.zoomIn);
+    addButton(actions_.zoomOut);
+    controls->addSpacing(12);
+    controls->addWidget(new QLabel(QStringLiteral("酶:"), this));
+    enzymeChoice = new QComboBox(this);
+    enzymeChoice->addItems({QStringLiteral("单一酶切位点"), QStringLiteral("所有酶切位点")});
+    controls->addWidget(enzymeChoice);
+    controls->addSpacing(12);
+    showFeatures = new QCheckBox(QStringLiteral("特征"), this);
+    showFeatures->setChecked(true);
+    controls->addWidget(showFeatures);
+    controls->addSpacing(12);
+    controls->addWidget(new QLabel(QStringLiteral("ORF 最少密码子:"), this));
+    orfMinimum = new QSpinBox(this);
+    orfMinimum->setRange(0, 100000);
+    orfMinimum->setSpecialValueText(QStringLiteral("不显示"));
+    orfMinimum->setValue(0);
+    controls->addWidget(orfMinimum);
+    controls->addStretch();
+
+    canvas = new MapViewCanvas(this);
+    scrollArea = new QScrollArea(this);
+    scrollArea->setWidget(canvas);
+    scrollArea->setWidgetResizable(false);
+    scrollArea->setBackgroundRole(QPalette::Base);
+    QPalette white = scrollArea->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    scrollArea->setPalette(white);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar_);
+    layout->addLayout(controls);
+    layout->addWidget(scrollArea, 1);
+
+    connect(enzymeChoice, &QComboBox::currentIndexChanged, this, &MapViewWindow::relayout);
+    connect(showFeatures, &QCheckBox::toggled, this, &MapViewWindow::relayout);
+    connect(orfMinimum, &QSpinBox::valueChanged, this, &MapViewWindow::relayout);
+    connect(canvas, &MapViewCanvas::itemClicked, this, &MapViewWindow::selectInDna);
+    // Edits in the DNA window redraw the map once typing pauses.
+    followEdits_ = new QTimer(this);
+    followEdits_->setSingleShot(true);
+    followEdits_->setInterval(300);
+    connect(followEdits_, &QTimer::timeout, this, &MapViewWindow::rebuild);
+    connect(dna.editor(), &SequenceEditor::textChanged, followEdits_, qOverload<>(&QTimer::start));
+    rebuild();
+}
+
+const figures::MapFigure &MapViewWindow::map() const { return canvas->map(); }
+
+void MapViewWindow::rebuild() {
+    if (dna_) {
+        sequence_ = dna_->text();
+        circular_ = dna_->isCircular();
+        features_ = dna_->featureList()->features();
+        title_ = fileNameOf(dna_->fileName().toStdString());
+        if (title_.empty())
+            title_ = "Untitled";
+    }
+    relayout();
+}
+
+void MapViewWindow::relayout() {
+    figures::MapOptions options;
+    options.enzymes = enzymeChoice->currentIndex() == 1 ? figures::EnzymeChoice::All : figures::EnzymeChoice::Unique;
+    options.features = showFeatures->isChecked();
+    options.orfMinCodons = static_cast<std::size_t>(orfMinimum->value());
+    options.zoom = zoom_;
+    options.title = title_;
+    canvas->setMap(figures::buildMapFigure({sequence_, circular_, features_}, options));
+}
+
+void MapViewWindow::zoomIn() {
+    zoom_ = std::min(zoom_ * kZoomStep, kMaxZoom);
+    relayout();
+}
+
+void MapViewWindow::zoomOut() {
+    zoom_ = std::max(zoom_ / kZoomStep, kMinZoom);
+    relayout();
+}
+
+void MapViewWindow::selectInDna(const figures::MapHit &hit) {
+    if (!dna_)
+        return;
+    // An item across the origin is selected up to the end of the text.
+    const std::size_t length = dna_->text().size();
+    const std::size_t from = std::min(hit.from, length), to = std::clamp(hit.to, from, length);
+    dna_->setSelection({from, to - from});
+    dna_->updateSelectionLabels();
+    dna_->updateGutter();
+    dna_->scrollToCaret();
+}
+
+void MapViewWindow::exportAs() {
+    const QString path =
+        dialogs().saveFile(this, QStringLiteral("SVG 图像|*.svg|PDF 文档|*.pdf|PNG 图像|*.png"), QStringLiteral("SVG"));
+    if (path.isEmpty())
+        return;
+    if (!exportFigure(map().figure, path))
+        showMessage(this, QStringLiteral("Error"), QString::fromLatin1(kCannotWriteFile), Buttons::Ok, Icon::Error);
+}
+
+void MapViewWindow::print() {
+    if (!dialogs().printerSetup(this))
+        return;
+    QPrinter &printer = sharedPrinter();
+    printer.setDocName(QStringLiteral("Map"));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    // The whole map on one page, as large as the page allows.
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const auto &figure = map().figure;
+    const double scale = std::min(page.width() / figure.width, page.height() / figure.height);
+    painter.scale(scale, scale);
+    paintFigure(painter, figure);
+    painter.end();
+}
+
+MapViewWindow *openMapView(DnaWindow &dna) {
+    auto *view = new MapViewWindow(dna);
+    if (WindowHost *host = dna.host())
+        host->addChildWindow(view, QSize(820, 620), false, ChildSize::outer);
+    else
+        view->show();
+    return view;
+}
+
+} // namespace basepad::ui

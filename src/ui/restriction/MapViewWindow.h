@@ -1,0 +1,74 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "core/documents/Features.h"
+#include "core/figures/MapFigure.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QMenuBar;
+class QScrollArea;
+class QSpinBox;
+class QTimer;
+
+namespace basepad::ui {
+
+class DnaWindow;
+class MapViewCanvas;
+
+/// The map view's menu items.
+struct MapViewActions {
+    QAction *exportFigure = nullptr, *print = nullptr, *close = nullptr;
+    QAction *zoomIn = nullptr, *zoomOut = nullptr;
+};
+
+/// The graphical map of one DNA window's sequence: a circle or a line with the cuts of the chosen
+/// enzymes, the features and the ORFs. A click on a site or a feature selects it in the DNA window.
+class MapViewWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapViewWindow(DnaWindow &dna, QWidget *parent = nullptr);
+
+    const MapViewActions &actions() const { return actions_; }
+    const figures::MapFigure &map() const;
+    double zoom() const { return zoom_; }
+
+    QComboBox *enzymeChoice = nullptr; ///< unique cutters or all
+    QSpinBox *orfMinimum = nullptr;    ///< codons; 0 draws no ORFs
+    QCheckBox *showFeatures = nullptr;
+    MapViewCanvas *canvas = nullptr;
+    QScrollArea *scrollArea = nullptr;
+
+public slots:
+    /// Reads the DNA window again (text, topology, features) and lays the map out anew.
+    void rebuild();
+    void zoomIn();
+    void zoomOut();
+    void exportAs();
+    void print();
+    /// Selects what a hit stands for in the DNA window, if that window is still open.
+    void selectInDna(const basepad::figures::MapHit &hit);
+
+private:
+    void relayout();
+
+    QPointer<DnaWindow> dna_;
+    std::string sequence_;
+    bool circular_ = false;
+    std::vector<Feature> features_;
+    std::string title_;
+    double zoom_ = 1.0;
+    QMenuBar *menuBar_ = nullptr;
+    QTimer *followEdits_ = nullptr;
+    MapViewActions actions_;
+};
+
+/// Opens a map view of the DNA window's sequence as a child of its frame.
+MapViewWindow *openMapView(DnaWindow &dna);
+
+} // namespace basepad::ui
