@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -208,19 +210,23 @@ private slots:
             QSKIP("pdftotext (poppler-utils) is not installed");
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("seq.pdf"));
-        QPrinter &printer = sharedPrinter();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-
+        const auto textOf = [&](const QString &file) {
+            QProcess p;
+            p.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
+            p.waitForFinished(20000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
         std::string text;
         for (int i = 0; i < 2701; ++i)
             text += "ACGT"[i % 4];
         DnaWindow *w = dnaWindow(text);
+        fake.printAnswer = true;
+        fake.printFile = pdf;
+        triggerAction(w->actions().printSetup);
         triggerAction(w->actions().print);
-        QProcess p;
-        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(20000));
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY(fake.messages().isEmpty());
+        QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("已打印到 ") + QDir::toNativeSeparators(pdf));
+        const QString out = textOf(pdf);
         // Blanks are compared loosely: the text extraction spaces the columns by their position.
         QStringList pages = out.split(QLatin1Char('\f'));
         for (QString &page : pages)
@@ -234,17 +240,53 @@ private slots:
         QVERIFY(pages[0].endsWith(QStringLiteral(" 2700")));
         QCOMPARE(pages[1], QStringLiteral("A 2701"));
 
-        // The protein window prints its own title, without "Date: ".
+        // The protein window prints its own title, without "Date: ", on the same setup; the
+        // first print is kept and the second goes to a fresh name beside it.
         ProteinWindow *pw = frame->newProteinWindow();
         pw->setText("MKV");
         triggerAction(pw->actions().print);
-        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(20000));
-        const QString pout = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        const QString second = dir.filePath(QStringLiteral("seq-2.pdf"));
+        QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("已打印到 ") + QDir::toNativeSeparators(second));
+        QVERIFY(textOf(pdf).contains(QStringLiteral("DNA->Untitled")));
+        const QString pout = textOf(second).simplified();
         QVERIFY2(pout.contains(QStringLiteral("Printed by Seqlore, ")), qPrintable(pout));
         QVERIFY(!pout.contains(QStringLiteral("Date: ")));
         QVERIFY(pout.contains(QStringLiteral(", Protein->Untitled")));
         QVERIFY(pout.contains(QStringLiteral("MKV 3")));
+
+        // The setup shows the chosen file again; confirming it lets the next print replace it (the
+        // dialog asked), once.
+        fake.printFile.clear();
+        triggerAction(pw->actions().printSetup);
+        QCOMPARE(fake.setupShowed.last(), pdf);
+        triggerAction(pw->actions().print);
+        QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("已打印到 ") + QDir::toNativeSeparators(pdf));
+        QVERIFY(textOf(pdf).simplified().contains(QStringLiteral("MKV 3")));
+        triggerAction(w->actions().print);
+        QCOMPARE(frame->statusBar()->currentMessage(),
+                 QStringLiteral("已打印到 ") + QDir::toNativeSeparators(dir.filePath(QStringLiteral("seq-3.pdf"))));
+        fake.printAnswer = false;
+    }
+
+    void printingToAFolderChoosesAFreshFileInIt() {
+        // The setup dialog offers a folder until a name is typed; printing then still works.
+        QTemporaryDir dir;
+        QFile existing(dir.filePath(QStringLiteral("Basepad.pdf")));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("mine");
+        existing.close();
+        fake.printAnswer = true;
+        fake.printFile = dir.path() + QLatin1Char('/');
+        DnaWindow *w = dnaWindow("ACGT");
+        triggerAction(w->actions().printSetup);
+        triggerAction(w->actions().print);
+        QVERIFY(fake.messages().isEmpty());
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Basepad-2.pdf"))).size() > 0);
+        QFile again(existing.fileName());
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), QByteArray("mine"));
+        fake.printAnswer = false;
+        fake.printFile.clear();
     }
 };
 

@@ -317,10 +317,10 @@ void AlignmentWindow::saveAs() {
 }
 
 void AlignmentWindow::printRows(bool shaded) {
-    if (!basepad::ui::dialogs().printerSetup(this))
+    if (!basepad::ui::editPrintSetup(this))
         return;
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    basepad::ui::printJob(basepad::alignmentPrintJob(model_.nameList, model_.seqTexts, shaded, date.toStdString()));
+    basepad::ui::printFromWindow(this, basepad::alignmentPrintJob(model_.nameList, model_.seqTexts, shaded, date.toStdString()));
 }
 
 void AlignmentWindow::printShaded() { printRows(true); }

@@ -1,10 +1,30 @@
 #include "ui/common/Printing.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPrinter>
+#include <QStatusBar>
+
+#include "ui/common/UserDialogs.h"
 
 namespace basepad::ui {
+
+namespace {
+
+/// The file the last confirmed setup chose, until a print has used it.
+QString &fileAskedAbout() {
+    static QString file;
+    return file;
+}
+
+bool printsToFile(const QPrinter &printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
+}
+
+} // namespace
 
 QPrinter &sharedPrinter() {
     static QPrinter printer(QPrinter::HighResolution);
@@ -16,13 +36,57 @@ QPrinter &sharedPrinter() {
     return printer;
 }
 
-bool printJob(const basepad::PrintJob &job, QPrinter *printer) {
-    QPrinter &target = printer ? *printer : sharedPrinter();
+bool editPrintSetup(QWidget *parent) {
+    QPrinter &printer = sharedPrinter();
+    if (!dialogs().printerSetup(parent, printer))
+        return false;
+    fileAskedAbout() = printsToFile(printer) ? printer.outputFileName() : QString();
+    return true;
+}
+
+QString nextOutputFile(const QPrinter &printer) {
+    if (!printsToFile(printer))
+        return {};
+    QString chosen = printer.outputFileName();
+    // The setup dialog offers a folder as the file until a name is typed; such a choice still prints.
+    if (chosen.isEmpty() || chosen.endsWith(QLatin1Char('/')) || QFileInfo(chosen).isDir()) {
+        const QString dir = chosen.isEmpty() ? QDir::homePath() : chosen;
+        chosen = QDir(dir).filePath(QStringLiteral("Basepad.pdf"));
+    } else if (chosen == fileAskedAbout()) {
+        return chosen;
+    }
+    if (!QFileInfo::exists(chosen))
+        return chosen;
+    const QFileInfo info(chosen);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString stem = info.dir().filePath(info.completeBaseName());
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(suffix);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+QString printJob(const basepad::PrintJob &job) {
+    QPrinter &target = sharedPrinter();
     target.setResolution(job.dotsPerInch);
     target.setDocName(QString::fromStdString(job.title));
+    // The job goes to its own file; the printer keeps the name the user chose for the next one.
+    const QString chosen = target.outputFileName();
+    const QString file = nextOutputFile(target);
+    if (!file.isEmpty())
+        target.setOutputFileName(file);
+    struct Restore {
+        QPrinter &printer;
+        QString name;
+        ~Restore() {
+            if (printer.outputFileName() != name)
+                printer.setOutputFileName(name);
+        }
+    } restore{target, chosen};
     QPainter painter;
     if (!painter.begin(&target))
-        return false;
+        return {};
     // Device units of the layout are printer dots; the painter's coordinates are the same at this resolution.
     for (std::size_t p = 0; p < job.pages.size(); ++p) {
         if (p > 0)
@@ -40,7 +104,23 @@ bool printJob(const basepad::PrintJob &job, QPrinter *printer) {
             painter.drawText(t.x, t.y + painter.fontMetrics().ascent(), QString::fromUtf8(t.text.c_str()));
         }
     }
-    return painter.end();
+    if (!painter.end())
+        return {};
+    if (file == fileAskedAbout())
+        fileAskedAbout().clear(); // asked about once, written once
+    return file.isEmpty() ? target.printerName() : file;
+}
+
+bool printFromWindow(QWidget *from, const basepad::PrintJob &job) {
+    const QString where = printJob(job);
+    if (where.isEmpty()) {
+        showMessage(from, QStringLiteral("Error"), QStringLiteral("The printer could not start the job."), Buttons::Ok,
+                    Icon::Error);
+        return false;
+    }
+    if (auto *frame = qobject_cast<QMainWindow *>(from ? from->window() : nullptr))
+        frame->statusBar()->showMessage(QStringLiteral("已打印到 %1").arg(QDir::toNativeSeparators(where)));
+    return true;
 }
 
 } // namespace basepad::ui

@@ -5,7 +5,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "ui/common/Printing.h"
 
 namespace basepad::ui {
 namespace {
@@ -61,8 +60,8 @@ public:
                                                                                          : QString();
     }
 
-    bool printerSetup(QWidget *parent) override {
-        QPrintDialog dialog(&sharedPrinter(), parent);
+    bool printerSetup(QWidget *parent, QPrinter &printer) override {
+        QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     }
 };

@@ -4,6 +4,7 @@
 
 #include "core/util/NativeName.h"
 
+class QPrinter;
 class QWidget;
 
 namespace basepad::ui {
@@ -24,8 +25,9 @@ public:
     /// "Description|*.ext|Description|*.ext" form of the product's dialogs.
     virtual QString openFile(QWidget *parent, const QString &filter, const QString &defaultExtension) = 0;
     virtual QString saveFile(QWidget *parent, const QString &filter, const QString &defaultExtension) = 0;
-    /// The platform printer setup dialog on the shared printer; true when confirmed.
-    virtual bool printerSetup(QWidget *parent) = 0;
+    /// The platform printer setup dialog on printer (the shared one); true when confirmed, and the
+    /// printer then holds the choice.
+    virtual bool printerSetup(QWidget *parent, QPrinter &printer) = 0;
 };
 
 /// The dialogs in use: real Qt dialogs unless a test installed its own.

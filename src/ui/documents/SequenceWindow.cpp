@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "ui/common/ChildWindows.h"
+#include "ui/common/Printing.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/GutterView.h"
 #include "ui/documents/RulerView.h"
@@ -415,7 +416,7 @@ void SequenceWindow::exitProgram() {
     window()->close();
 }
 
-void SequenceWindow::printSetup() { dialogs().printerSetup(this); }
+void SequenceWindow::printSetup() { editPrintSetup(this); }
 
 void SequenceWindow::undo() {
     editor_->undo();

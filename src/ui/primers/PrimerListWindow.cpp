@@ -110,7 +110,7 @@ PrimerPairListWindow *PrimerListWindow::showBestPairs() {
 PrimerPairListWindow *PrimerListWindow::showAllPairs() { return openPairList(allPairs(forward_, reverse_)); }
 
 void PrimerListWindow::print() {
-    basepad::ui::printJob(primerListPrintJob(forward_, reverse_, basepad::currentDateTimeText()));
+    basepad::ui::printFromWindow(this, primerListPrintJob(forward_, reverse_, basepad::currentDateTimeText()));
 }
 
 PrimerPairListWindow *PrimerListWindow::openPairList(std::vector<PrimerPair> pairs) {

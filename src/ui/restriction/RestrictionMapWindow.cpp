@@ -215,9 +215,9 @@ void RestrictionMapWindow::saveAs() {
 }
 
 void RestrictionMapWindow::print() {
-    if (!dialogs().printerSetup(this))
+    if (!editPrintSetup(this))
         return;
-    printJob(mapPrintJob(mapLines()));
+    printFromWindow(this, mapPrintJob(mapLines()));
 }
 
 void RestrictionMapWindow::closeWindow() {

@@ -112,14 +112,9 @@ OrfFinderDialog *openOrfFinder(DnaWindow &w) {
     return dialog;
 }
 
-bool printSequenceWindow(SequenceWindow &w, QPrinter *printer) {
-    const basepad::PrintJob job =
-        basepad::sequencePrintJob(w.kind(), w.text(), w.windowTitle().toStdString(), basepad::currentDateTimeText());
-    if (printJob(job, printer))
-        return true;
-    showMessage(&w, QStringLiteral("Error"), QStringLiteral("The printer could not start the job."), Buttons::Ok,
-                Icon::Error);
-    return false;
+bool printSequenceWindow(SequenceWindow &w) {
+    return printFromWindow(&w, basepad::sequencePrintJob(w.kind(), w.text(), w.windowTitle().toStdString(),
+                                                         basepad::currentDateTimeText()));
 }
 
 

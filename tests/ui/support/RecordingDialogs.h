@@ -1,6 +1,7 @@
 #pragma once
 #include <QAction>
 #include <QList>
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -26,6 +27,10 @@ public:
     std::deque<QString> openPaths, savePaths;
     QString openPath, savePath; ///< when no path is queued ("" = cancelled)
     bool printAnswer = false;
+    /// A confirmed printer setup chooses this PDF file, when set, as the user would in the dialog.
+    QString printFile;
+    /// The output file each printer setup showed when it opened.
+    QStringList setupShowed;
 
     QList<ShownMessage> shown;
     QStringList openFilters, saveFilters, openExtensions, saveExtensions;
@@ -63,7 +68,14 @@ public:
         saveExtensions.append(extension);
         return take(savePaths, savePath);
     }
-    bool printerSetup(QWidget *) override { return printAnswer; }
+    bool printerSetup(QWidget *, QPrinter &printer) override {
+        setupShowed.append(printer.outputFileName());
+        if (printAnswer && !printFile.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printFile);
+        }
+        return printAnswer;
+    }
 
 private:
     static QString take(std::deque<QString> &queue, const QString &fallback) {
