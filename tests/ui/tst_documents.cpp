@@ -419,39 +419,41 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("DNA->Untitled"));
     }
 
-    void proteinFindSearchesTheCurrentProteinWindow() {
+    void proteinFindSearchesTheWindowItWasOpenedFrom() {
         ProteinWindow *older = frame->newProteinWindow();
         older->setText("KLKL");
         ProteinWindow *newer = frame->newProteinWindow();
         newer->setText("MKLKL");
-        auto *find = new FindDialog(basepad::SeqKind::Protein, frame, frame);
+        older->actions().find->trigger();
+        auto *find = frame->findChildren<FindDialog *>().last();
+        QCOMPARE(find->windowTitle(), QStringLiteral("查找蛋白质序列"));
         find->entryEdit->setText(QStringLiteral("kl"));
         find->find();
-        QCOMPARE(newer->selection().start, 1u);
-        QCOMPARE(newer->selection().length, 2u);
-        QCOMPARE(labels(newer), QStringList({"2", "3", "2"}));
-        find->findNext();
-        QCOMPARE(newer->selection().start, 3u);
+        QCOMPARE(older->selection().start, 0u);
+        QCOMPARE(older->selection().length, 2u);
+        QCOMPARE(labels(older), QStringList({"1", "2", "2"}));
+        QTest::keyClick(find->entryEdit, Qt::Key_Return); // "继续查找" after a hit
+        QCOMPARE(older->selection().start, 2u);
         find->findNext();
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Serach results..."));
         QCOMPARE(fake->shown.last().text, QStringLiteral("No more match found!"));
         QCOMPARE(fake->shown.last().icon, Icon::Exclamation);
-        QCOMPARE(older->selection().length, 0u);
+        QCOMPARE(newer->selection().length, 0u);
 
         find->entryEdit->setText(QString());
         find->find();
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Search results..."));
         QCOMPARE(fake->shown.last().text, QStringLiteral("No match found!"));
 
-        // The window it searches has closed: nothing to act on, and it says so.
-        newer->setModified(false);
-        frame->mdiArea()->subWindowList().last()->close();
+        // The window it searched has closed: the remaining protein window is searched.
+        older->setModified(false);
+        for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList())
+            if (sub->widget() == older)
+                sub->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto before = fake->shown.size();
         find->entryEdit->setText(QStringLiteral("KL"));
         find->find();
-        QCOMPARE(fake->shown.size(), before + 1);
-        QCOMPARE(older->selection().length, 0u);
+        QCOMPARE(newer->selection().start, 1u);
         find->close();
     }
 };

@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(frame->currentProteinWindow()->header(), QStringLiteral("Translation of Untitled "));
     }
 
-    void findDialogActsOnTheCurrentDnaWindow() {
+    void findDialogActsOnTheWindowItWasOpenedFrom() {
         DnaWindow *older = dnaWindow("ttgaattgaa");
         triggerAction(older->actions().find);
         FindDialog *d = lastFindDialog(frame);
@@ -135,46 +135,77 @@ private slots:
         QVERIFY(!d->isModal());
         QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(d->entryEdit->text().isEmpty());
-        const auto olderSelection = older->selection();
         DnaWindow *newer = dnaWindow("CATGAAATAGGgaa");
-        d->entryEdit->setText(QStringLiteral("gaa"));
-        d->find();
-        QCOMPARE(selectionOf(newer), QStringLiteral("4-6"));
-        QCOMPARE(older->selection().start, olderSelection.start); // the older window is not searched
-        QCOMPARE(older->selection().length, olderSelection.length);
-        d->findNext();
-        QCOMPARE(selectionOf(newer), QStringLiteral("12-14"));
+        QCOMPARE(frame->currentDnaWindow(), newer);
+        QTest::keyClicks(d->entryEdit, QStringLiteral("gaa"));
+        QTest::keyClick(d->entryEdit, Qt::Key_Return); // "查找"
+        QCOMPARE(selectionOf(older), QStringLiteral("3-5"));
+        QCOMPARE(newer->selection().length, 0u); // the newest window is not searched
+        QTest::keyClick(d->entryEdit, Qt::Key_Return); // after a hit Enter is "继续查找"
+        QCOMPARE(selectionOf(older), QStringLiteral("8-10"));
         QVERIFY(fake.messages().isEmpty());
-        d->findNext();
+        QTest::keyClick(d->entryEdit, Qt::Key_Return);
         QCOMPARE(fake.messages(), QStringList{"Serach results...: No more match found!"});
+        // A pattern typed anew starts from the beginning again.
+        QTest::keyClick(d->entryEdit, Qt::Key_Backspace);
+        QTest::keyClick(d->entryEdit, Qt::Key_Return);
+        QCOMPARE(selectionOf(older), QStringLiteral("3-4"));
 
-        // The same dialog switches to ORF mode when its entry says so.
-        d->entryEdit->setText(QStringLiteral("To find ORF???"));
-        d->find();
-        QCOMPARE(selectionOf(newer), QStringLiteral("2-10"));
-        d->findNext();
-        QCOMPARE(fake.messages().last(), QStringLiteral("Serach results...: No more ORF found!"));
-
-        // Each dialog has its own fields; the ORF command opens one with the ORF entry.
+        // The ORF command opens its own dialog with the ORF entry, on its own window.
         triggerAction(newer->actions().findOrf);
         FindDialog *orf = lastFindDialog(frame);
         QVERIFY(orf != d);
         QCOMPARE(orf->entryEdit->text(), QStringLiteral("To find ORF???"));
         orf->find();
         QCOMPARE(selectionOf(newer), QStringLiteral("2-10"));
-
+        orf->findNext();
+        QCOMPARE(fake.messages().last(), QStringLiteral("Serach results...: No more ORF found!"));
         d->entryEdit->clear();
         d->find();
         QCOMPARE(fake.messages().last(), QStringLiteral("Search results...: No match found!"));
 
-        // When the current DNA window has closed, the dialog acts on no window and says so.
+        // A hidden result window is never searched: once the opener has closed, the dialog acts on
+        // the visible DNA window that was active last.
+        older->setSelection({0, 0});
+        triggerAction(older->actions().reverse); // aagttaagtt
+        DnaWindow *result = frame->currentDnaWindow();
+        QMdiSubWindow *resultSub = nullptr, *olderSub = nullptr, *newerSub = nullptr;
+        for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList()) {
+            if (sub->widget() == result)
+                resultSub = sub;
+            else if (sub->widget() == older)
+                olderSub = sub;
+            else if (sub->widget() == newer)
+                newerSub = sub;
+        }
+        frame->mdiArea()->setActiveSubWindow(newerSub);
+        frame->mdiArea()->setActiveSubWindow(resultSub);
+        resultSub->hide();
+        older->setModified(false);
+        olderSub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        d->entryEdit->setText(QStringLiteral("aag"));
+        d->find();
+        QCOMPARE(d->searchedWindow(), newer);
+        QCOMPARE(result->selection().length, 0u);
+        QCOMPARE(fake.messages().last(), QStringLiteral("Search results...: No match found!"));
+        d->entryEdit->setText(QStringLiteral("gaa"));
+        d->find();
+        QCOMPARE(selectionOf(newer), QStringLiteral("4-6"));
+
+        // With the newest closed as well, Find keeps working on what is left, until nothing is.
         newer->setModified(false);
+        newerSub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        resultSub->show();
+        orf->entryEdit->setText(QStringLiteral("gtt"));
+        orf->find();
+        QCOMPARE(selectionOf(result), QStringLiteral("3-5"));
+        result->setModified(false);
         for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList())
-            if (sub->widget() == newer)
+            if (qobject_cast<DnaWindow *>(sub->widget()))
                 sub->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!frame->currentDnaWindow());
-        d->entryEdit->setText(QStringLiteral("gaa"));
         d->find();
         QCOMPARE(fake.messages().last(), QStringLiteral("Search results...: No DNA window is open."));
         d->close();

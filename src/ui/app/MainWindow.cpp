@@ -82,6 +82,18 @@ DnaWindow *MainWindow::currentDnaWindow() const { return currentDna_.data(); }
 
 ProteinWindow *MainWindow::currentProteinWindow() const { return currentProtein_.data(); }
 
+template <typename W> W *MainWindow::lastActive() const {
+    const QList<QMdiSubWindow *> order = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (auto *w = qobject_cast<W *>((*it)->widget()); w && (*it)->isVisible())
+            return w;
+    return nullptr;
+}
+
+DnaWindow *MainWindow::activeDnaWindow() const { return lastActive<DnaWindow>(); }
+
+ProteinWindow *MainWindow::activeProteinWindow() const { return lastActive<ProteinWindow>(); }
+
 void MainWindow::updateMenus() {
     // The active document window's menus take the place of the frame's "文件" menu;
     // "窗口" and "帮助" stay at the right.

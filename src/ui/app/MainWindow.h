@@ -28,6 +28,8 @@ public:
     // WindowHost
     DnaWindow *currentDnaWindow() const override;
     ProteinWindow *currentProteinWindow() const override;
+    DnaWindow *activeDnaWindow() const override;
+    ProteinWindow *activeProteinWindow() const override;
     DnaWindow *newDnaWindow() override;
     ProteinWindow *newProteinWindow() override;
     DnaWindow *showDnaResult(const std::string &text, const std::string &header) override;
@@ -59,6 +61,7 @@ protected:
 
 private:
     QString askOpenPath();
+    template <typename W> W *lastActive() const;
 
     QMdiArea *mdiArea_ = nullptr;
     QMenu *fileMenu_ = nullptr, *windowMenu_ = nullptr, *helpMenu_ = nullptr;

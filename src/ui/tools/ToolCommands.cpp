@@ -64,7 +64,7 @@ void askTableAndTranslate(DnaWindow &w) {
 
 void openFindDialog(DnaWindow &w, const QString &entry) {
     QWidget *owner = w.host() ? w.host()->hostWidget() : &w;
-    auto *dialog = new FindDialog(SeqKind::Dna, w.host(), owner);
+    auto *dialog = new FindDialog(SeqKind::Dna, w.host(), owner, &w);
     dialog->entryEdit->setText(entry);
     dialog->show();
     w.updateSelectionLabels();
@@ -139,7 +139,8 @@ void installToolCommands(ProteinWindow &w) {
     ProteinWindow *self = &w;
     hook(w, w.actions().print, [self] { printSequenceWindow(*self); });
     hook(w, w.actions().find, [self] {
-        auto *dialog = new FindDialog(SeqKind::Protein, self->host(), self->host() ? self->host()->hostWidget() : self);
+        auto *dialog =
+            new FindDialog(SeqKind::Protein, self->host(), self->host() ? self->host()->hostWidget() : self, self);
         dialog->show();
     });
 }
