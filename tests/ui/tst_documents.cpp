@@ -20,6 +20,10 @@
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
 #include "ui/documents/FindDialog.h"
+#include "ui/alignment/AlignmentWindow.h"
+#include "ui/primers/PrimerListWindow.h"
+#include "ui/restriction/RestrictionCommands.h"
+#include "ui/restriction/RestrictionMapWindow.h"
 
 #include "support/RecordingDialogs.h"
 
@@ -417,6 +421,34 @@ private slots:
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Error"));
         QCOMPARE(w->text(), std::string("acgt"));
         QCOMPARE(w->windowTitle(), QStringLiteral("DNA->Untitled"));
+    }
+
+    void childWindowsShowTheirMenusInTheFramesMenuBar() {
+        DnaWindow *dna = frame->currentDnaWindow();
+        dna->setText("AAAAgaattcAAAA");
+        auto *primers = new PrimerListWindow(dna);
+        frame->addChildWindow(primers, QSize(636, 509), false);
+        QWidget *map = openRestrictionMap(*dna);
+        QWidget *alignment = openAlignmentWindow(*dna, frame);
+        struct Case {
+            QWidget *w;
+            QStringList menus;
+        };
+        const Case cases[] = {
+            {map, {"文件", "绘制图谱", "窗口", "帮助"}},
+            {primers, {"文件", "引物碱基对", "窗口", "帮助"}},
+            {alignment, {"文件", "编辑", "队列", "窗口", "帮助"}},
+            {dna, {"文件", "编辑", "转换", "限制性酶切图谱", "PCR 引物设计", "序列比对", "窗口", "帮助"}},
+        };
+        for (const Case &c : cases) {
+            frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(c.w->parentWidget()));
+            QCOMPARE(menuBarTexts(*frame), c.menus);
+            for (QMenuBar *own : c.w->findChildren<QMenuBar *>())
+                QVERIFY(!own->isVisible());
+            // The merged entries are the child's own: they act on it.
+            if (auto *m = dynamic_cast<FrameMenus *>(c.w))
+                QCOMPARE(frame->menuBar()->actions().first(), m->menuBarActions().first());
+        }
     }
 
     void proteinFindSearchesTheWindowItWasOpenedFrom() {

@@ -227,6 +227,8 @@ AlignmentWindow::~AlignmentWindow() {
         runWatcher_->cancel();
 }
 
+QList<QAction *> AlignmentWindow::menuBarActions() const { return menuBar_->actions(); }
+
 QString AlignmentWindow::statusText() const { return status_->text(); }
 
 void AlignmentWindow::setStatusText(const QString &text) { status_->setText(text); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/alignment/AlignmentWorkspace.h"
+#include "ui/common/ChildWindows.h"
 
 class QAction;
 class QLabel;
@@ -31,7 +32,7 @@ struct AlignmentWindowActions {
 
 /// The alignment window: gathers sequence files, runs its own alignment engine off the
 /// user-interface thread, and shows, edits, saves and prints the result.
-class AlignmentWindow : public QWidget {
+class AlignmentWindow : public QWidget, public FrameMenus {
     Q_OBJECT
 public:
     explicit AlignmentWindow(QWidget *parent = nullptr);
@@ -39,6 +40,8 @@ public:
 
     basepad::AlignmentWorkspace &model() { return model_; }
     const AlignmentWindowActions &actions() const { return actions_; }
+    /// "文件", "编辑" and "队列", for a frame that merges them.
+    QList<QAction *> menuBarActions() const override;
     basepad::ui::AlignmentListView *nameList() const { return nameList_; }
     basepad::ui::AlignmentListView *alignmentList() const { return alignmentList_; }
     QString statusText() const;

@@ -28,6 +28,8 @@ const char *kFrameOpenFilter = "%1 DNA Files|*.dna|%1 Protein Files|*.pro|Text F
 
 SequenceWindow *documentOf(QMdiSubWindow *sub) { return sub ? qobject_cast<SequenceWindow *>(sub->widget()) : nullptr; }
 
+FrameMenus *menusOf(QMdiSubWindow *sub) { return sub ? dynamic_cast<FrameMenus *>(sub->widget()) : nullptr; }
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
@@ -95,11 +97,11 @@ DnaWindow *MainWindow::activeDnaWindow() const { return lastActive<DnaWindow>();
 ProteinWindow *MainWindow::activeProteinWindow() const { return lastActive<ProteinWindow>(); }
 
 void MainWindow::updateMenus() {
-    // The active document window's menus take the place of the frame's "文件" menu;
+    // The active child window's menus take the place of the frame's "文件" menu;
     // "窗口" and "帮助" stay at the right.
     QMenuBar *bar = menuBar();
     bar->clear();
-    if (SequenceWindow *w = documentOf(mdiArea_->currentSubWindow())) {
+    if (FrameMenus *w = menusOf(mdiArea_->currentSubWindow())) {
         for (QAction *a : w->menuBarActions())
             bar->addAction(a);
     } else {
@@ -112,6 +114,10 @@ void MainWindow::updateMenus() {
 QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool centred, ChildSize sizeOf) {
     QMdiSubWindow *sub = mdiArea_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Its menus show in the frame's menu bar: one "文件" on screen.
+    if (dynamic_cast<FrameMenus *>(w))
+        for (QMenuBar *own : w->findChildren<QMenuBar *>(Qt::FindDirectChildrenOnly))
+            own->hide();
     w->resize(clientSize);
     sub->show();
     // The frame around the child is known only once it is shown.

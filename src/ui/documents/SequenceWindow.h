@@ -6,6 +6,7 @@
 #include "core/documents/Alphabet.h"
 #include "core/documents/EditorLayout.h"
 #include "core/documents/SequenceDocument.h"
+#include "ui/common/ChildWindows.h"
 
 class QAction;
 class QLabel;
@@ -37,7 +38,7 @@ struct SequenceWindowActions {
 
 /// What the DNA and the protein window share: the document, the tool bar, the status panel,
 /// the ruler, the gutter and the text area, and the file and edit commands.
-class SequenceWindow : public QWidget {
+class SequenceWindow : public QWidget, public FrameMenus {
     Q_OBJECT
 public:
     ~SequenceWindow() override;
@@ -73,7 +74,7 @@ public:
     /// The window's menu items (each kind returns its own, larger set).
     virtual const SequenceWindowActions &actions() const = 0;
     /// The entries this window puts in the frame's menu bar while it is active.
-    const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
+    QList<QAction *> menuBarActions() const override { return menuBarActions_; }
 
     /// Reads record number record (0-based) of the file; FASTA, GenBank and EMBL files are read
     /// by record, every other file as one. A refused file shows why and changes nothing.

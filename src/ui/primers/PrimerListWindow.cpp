@@ -107,6 +107,8 @@ PrimerPairListWindow *PrimerListWindow::showBestPairs() {
     return openPairList(bestPairs(forward_, reverse_, product));
 }
 
+QList<QAction *> PrimerListWindow::menuBarActions() const { return menuBar->actions(); }
+
 PrimerPairListWindow *PrimerListWindow::showAllPairs() { return openPairList(allPairs(forward_, reverse_)); }
 
 void PrimerListWindow::print() {
