@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -226,6 +227,101 @@ private slots:
         fake->answers = {Answer::No, Answer::No};
         QVERIFY(frame->close());
         QCOMPARE(fake->shown.size(), 4); // asked once each, not again while closing
+    }
+
+    void saveNeverReplacesAForeignFile() {
+        struct Case {
+            const char *name;
+            QByteArray bytes;
+            basepad::SeqKind kind;
+            const char *proposed;
+        };
+        const Case cases[] = {
+            {"report.gb", "LOCUS       x  4 bp DNA\nFEATURES\n     gene  1..4\nORIGIN\n        1 acgt\n//\n",
+             basepad::SeqKind::Dna, "report.dna"},
+            {"reads.fasta", ">one\nACGT\n", basepad::SeqKind::Dna, "reads.dna"},
+            {"notes.txt", "head..\nacgt", basepad::SeqKind::Dna, "notes.dna"},
+            {"chain.txt", ">p\nMKV\n", basepad::SeqKind::Protein, "chain.pro"},
+        };
+        for (const Case &c : cases) {
+            const QString path = writeFile(dir, c.name, c.bytes);
+            SequenceWindow *w = c.kind == basepad::SeqKind::Dna ? static_cast<SequenceWindow *>(frame->newDnaWindow())
+                                                                 : frame->newProteinWindow();
+            QVERIFY(w->readFile(path));
+            QVERIFY2(w->isForeignFile(), c.name);
+            w->setText(w->text() + (c.kind == basepad::SeqKind::Dna ? "g" : "K"));
+            fake->savePath.clear();
+            w->actions().save->trigger(); // Save As, cancelled: nothing written
+            QCOMPARE(fake->saveProposals.last(), dir.filePath(c.proposed));
+            QFile original(path);
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            QCOMPARE(original.readAll(), c.bytes);
+            QVERIFY(w->isModified());
+
+            fake->savePath = dir.filePath(c.proposed);
+            w->actions().save->trigger();
+            QVERIFY(!w->isModified());
+            QCOMPARE(w->fileName(), dir.filePath(c.proposed));
+            // Now a native file: the next Save writes it again without asking.
+            const auto asked = fake->saveProposals.size();
+            w->setText(w->text() + (c.kind == basepad::SeqKind::Dna ? "a" : "M"));
+            w->actions().save->trigger();
+            QCOMPARE(fake->saveProposals.size(), asked);
+            QVERIFY(!w->isModified());
+            QFile native(dir.filePath(c.proposed));
+            QVERIFY(native.open(QIODevice::ReadOnly));
+            QVERIFY(native.readAll().endsWith(QByteArray::fromStdString(w->text())));
+
+            // A native file read back is saved over in place.
+            SequenceWindow *again = c.kind == basepad::SeqKind::Dna
+                                        ? static_cast<SequenceWindow *>(frame->newDnaWindow())
+                                        : frame->newProteinWindow();
+            QVERIFY(again->readFile(dir.filePath(c.proposed)));
+            QVERIFY(!again->isForeignFile());
+        }
+    }
+
+    void closingAWindowAsksForItsAlignmentWindowFirst() {
+        DnaWindow *dna = frame->currentDnaWindow();
+        auto *sub = qobject_cast<QMdiSubWindow *>(dna->parentWidget());
+        QPointer<AlignmentWindow> alignment = openAlignmentWindow(*dna, frame);
+        QVERIFY(!alignment->hasUnsavedEdits());
+        alignment->model().setRows({{"a", "b"}, {"AC-G", "ACTG"}});
+        QVERIFY(alignment->hasUnsavedEdits());
+
+        fake->answers = {Answer::Cancel};
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(fake->documentsAsked, QStringList{"序列比对"});
+        QVERIFY(alignment);
+        QCOMPARE(frame->currentDnaWindow(), dna); // Cancel keeps both open
+
+        // Yes saves the alignment; both then close, and nothing is asked twice.
+        fake->answers = {Answer::Yes};
+        fake->savePath = dir.filePath("rows.aln");
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(alignment.isNull());
+        QCOMPARE(frame->currentDnaWindow(), nullptr);
+        QCOMPARE(fake->documentsAsked.size(), 2);
+        QFile saved(dir.filePath("rows.aln"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("\r\n> a\r\nAC-G\r\n> b\r\nACTG"));
+    }
+
+    void exitNamesEachDocumentAndBringsItForward() {
+        DnaWindow *dna = frame->currentDnaWindow();
+        dna->setText("acgt");
+        frame->newProteinWindow();
+        frame->showProteinResult("MKZ", "Translation");
+        dna->setFileName(dir.filePath("first.dna"));
+        QStringList active;
+        fake->whenAskedToSave = [&] { active << frame->mdiArea()->activeSubWindow()->widget()->windowTitle(); };
+        fake->answers = {Answer::No, Answer::No};
+        QVERIFY(frame->close());
+        fake->whenAskedToSave = nullptr;
+        QCOMPARE(fake->documentsAsked, QStringList({"DNA->first.dna", "Protein->Untitled"}));
+        QCOMPARE(active, fake->documentsAsked);
     }
 
     void currentWindowIsTheNewestNotTheActive() {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QLabel>
 #include <QLocale>
@@ -22,6 +23,7 @@
 
 #include "ui/common/ChildWindows.h"
 #include "core/align/Engine.h"
+#include "ui/documents/SequenceWindow.h"
 #include "ui/documents/WindowHost.h"
 #include "ui/common/Printing.h"
 #include "ui/common/UserDialogs.h"
@@ -229,6 +231,34 @@ AlignmentWindow::~AlignmentWindow() {
 
 QList<QAction *> AlignmentWindow::menuBarActions() const { return menuBar_->actions(); }
 
+void AlignmentWindow::markSaved() {
+    savedNames_ = model_.nameList;
+    savedTexts_ = model_.seqTexts;
+}
+
+bool AlignmentWindow::hasUnsavedEdits() const {
+    return model_.nameList != savedNames_ || model_.seqTexts != savedTexts_;
+}
+
+bool AlignmentWindow::maybeSave() {
+    if (!hasUnsavedEdits())
+        return true;
+    switch (askSaveChanges(this)) {
+    case Answer::Yes:
+        saveAs();
+        return !hasUnsavedEdits(); // a cancelled or failed save keeps the window open
+    case Answer::No: return true;
+    default: return false;
+    }
+}
+
+void AlignmentWindow::closeEvent(QCloseEvent *e) {
+    if (closeConfirmed_ || maybeSave())
+        e->accept();
+    else
+        e->ignore();
+}
+
 QString AlignmentWindow::statusText() const { return status_->text(); }
 
 void AlignmentWindow::setStatusText(const QString &text) { status_->setText(text); }
@@ -289,6 +319,7 @@ void AlignmentWindow::importSequences() {
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
     loadIntoEngine(temp);
     setAlignEnabled(true);
+    markSaved(); // the sequences are in their files
 }
 
 void AlignmentWindow::openAlignedFile(const QString &path) {
@@ -302,6 +333,8 @@ void AlignmentWindow::openAlignedFile(const QString &path) {
     }
     showEngineRows(true);
     setAlignEnabled(true);
+    if (!path.isEmpty())
+        markSaved();
 }
 
 void AlignmentWindow::chooseAlignedFile() {
@@ -314,7 +347,9 @@ void AlignmentWindow::saveAs() {
     const QString path = basepad::ui::dialogs().saveFile(this, QString(), QString());
     if (path.isEmpty())
         return;
-    if (!basepad::writeAlignedFile(path.toStdString(), model_.rows()))
+    if (basepad::writeAlignedFile(path.toStdString(), model_.rows()))
+        markSaved();
+    else
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
 }
 
@@ -412,8 +447,11 @@ AlignmentWindow *openAlignmentWindow(QWidget &owner, WindowHost *host) {
     } else {
         form->show();
     }
-    // The window that opened it owns it: when that window goes, so does the alignment window.
+    // The window that opened it owns it: when that window goes, so does the alignment window, whose
+    // question the owner asks before it closes.
     QObject::connect(&owner, &QObject::destroyed, frameChild, [frameChild] { frameChild->close(); });
+    if (auto *document = qobject_cast<SequenceWindow *>(&owner))
+        document->addDependentWindow(form);
     return form;
 }
 

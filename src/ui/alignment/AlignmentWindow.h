@@ -32,7 +32,7 @@ struct AlignmentWindowActions {
 
 /// The alignment window: gathers sequence files, runs its own alignment engine off the
 /// user-interface thread, and shows, edits, saves and prints the result.
-class AlignmentWindow : public QWidget, public FrameMenus {
+class AlignmentWindow : public QWidget, public FrameMenus, public AsksBeforeClosing {
     Q_OBJECT
 public:
     explicit AlignmentWindow(QWidget *parent = nullptr);
@@ -45,6 +45,11 @@ public:
     basepad::ui::AlignmentListView *nameList() const { return nameList_; }
     basepad::ui::AlignmentListView *alignmentList() const { return alignmentList_; }
     QString statusText() const;
+    /// True while the rows differ from those last imported, opened or saved (edits, a run).
+    bool hasUnsavedEdits() const;
+    /// "Save Changes?" while there are unsaved edits: Yes saves as, Cancel keeps the window.
+    bool maybeSave() override;
+    void setCloseConfirmed() override { closeConfirmed_ = true; }
     bool isRunning() const { return running_; }
 
     /// Picks the files to import into the model's fileList; true when confirmed. By default the
@@ -74,6 +79,9 @@ public slots:
     void runAlignment();
     void undoAlignment();
 
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
 signals:
     /// A run has ended and its result is shown.
     void runFinished();
@@ -88,12 +96,15 @@ private:
     void updateActions();
     void finishRun(basepad::AlignedRows rows);
     void printRows(bool shaded);
+    void markSaved();
 
     basepad::AlignmentWorkspace model_;
     std::shared_ptr<EngineHost> host_;
     QFutureWatcher<basepad::AlignedRows> *runWatcher_ = nullptr;
     bool running_ = false;
     bool alignEnabled_ = true;
+    bool closeConfirmed_ = false;
+    std::vector<std::string> savedNames_, savedTexts_; ///< the rows as last imported, opened or saved
 
     QMenuBar *menuBar_ = nullptr;
     QToolBar *toolBar_ = nullptr;

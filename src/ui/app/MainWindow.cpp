@@ -26,8 +26,6 @@ const QSize kDocumentClientSize(625, 428);
 
 const char *kFrameOpenFilter = "%1 DNA Files|*.dna|%1 Protein Files|*.pro|Text Files|*.TXT|All Files|*.*";
 
-SequenceWindow *documentOf(QMdiSubWindow *sub) { return sub ? qobject_cast<SequenceWindow *>(sub->widget()) : nullptr; }
-
 FrameMenus *menusOf(QMdiSubWindow *sub) { return sub ? dynamic_cast<FrameMenus *>(sub->widget()) : nullptr; }
 
 } // namespace
@@ -253,14 +251,15 @@ void MainWindow::showAbout() {
 void MainWindow::closeEvent(QCloseEvent *e) {
     // Every modified window is asked first; a Cancel anywhere keeps the program running.
     const QList<QMdiSubWindow *> subs = mdiArea_->subWindowList();
+    const auto asking = [](QMdiSubWindow *sub) { return dynamic_cast<AsksBeforeClosing *>(sub->widget()); };
     for (QMdiSubWindow *sub : subs) {
-        if (SequenceWindow *w = documentOf(sub); w && !w->maybeSave()) {
+        if (AsksBeforeClosing *w = asking(sub); w && !w->maybeSave()) {
             e->ignore();
             return;
         }
     }
     for (QMdiSubWindow *sub : subs) {
-        if (SequenceWindow *w = documentOf(sub))
+        if (AsksBeforeClosing *w = asking(sub))
             w->setCloseConfirmed();
     }
     mdiArea_->closeAllSubWindows();

@@ -50,14 +50,28 @@ public:
                                                                                          : QString();
     }
 
-    QString saveFile(QWidget *parent, const QString &filter, const QString &defaultExtension) override {
+    QString saveFile(QWidget *parent, const QString &filter, const QString &defaultExtension,
+                     const QString &proposed) override {
         QFileDialog dialog(parent);
+        if (!proposed.isEmpty())
+            dialog.selectFile(proposed);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(toQtFilter(filter));
         dialog.setDefaultSuffix(QString(defaultExtension).remove(QLatin1Char('.')));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                          : QString();
+    }
+
+    Answer saveChangesQuestion(QWidget *parent, const QString &document) override {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confimation"), QStringLiteral("Save Changes?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+        box.setInformativeText(document);
+        switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return Answer::Cancel;
+        }
     }
 
     bool printerSetup(QWidget *parent, QPrinter &printer) override {
@@ -74,6 +88,11 @@ QtDialogs &qtDialogs() {
 UserDialogs *g_replacement = nullptr;
 
 } // namespace
+
+Answer UserDialogs::saveChangesQuestion(QWidget *parent, const QString &) {
+    return message(parent, QStringLiteral("Confimation"), QStringLiteral("Save Changes?"), Buttons::YesNoCancel,
+                   Icon::Question);
+}
 
 UserDialogs &dialogs() { return g_replacement ? *g_replacement : qtDialogs(); }
 

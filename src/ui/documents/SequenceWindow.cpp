@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -323,6 +325,9 @@ bool SequenceWindow::readFile(const QString &path, std::size_t record) {
         return false;
     }
     SequenceRecord &r = records[record];
+    // Only a file this program wrote may be saved over: anything else would lose its header.
+    const std::string nativeStart = std::string("Created by ") + kNativeName + ", Date: ";
+    foreignFile_ = records.size() > 1 || r.header.compare(0, nativeStart.size(), nativeStart) != 0;
     setFileName(path);
     setHeader(fromBytes(r.header));
     editor_->setText(r.sequence); // already filtered by the reader
@@ -366,7 +371,7 @@ void SequenceWindow::openFile() {
 }
 
 void SequenceWindow::save() {
-    if (doc_.isUntitled()) {
+    if (doc_.isUntitled() || foreignFile_) {
         saveAs();
         return;
     }
@@ -376,22 +381,30 @@ void SequenceWindow::save() {
 }
 
 void SequenceWindow::saveAs() {
-    const QString path = dialogs().saveFile(this, withNativeName(textsFor(doc_.kind).saveFilter),
-                                            QString::fromUtf8(textsFor(doc_.kind).saveExtension));
+    const KindTexts &texts = textsFor(doc_.kind);
+    // A foreign file is offered under its own name with the native extension, beside it.
+    QString proposed;
+    if (foreignFile_ && !doc_.isUntitled()) {
+        const QFileInfo info(fileName());
+        proposed = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') +
+                                       QString::fromUtf8(texts.saveExtension));
+    }
+    const QString path = dialogs().saveFile(this, withNativeName(texts.saveFilter),
+                                            QString::fromUtf8(texts.saveExtension), proposed);
     if (path.isEmpty())
         return;
     // Only a written file becomes the window's file; a failure keeps the old name and title.
     if (writeFile(path)) {
         setFileName(path);
         setModified(false);
+        foreignFile_ = false;
     }
 }
 
 bool SequenceWindow::maybeSave() {
     if (!doc_.modified)
         return true;
-    switch (showMessage(this, QStringLiteral("Confimation"), QStringLiteral("Save Changes?"), Buttons::YesNoCancel,
-                        Icon::Question)) {
+    switch (askSaveChanges(this)) {
     case Answer::Yes:
         save();
         return !doc_.modified; // a cancelled or failed save keeps the window open
@@ -400,11 +413,32 @@ bool SequenceWindow::maybeSave() {
     }
 }
 
+void SequenceWindow::addDependentWindow(QWidget *w) { dependents_.append(w); }
+
 void SequenceWindow::closeEvent(QCloseEvent *e) {
-    if (closeConfirmed_ || maybeSave())
+    if (closeConfirmed_) {
         e->accept();
-    else
+        return;
+    }
+    if (!maybeSave()) {
         e->ignore();
+        return;
+    }
+    // The windows that go with this one ask first; they are not asked again as they close.
+    QList<AsksBeforeClosing *> asked;
+    for (const QPointer<QWidget> &w : std::as_const(dependents_)) {
+        auto *d = dynamic_cast<AsksBeforeClosing *>(w.data());
+        if (!d)
+            continue;
+        if (!d->maybeSave()) {
+            e->ignore();
+            return;
+        }
+        asked.append(d);
+    }
+    for (AsksBeforeClosing *d : asked)
+        d->setCloseConfirmed();
+    e->accept();
 }
 
 void SequenceWindow::closeWindow() {

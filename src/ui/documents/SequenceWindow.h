@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ struct SequenceWindowActions {
 
 /// What the DNA and the protein window share: the document, the tool bar, the status panel,
 /// the ruler, the gutter and the text area, and the file and edit commands.
-class SequenceWindow : public QWidget, public FrameMenus {
+class SequenceWindow : public QWidget, public FrameMenus, public AsksBeforeClosing {
     Q_OBJECT
 public:
     ~SequenceWindow() override;
@@ -87,9 +88,15 @@ public:
     bool writeFile(const QString &path);
 
     /// The close question; true when the window may close (saved, or not wanted).
-    bool maybeSave();
+    bool maybeSave() override;
     /// The frame already asked this window's question on Exit: close without asking again.
-    void setCloseConfirmed() { closeConfirmed_ = true; }
+    void setCloseConfirmed() override { closeConfirmed_ = true; }
+    /// A window that goes when this one closes (an alignment window it opened): its question is
+    /// asked before this window closes, and a Cancel keeps both open.
+    void addDependentWindow(QWidget *w);
+    /// True while the document came from a file of another form than the native one (GenBank,
+    /// EMBL, FASTA, ...): its Save goes through Save As, never over that file.
+    bool isForeignFile() const { return foreignFile_; }
 
     SequenceEditor *editor() const { return editor_; }
     /// True between a press in the text and its release: the labels follow the drag.
@@ -146,6 +153,8 @@ private:
     std::vector<std::string> recordNames_;
     std::size_t recordIndex_ = 0;
     bool closeConfirmed_ = false;
+    bool foreignFile_ = false;
+    QList<QPointer<QWidget>> dependents_;
     int charsPerRow_ = basepad::kInitialCharsPerRow;
     int visibleRows_ = basepad::kInitialVisibleRows;
     std::size_t lastFirstRow_ = 0, lastRowCount_ = 0;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTest>
 #include <deque>
+#include <functional>
 
 #include "ui/common/UserDialogs.h"
 
@@ -34,6 +35,10 @@ public:
 
     QList<ShownMessage> shown;
     QStringList openFilters, saveFilters, openExtensions, saveExtensions;
+    QStringList saveProposals; ///< the path each save dialog started with ("" = none)
+    QStringList documentsAsked; ///< the document named by each "Save Changes?"
+    /// Called as each "Save Changes?" is asked, to look at the windows at that moment.
+    std::function<void()> whenAskedToSave;
 
     /// Every message so far as caption, separator, text.
     QStringList messages(const QString &separator = QStringLiteral(": ")) const {
@@ -63,7 +68,14 @@ public:
         openExtensions.append(extension);
         return take(openPaths, openPath);
     }
-    QString saveFile(QWidget *, const QString &filter, const QString &extension) override {
+    Answer saveChangesQuestion(QWidget *parent, const QString &document) override {
+        documentsAsked.append(document);
+        if (whenAskedToSave)
+            whenAskedToSave();
+        return UserDialogs::saveChangesQuestion(parent, document);
+    }
+    QString saveFile(QWidget *, const QString &filter, const QString &extension, const QString &proposed) override {
+        saveProposals.append(proposed);
         saveFilters.append(filter);
         saveExtensions.append(extension);
         return take(savePaths, savePath);
