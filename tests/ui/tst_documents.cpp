@@ -21,6 +21,7 @@
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
 #include "ui/documents/FindDialog.h"
+#include "ui/alignment/AlignmentListView.h"
 #include "ui/alignment/AlignmentWindow.h"
 #include "ui/primers/PrimerListWindow.h"
 #include "ui/restriction/RestrictionCommands.h"
@@ -545,6 +546,61 @@ private slots:
             if (auto *m = dynamic_cast<FrameMenus *>(c.w))
                 QCOMPARE(frame->menuBar()->actions().first(), m->menuBarActions().first());
         }
+    }
+
+    void standardShortcutsSaveOpenAndFindWhereverTheyApply() {
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        DnaWindow *dna = frame->currentDnaWindow();
+        ProteinWindow *pro = frame->newProteinWindow();
+        for (SequenceWindow *w : {static_cast<SequenceWindow *>(dna), static_cast<SequenceWindow *>(pro)}) {
+            frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+            w->editor()->setFocus();
+            const auto saves = fake->saveFilters.size(), opens = fake->openFilters.size();
+            const auto finds = frame->findChildren<FindDialog *>().size();
+            QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier); // untitled: Save As
+            QCOMPARE(fake->saveFilters.size(), saves + 1);
+            QTest::keyClick(w->editor(), Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(fake->openFilters.size(), opens + 1);
+            QTest::keyClick(w->editor(), Qt::Key_F, Qt::ControlModifier);
+            QCOMPARE(frame->findChildren<FindDialog *>().size(), finds + 1);
+            frame->findChildren<FindDialog *>().last()->close();
+        }
+        // The alignment window's own save and open answer in it.
+        AlignmentWindow *alignment = openAlignmentWindow(*dna, frame);
+        alignment->alignmentList()->setFocus();
+        const auto saves = fake->saveFilters.size(), opens = fake->openFilters.size();
+        QTest::keyClick(alignment->alignmentList(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(alignment->alignmentList(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(fake->saveFilters.size(), saves + 1);
+        QCOMPARE(fake->openFilters.size(), opens + 1);
+        QCOMPARE(fake->saveFilters.last(), QString()); // its Save as, not the sequence window's
+
+        // With no child window open, the frame's own "打开 DNA 文件" answers.
+        frame->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::keyClick(frame->mdiArea(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(fake->openFilters.size(), opens + 2);
+        QVERIFY(fake->openFilters.last().startsWith(QStringLiteral("Seqlore DNA Files")));
+    }
+
+    void windowMenuListsAndActivatesTheOpenWindows() {
+        DnaWindow *dna = frame->currentDnaWindow();
+        frame->newProteinWindow();
+        emit frame->windowMenu()->aboutToShow();
+        QStringList items;
+        for (QAction *a : frame->windowMenu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(items, QStringList({"平铺", "层叠", "排列图标", "-", "&1 DNA->Untitled", "&2 Protein->Untitled"}));
+        QVERIFY(frame->windowMenu()->actions().last()->isChecked());
+        frame->windowMenu()->actions().at(4)->trigger();
+        QCOMPARE(frame->mdiArea()->activeSubWindow()->widget(), dna);
+        // Listed anew each time it opens: a closed window is gone from it.
+        frame->mdiArea()->subWindowList().last()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        emit frame->windowMenu()->aboutToShow();
+        QCOMPARE(frame->windowMenu()->actions().size(), 5);
+        QVERIFY(frame->windowMenu()->actions().last()->isChecked());
     }
 
     void proteinFindSearchesTheWindowItWasOpenedFrom() {

@@ -156,8 +156,9 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     AlignmentWindowActions &a = actions_;
     QMenu *file = menuBar_->addMenu(QStringLiteral("文件"));
     a.importSequences = addItem(file, QStringLiteral("输入序列"), &AlignmentWindow::importSequences);
-    a.openAlignedFile = addItem(file, QStringLiteral("打开队列文件..."), &AlignmentWindow::chooseAlignedFile);
-    a.saveAs = addItem(file, QStringLiteral("保存为..."), &AlignmentWindow::saveAs);
+    a.openAlignedFile = addItem(file, QStringLiteral("打开队列文件..."), &AlignmentWindow::chooseAlignedFile,
+                                QKeySequence::Open);
+    a.saveAs = addItem(file, QStringLiteral("保存为..."), &AlignmentWindow::saveAs, QKeySequence::Save);
     a.printStyle = addItem(file, QStringLiteral("打印设置..."), &AlignmentWindow::printShaded);
     a.print = addItem(file, QStringLiteral("打印..."), &AlignmentWindow::print);
     a.close = addItem(file, QStringLiteral("关闭"), &AlignmentWindow::closeWindow);

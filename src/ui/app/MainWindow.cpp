@@ -48,7 +48,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     newMenu->addAction(QStringLiteral("新的 DNA 序列"), this, [this] { newDnaWindow(); });
     newMenu->addAction(QStringLiteral("新的蛋白质序列"), this, [this] { newProteinWindow(); });
     QMenu *openMenu = fileMenu_->addMenu(QStringLiteral("打开"));
-    openMenu->addAction(QStringLiteral("打开 DNA 文件"), this, &MainWindow::openDnaFile);
+    openMenu->addAction(QStringLiteral("打开 DNA 文件"), this, &MainWindow::openDnaFile)->setShortcut(QKeySequence::Open);
     openMenu->addAction(QStringLiteral("打开蛋白质文件"), this, &MainWindow::openProteinFile);
     fileMenu_->addSeparator();
     fileMenu_->addAction(QStringLiteral("退出"), this, &MainWindow::close);
@@ -57,6 +57,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     windowMenu_->addAction(QStringLiteral("平铺"), this, &MainWindow::tile);
     windowMenu_->addAction(QStringLiteral("层叠"), this, &MainWindow::cascade);
     windowMenu_->addAction(QStringLiteral("排列图标"), this, &MainWindow::arrangeIcons);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::updateWindowMenu);
     helpMenu_ = new QMenu(QStringLiteral("帮助"), this);
     helpMenu_->addAction(QStringLiteral("关于..."), this, &MainWindow::showAbout);
 
@@ -107,6 +108,34 @@ void MainWindow::updateMenus() {
     }
     bar->addMenu(windowMenu_);
     bar->addMenu(helpMenu_);
+}
+
+void MainWindow::updateWindowMenu() {
+    for (QAction *a : std::as_const(windowListItems_)) {
+        windowMenu_->removeAction(a);
+        delete a;
+    }
+    windowListItems_.clear();
+    const QList<QMdiSubWindow *> subs = mdiArea_->subWindowList();
+    if (subs.isEmpty())
+        return;
+    windowListItems_.append(windowMenu_->addSeparator());
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow *sub = subs[i];
+        const QString title = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+        // The number tells apart windows of the same title ("DNA->Untitled").
+        QAction *a = windowMenu_->addAction((i < 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(i + 1).arg(title));
+        a->setCheckable(true);
+        a->setChecked(sub == mdiArea_->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, child = QPointer<QMdiSubWindow>(sub)] {
+            if (!child)
+                return;
+            if (child->isMinimized() || child->isHidden())
+                child->showNormal();
+            mdiArea_->setActiveSubWindow(child);
+        });
+        windowListItems_.append(a);
+    }
 }
 
 QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool centred, ChildSize sizeOf) {

@@ -214,13 +214,16 @@ QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption) {
 QAction *SequenceWindow::addEnabledItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut) {
     QAction *a = addItem(menu, caption);
     a->setEnabled(true);
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
-        // Several windows carry the same short cuts: each answers only while it has the focus.
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-    }
+    if (!shortcut.isEmpty())
+        addShortcut(a, shortcut);
     return a;
+}
+
+void SequenceWindow::addShortcut(QAction *a, const QKeySequence &shortcut) {
+    a->setShortcut(shortcut);
+    // Several windows carry the same short cuts: each answers only while it has the focus.
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
 }
 
 QAction *SequenceWindow::addBarCommand(const QString &caption) {

@@ -133,6 +133,8 @@ protected:
     /// An entry directly on the frame's menu bar, disabled until wired.
     QAction *addBarCommand(const QString &caption);
     QAction *addEnabledItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut);
+    /// Gives an item a short cut that answers while this window has the focus.
+    void addShortcut(QAction *a, const QKeySequence &shortcut);
 
     virtual SequenceWindow *newWindowOfSameKind() = 0;
     virtual void mouseDown();
