@@ -55,8 +55,10 @@ const std::vector<CommandSpec> &commands() {
          1,
          cmdPrimers},
         {"evaluate", "basepad-cli evaluate PRIMER", {}, 1, 1, cmdEvaluate},
-        {"align", "basepad-cli align [--files] [--out FILE] [--tree FILE] FILE...",
-         {{"--files", false}, {"--out", true}, {"--tree", true}},
+        {"align",
+         "basepad-cli align [--files] [--out FILE] [--tree FILE] "
+         "[--format aligned|fasta|clustal|msf|phylip|stockholm] [--figure FILE.svg|FILE.pdf] FILE...",
+         {{"--files", false}, {"--out", true}, {"--tree", true}, {"--format", true}, {"--figure", true}},
          1,
          SIZE_MAX,
          cmdAlign},

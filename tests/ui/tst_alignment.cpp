@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 #include "ui/alignment/AlignmentListView.h"
 #include "ui/alignment/AlignmentWindow.h"
 #include "ui/alignment/AlignmentInputDialog.h"
+#include "ui/alignment/GuideTreeView.h"
+#include "core/alignment/AlignmentFormats.h"
 
 #include "support/RecordingDialogs.h"
 
@@ -240,11 +243,177 @@ private slots:
         QCOMPARE(form.model().seqTexts[0].find('-'), std::string::npos);
     }
 
+    void formatsFiguresAndTreeAfterRun() {
+        AlignmentWindow form;
+        form.resize(718, 425);
+        form.show();
+        QVERIFY(!form.treeView()->isVisible()); // no tree before a run
+        QVERIFY(!form.actions().exportTree->isEnabled());
+        form.chooseFiles = [](std::vector<std::string> &files) {
+            files = {fixture("glob1.pro").toStdString(), fixture("glob2.pro").toStdString(),
+                     fixture("glob3.pro").toStdString()};
+            return true;
+        };
+        form.importSequences();
+        QSignalSpy finished(&form, &AlignmentWindow::runFinished);
+        form.runAlignment();
+        QVERIFY(finished.wait(20000) || finished.count() == 1);
+
+        // The guide tree is drawn beside the names, one leaf per sequence.
+        GuideTreeView *tree = form.treeView();
+        QVERIFY(tree->isVisible());
+        QVERIFY(tree->width() > 0);
+        QVERIFY(tree->hasTree());
+        std::vector<std::string> leaves = basepad::figures::leafNames(*tree->tree());
+        std::vector<std::string> names = form.model().nameList;
+        std::sort(leaves.begin(), leaves.end());
+        std::sort(names.begin(), names.end());
+        QCOMPARE(leaves, names);
+        QVERIFY(form.actions().exportTree->isEnabled());
+
+        QTemporaryDir dir;
+        auto bytesOf = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        // Save in format: the format follows the extension; another name gets the window's own file.
+        const struct {
+            const char *file;
+            basepad::AlignmentFormat format;
+        } saves[] = {{"a.fasta", basepad::AlignmentFormat::fasta}, {"a.aln", basepad::AlignmentFormat::clustal},
+                     {"a.msf", basepad::AlignmentFormat::msf},     {"a.phy", basepad::AlignmentFormat::phylip},
+                     {"a.sto", basepad::AlignmentFormat::stockholm}, {"saved", basepad::AlignmentFormat::aligned}};
+        for (const auto &save : saves) {
+            fake_.savePath = dir.filePath(QLatin1String(save.file));
+            form.actions().saveInFormat->trigger();
+            QCOMPARE(bytesOf(fake_.savePath).toStdString(), basepad::alignmentText(form.model().rows(), save.format));
+        }
+        QVERIFY(fake_.saveFilters.last().contains(QStringLiteral("Clustal|*.aln")));
+
+        // Figures of the alignment and of the tree, in each kind of file; the tree also as its text.
+        form.chooseBlockWidth = [] { return std::optional<int>(60); };
+        const QByteArray svgStart("<?xml"), pdfStart("%PDF"), pngStart("\x89PNG");
+        for (QAction *action : {form.actions().exportFigure, form.actions().exportTree}) {
+            const QString stem = action == form.actions().exportTree ? QStringLiteral("tree") : QStringLiteral("figure");
+            for (const auto &[extension, start] : {std::pair{QStringLiteral(".svg"), svgStart},
+                                                   std::pair{QStringLiteral(".pdf"), pdfStart},
+                                                   std::pair{QStringLiteral(".png"), pngStart}}) {
+                fake_.savePath = dir.filePath(stem + extension);
+                action->trigger();
+                QVERIFY2(bytesOf(fake_.savePath).startsWith(start), qPrintable(fake_.savePath));
+            }
+        }
+        QVERIFY(bytesOf(dir.filePath(QStringLiteral("figure.svg"))).contains(">glob2.pro</text>"));
+        fake_.savePath = dir.filePath(QStringLiteral("guide.nwk"));
+        form.actions().exportTree->trigger();
+        QCOMPARE(bytesOf(fake_.savePath).toStdString(), tree->newick());
+        QVERIFY(fake_.shown.isEmpty());
+
+        // The block width asked for is used; a cancelled question writes nothing.
+        // Each block names every sequence once.
+        const auto blockCount = [&](const QString &path) { return bytesOf(path).count(">glob3.pro<"); };
+        form.chooseBlockWidth = [] { return std::optional<int>(20); };
+        fake_.savePath = dir.filePath(QStringLiteral("narrow.svg"));
+        form.actions().exportFigure->trigger();
+        const int columns = static_cast<int>(form.model().seqTexts.front().size());
+        QCOMPARE(blockCount(fake_.savePath), (columns + 19) / 20);
+        QCOMPARE(blockCount(dir.filePath(QStringLiteral("figure.svg"))), (columns + 59) / 60);
+        form.chooseBlockWidth = [] { return std::optional<int>(); };
+        fake_.savePath = dir.filePath(QStringLiteral("cancelled.svg"));
+        form.actions().exportFigure->trigger();
+        QVERIFY(!QFile::exists(fake_.savePath));
+
+        // A folder that does not exist: the export says so.
+        form.chooseBlockWidth = [] { return std::optional<int>(60); };
+        fake_.savePath = dir.filePath(QStringLiteral("no/such/figure.svg"));
+        form.actions().exportFigure->trigger();
+        QCOMPARE(fake_.messages(QStringLiteral(":")), (QStringList{"Error:Cannot write the file"}));
+
+        // Edits keep the tree; once the sequences are others, it is no longer shown beside them.
+        form.insertOneSpace();
+        QVERIFY(tree->isVisible());
+        form.chooseFiles = [](std::vector<std::string> &files) {
+            files = {fixture("glob1.pro").toStdString(), fixture("glob2.pro").toStdString()};
+            return true;
+        };
+        form.importSequences();
+        QVERIFY(!tree->isVisible());
+        QVERIFY(!form.actions().exportTree->isEnabled());
+    }
+
     void emptyChoiceAsksForSequences() {
         AlignmentWindow form;
         form.chooseFiles = [](std::vector<std::string> &) { return true; };
         form.importSequences();
         QCOMPARE(fake_.messages(QStringLiteral(":")), (QStringList{"Sequence files:Please enter sequence"}));
+    }
+
+    void handEditsWalkBackAndForth() {
+        AlignmentWindow form;
+        form.resize(718, 425);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.openAlignedFile(fixture("small.aln"));
+        const AlignmentWindowActions &a = form.actions();
+        QVERIFY(!a.undoStep->isEnabled());
+        using Rows = std::pair<std::vector<std::string>, std::vector<std::string>>;
+        const auto rows = [&] { return Rows{form.model().nameList, form.model().seqTexts}; };
+        std::vector<Rows> states{rows()};
+        QStringList steps;
+        const auto step = [&](const char *name, auto edit) {
+            edit();
+            states.push_back(rows());
+            steps << QString::fromUtf8(name);
+            QCOMPARE(a.undoStep->text(), QStringLiteral("Undo ") + steps.last());
+        };
+        step("delete gaps", [&] {
+            dragRow(form, 2, 3, 2);
+            a.deleteSelectedSpaces->trigger();
+        });
+        step("insert gap", [&] {
+            dragRow(form, 0, 2, 2);
+            a.insertOneSpace->trigger();
+        });
+        step("insert gap", [&] { a.insertOneSpace->trigger(); });
+        a.deleteSelectedSpaces->trigger(); // the selection holds a residue: no change, no step
+        QCOMPARE(rows(), states.back());
+        QCOMPARE(form.history()->count(), 3);
+        step("delete sequence", [&] {
+            AlignmentListView *list = form.alignmentList();
+            sendMouse(list->viewport(), QEvent::MouseButtonPress, list->cellCentre(4, 1));
+            sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(4, 1));
+            a.deleteSequence->trigger();
+        });
+        step("insert sequence", [&] {
+            fake_.openPath = fixture("glob1.pro");
+            a.insertSequence->trigger();
+        });
+        step("insert gap", [&] {
+            dragRow(form, 2, 1, 1);
+            a.insertOneSpace->trigger();
+        });
+        step("strip gaps", [&] { a.undoAlignment->trigger(); });
+        QCOMPARE(states[3].second, (std::vector<std::string>{"MK---VLA", "MKAVL-", "MVLA"}));
+        QCOMPARE(states[4].first, (std::vector<std::string>{"alpha", "gamma"}));
+        QCOMPARE(states[5].first, (std::vector<std::string>{"alpha", "gamma", "glob1.pro"}));
+        QCOMPARE(states[5].second[0], std::string("MKVLA"));
+
+        for (std::size_t i = states.size() - 1; i > 0; --i) {
+            a.undoStep->trigger();
+            QCOMPARE(rows(), states[i - 1]);
+            QCOMPARE(form.alignmentList()->lineCount(), 3 + static_cast<int>(states[i - 1].first.size()));
+            QCOMPARE(a.redoStep->text(), QStringLiteral("Redo ") + steps[static_cast<int>(i - 1)]);
+        }
+        QVERIFY(!a.undoStep->isEnabled());
+        for (std::size_t i = 1; i < states.size(); ++i) {
+            a.redoStep->trigger();
+            QCOMPARE(rows(), states[i]);
+        }
+        QVERIFY(!a.redoStep->isEnabled());
+
+        // Opening a file replaces the rows: a new history.
+        form.openAlignedFile(fixture("small.aln"));
+        QVERIFY(!a.undoStep->isEnabled());
     }
 
     void modeToggleAndEditsByMouse() {

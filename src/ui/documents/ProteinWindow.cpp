@@ -31,6 +31,7 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
 
     QMenu *edit = addMenu(QStringLiteral("编辑"));
     a.undo = addItem(edit, QStringLiteral("撤销"), [this] { undo(); });
+    addHistoryItems(edit, a);
     edit->addSeparator();
     a.cut = addItem(edit, QStringLiteral("剪切"), [this] { cut(); });
     a.copy = addItem(edit, QStringLiteral("复制"), [this] { copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));

@@ -9,6 +9,7 @@
 
 class QMenu;
 class QPainter;
+class QUndoStack;
 
 namespace basepad::ui {
 
@@ -26,13 +27,18 @@ public:
     explicit SequenceEditor(basepad::SequenceBuffer &buffer, QWidget *parent = nullptr);
 
     const std::string &text() const { return buf_.text(); }
-    /// Replaces the whole text as one undoable change.
-    void setText(const std::string &text);
+    /// Replaces the whole text as one step of the history, named step.
+    void setText(const std::string &text, const QString &step = QStringLiteral("replace text"));
     basepad::Selection selection() const { return buf_.selection(); }
     void setSelection(basepad::Selection sel);
     std::string selectedText() const { return buf_.selectedText(); }
-    void replaceSelection(const std::string &text);
+    void replaceSelection(const std::string &text, const QString &step = QStringLiteral("replace selection"));
+    /// Replaces range by text as one step; the new text is left selected.
+    void replaceRange(basepad::Selection range, const std::string &text, const QString &step);
 
+    /// Every change of the text, one named step each; typed runs make one step.
+    QUndoStack *history() const { return history_; }
+    /// One step back in the history (the one-level undo of old is its first step).
     void undo();
     void cut();
     void copy();
@@ -92,8 +98,12 @@ private:
     void moveCaret(std::size_t pos, bool extend);
     void changed();
     bool handleShortcut(QKeyEvent *e, bool perform);
+    /// Makes the change the buffer has just made a step of the history.
+    void recordStep(const QString &step, bool typed = false);
 
+    friend class TextEditStep;
     basepad::SequenceBuffer &buf_;
+    QUndoStack *history_ = nullptr;
     bool dragging_ = false;
 };
 

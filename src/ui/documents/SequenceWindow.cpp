@@ -11,11 +11,13 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "ui/common/ChildWindows.h"
 #include "ui/common/Printing.h"
+#include "ui/common/HistoryActions.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/GutterView.h"
 #include "ui/documents/RulerView.h"
@@ -203,6 +205,15 @@ QMenu *SequenceWindow::addMenu(const QString &title) {
     return menu;
 }
 
+void SequenceWindow::addHistoryItems(QMenu *menu, SequenceWindowActions &actions) {
+    const HistoryActions history = addHistoryActions(*editor_->history(), *this, *menu);
+    actions.undoStep = history.undo;
+    actions.redoStep = history.redo;
+    // Connected after the history's own handler: runs once the step is made.
+    for (QAction *a : {history.undo, history.redo})
+        connect(a, &QAction::triggered, this, &SequenceWindow::afterHistoryStep);
+}
+
 QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption) {
     auto *a = new QAction(caption, this);
     a->setEnabled(false);
@@ -234,7 +245,7 @@ QAction *SequenceWindow::addBarCommand(const QString &caption) {
 
 const std::string &SequenceWindow::text() const { return editor_->text(); }
 
-void SequenceWindow::setText(const std::string &text) { editor_->setText(text); }
+void SequenceWindow::setText(const std::string &text, const QString &step) { editor_->setText(text, step); }
 
 void SequenceWindow::setFilteredText(const std::string &text) {
     editor_->setText(filterToAlphabet(doc_.kind, text.empty() ? editor_->text() : text));
@@ -251,7 +262,9 @@ std::string SequenceWindow::selectionOrAll() const {
     return selected.empty() ? text() : selected;
 }
 
-void SequenceWindow::replaceSelection(const std::string &text) { editor_->replaceSelection(text); }
+void SequenceWindow::replaceSelection(const std::string &text, const QString &step) {
+    editor_->replaceSelection(text, step);
+}
 
 void SequenceWindow::scrollToCaret() { editor_->scrollToCaret(); }
 
@@ -309,7 +322,11 @@ void SequenceWindow::setFileName(const QString &name) {
     setWindowTitle(fromBytes(doc_.title()));
 }
 
-void SequenceWindow::setModified(bool modified) { doc_.modified = modified; }
+void SequenceWindow::setModified(bool modified) {
+    doc_.modified = modified;
+    if (!modified)
+        editor_->history()->setClean();
+}
 
 bool SequenceWindow::readFile(const QString &path, std::size_t record) {
     std::vector<SequenceRecord> records;
@@ -333,7 +350,7 @@ bool SequenceWindow::readFile(const QString &path, std::size_t record) {
     foreignFile_ = records.size() > 1 || r.header.compare(0, nativeStart.size(), nativeStart) != 0;
     setFileName(path);
     setHeader(fromBytes(r.header));
-    editor_->setText(r.sequence); // already filtered by the reader
+    editor_->setText(r.sequence, QStringLiteral("open file")); // already filtered by the reader
     editor_->setFocus();
     setModified(false);
     recordNames_.clear();
@@ -456,7 +473,16 @@ void SequenceWindow::exitProgram() {
 void SequenceWindow::printSetup() { editPrintSetup(this); }
 
 void SequenceWindow::undo() {
+    // "撤销" is the editor's own undo, now the first step of the history: a text change like any
+    // other, so the window is modified after it, as it always was.
     editor_->undo();
+    updateGutter();
+    lengthLabel_->setText(QString::number(text().size()));
+}
+
+void SequenceWindow::afterHistoryStep() {
+    // Every text change sets the flag; walking the history back to the saved text clears it.
+    setModified(!editor_->history()->isClean());
     updateGutter();
     lengthLabel_->setText(QString::number(text().size()));
 }
@@ -477,7 +503,7 @@ void SequenceWindow::pasteText(const std::string &clip) {
     std::string joined;
     joined.reserve(t.size() + clip.size());
     joined.append(t, 0, sel.start).append(clip).append(t, sel.start + sel.length);
-    editor_->setText(filterToAlphabet(doc_.kind, joined));
+    editor_->setText(filterToAlphabet(doc_.kind, joined), QStringLiteral("paste"));
 }
 
 } // namespace basepad::ui
