@@ -10,6 +10,7 @@
 class QMenu;
 class QPainter;
 class QUndoStack;
+class QTimer;
 
 namespace basepad::ui {
 
@@ -102,9 +103,15 @@ private:
     void recordStep(const QString &step, bool typed = false);
 
     friend class TextEditStep;
+    void dragTo(QPoint pt);
+    void autoScroll();
+
     basepad::SequenceBuffer &buf_;
     QUndoStack *history_ = nullptr;
     bool dragging_ = false;
+    /// While a drag holds the pointer above or below the text, the view keeps scrolling.
+    QTimer *autoScroll_ = nullptr;
+    QPoint dragPoint_; ///< where the dragging pointer last was, in viewport pixels
 };
 
 } // namespace basepad::ui
