@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -20,6 +21,11 @@
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
 #include "ui/documents/FindDialog.h"
+#include "ui/alignment/AlignmentListView.h"
+#include "ui/alignment/AlignmentWindow.h"
+#include "ui/primers/PrimerListWindow.h"
+#include "ui/restriction/RestrictionCommands.h"
+#include "ui/restriction/RestrictionMapWindow.h"
 #include "ui/tools/ToolCommands.h"
 
 #include "support/RecordingDialogs.h"
@@ -233,6 +239,101 @@ private slots:
         fake->answers = {Answer::No, Answer::No};
         QVERIFY(frame->close());
         QCOMPARE(fake->shown.size(), 4); // asked once each, not again while closing
+    }
+
+    void saveNeverReplacesAForeignFile() {
+        struct Case {
+            const char *name;
+            QByteArray bytes;
+            basepad::SeqKind kind;
+            const char *proposed;
+        };
+        const Case cases[] = {
+            {"report.gb", "LOCUS       x  4 bp DNA\nFEATURES\n     gene  1..4\nORIGIN\n        1 acgt\n//\n",
+             basepad::SeqKind::Dna, "report.dna"},
+            {"reads.fasta", ">one\nACGT\n", basepad::SeqKind::Dna, "reads.dna"},
+            {"notes.txt", "head..\nacgt", basepad::SeqKind::Dna, "notes.dna"},
+            {"chain.txt", ">p\nMKV\n", basepad::SeqKind::Protein, "chain.pro"},
+        };
+        for (const Case &c : cases) {
+            const QString path = writeFile(dir, c.name, c.bytes);
+            SequenceWindow *w = c.kind == basepad::SeqKind::Dna ? static_cast<SequenceWindow *>(frame->newDnaWindow())
+                                                                 : frame->newProteinWindow();
+            QVERIFY(w->readFile(path));
+            QVERIFY2(w->isForeignFile(), c.name);
+            w->setText(w->text() + (c.kind == basepad::SeqKind::Dna ? "g" : "K"));
+            fake->savePath.clear();
+            w->actions().save->trigger(); // Save As, cancelled: nothing written
+            QCOMPARE(fake->saveProposals.last(), dir.filePath(c.proposed));
+            QFile original(path);
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            QCOMPARE(original.readAll(), c.bytes);
+            QVERIFY(w->isModified());
+
+            fake->savePath = dir.filePath(c.proposed);
+            w->actions().save->trigger();
+            QVERIFY(!w->isModified());
+            QCOMPARE(w->fileName(), dir.filePath(c.proposed));
+            // Now a native file: the next Save writes it again without asking.
+            const auto asked = fake->saveProposals.size();
+            w->setText(w->text() + (c.kind == basepad::SeqKind::Dna ? "a" : "M"));
+            w->actions().save->trigger();
+            QCOMPARE(fake->saveProposals.size(), asked);
+            QVERIFY(!w->isModified());
+            QFile native(dir.filePath(c.proposed));
+            QVERIFY(native.open(QIODevice::ReadOnly));
+            QVERIFY(native.readAll().endsWith(QByteArray::fromStdString(w->text())));
+
+            // A native file read back is saved over in place.
+            SequenceWindow *again = c.kind == basepad::SeqKind::Dna
+                                        ? static_cast<SequenceWindow *>(frame->newDnaWindow())
+                                        : frame->newProteinWindow();
+            QVERIFY(again->readFile(dir.filePath(c.proposed)));
+            QVERIFY(!again->isForeignFile());
+        }
+    }
+
+    void closingAWindowAsksForItsAlignmentWindowFirst() {
+        DnaWindow *dna = frame->currentDnaWindow();
+        auto *sub = qobject_cast<QMdiSubWindow *>(dna->parentWidget());
+        QPointer<AlignmentWindow> alignment = openAlignmentWindow(*dna, frame);
+        QVERIFY(!alignment->hasUnsavedEdits());
+        alignment->model().setRows({{"a", "b"}, {"AC-G", "ACTG"}});
+        QVERIFY(alignment->hasUnsavedEdits());
+
+        fake->answers = {Answer::Cancel};
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(fake->documentsAsked, QStringList{"序列比对"});
+        QVERIFY(alignment);
+        QCOMPARE(frame->currentDnaWindow(), dna); // Cancel keeps both open
+
+        // Yes saves the alignment; both then close, and nothing is asked twice.
+        fake->answers = {Answer::Yes};
+        fake->savePath = dir.filePath("rows.aln");
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(alignment.isNull());
+        QCOMPARE(frame->currentDnaWindow(), nullptr);
+        QCOMPARE(fake->documentsAsked.size(), 2);
+        QFile saved(dir.filePath("rows.aln"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("\r\n> a\r\nAC-G\r\n> b\r\nACTG"));
+    }
+
+    void exitNamesEachDocumentAndBringsItForward() {
+        DnaWindow *dna = frame->currentDnaWindow();
+        dna->setText("acgt");
+        frame->newProteinWindow();
+        frame->showProteinResult("MKZ", "Translation");
+        dna->setFileName(dir.filePath("first.dna"));
+        QStringList active;
+        fake->whenAskedToSave = [&] { active << frame->mdiArea()->activeSubWindow()->widget()->windowTitle(); };
+        fake->answers = {Answer::No, Answer::No};
+        QVERIFY(frame->close());
+        fake->whenAskedToSave = nullptr;
+        QCOMPARE(fake->documentsAsked, QStringList({"DNA->first.dna", "Protein->Untitled"}));
+        QCOMPARE(active, fake->documentsAsked);
     }
 
     void currentWindowIsTheNewestNotTheActive() {
@@ -625,39 +726,124 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("DNA->Untitled"));
     }
 
-    void proteinFindSearchesTheCurrentProteinWindow() {
+    void childWindowsShowTheirMenusInTheFramesMenuBar() {
+        DnaWindow *dna = frame->currentDnaWindow();
+        dna->setText("AAAAgaattcAAAA");
+        auto *primers = new PrimerListWindow(dna);
+        frame->addChildWindow(primers, QSize(636, 509), false);
+        QWidget *map = openRestrictionMap(*dna);
+        QWidget *alignment = openAlignmentWindow(*dna, frame);
+        struct Case {
+            QWidget *w;
+            QStringList menus;
+        };
+        const Case cases[] = {
+            {map, {"文件", "绘制图谱", "窗口", "帮助"}},
+            {primers, {"文件", "引物碱基对", "窗口", "帮助"}},
+            {alignment, {"文件", "编辑", "队列", "窗口", "帮助"}},
+            {dna, {"文件", "编辑", "转换", "限制性酶切图谱", "PCR 引物设计", "序列比对", "窗口", "帮助"}},
+        };
+        for (const Case &c : cases) {
+            frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(c.w->parentWidget()));
+            QCOMPARE(menuBarTexts(*frame), c.menus);
+            for (QMenuBar *own : c.w->findChildren<QMenuBar *>())
+                QVERIFY(!own->isVisible());
+            // The merged entries are the child's own: they act on it.
+            if (auto *m = dynamic_cast<FrameMenus *>(c.w))
+                QCOMPARE(frame->menuBar()->actions().first(), m->menuBarActions().first());
+        }
+    }
+
+    void standardShortcutsSaveOpenAndFindWhereverTheyApply() {
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        DnaWindow *dna = frame->currentDnaWindow();
+        ProteinWindow *pro = frame->newProteinWindow();
+        for (SequenceWindow *w : {static_cast<SequenceWindow *>(dna), static_cast<SequenceWindow *>(pro)}) {
+            frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+            w->editor()->setFocus();
+            const auto saves = fake->saveFilters.size(), opens = fake->openFilters.size();
+            const auto finds = frame->findChildren<FindDialog *>().size();
+            QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier); // untitled: Save As
+            QCOMPARE(fake->saveFilters.size(), saves + 1);
+            QTest::keyClick(w->editor(), Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(fake->openFilters.size(), opens + 1);
+            QTest::keyClick(w->editor(), Qt::Key_F, Qt::ControlModifier);
+            QCOMPARE(frame->findChildren<FindDialog *>().size(), finds + 1);
+            frame->findChildren<FindDialog *>().last()->close();
+        }
+        // The alignment window's own save and open answer in it.
+        AlignmentWindow *alignment = openAlignmentWindow(*dna, frame);
+        alignment->alignmentList()->setFocus();
+        const auto saves = fake->saveFilters.size(), opens = fake->openFilters.size();
+        QTest::keyClick(alignment->alignmentList(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(alignment->alignmentList(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(fake->saveFilters.size(), saves + 1);
+        QCOMPARE(fake->openFilters.size(), opens + 1);
+        QCOMPARE(fake->saveFilters.last(), QString()); // its Save as, not the sequence window's
+
+        // With no child window open, the frame's own "打开 DNA 文件" answers.
+        frame->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::keyClick(frame->mdiArea(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(fake->openFilters.size(), opens + 2);
+        QVERIFY(fake->openFilters.last().startsWith(QStringLiteral("Seqlore DNA Files")));
+    }
+
+    void windowMenuListsAndActivatesTheOpenWindows() {
+        DnaWindow *dna = frame->currentDnaWindow();
+        frame->newProteinWindow();
+        emit frame->windowMenu()->aboutToShow();
+        QStringList items;
+        for (QAction *a : frame->windowMenu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(items, QStringList({"平铺", "层叠", "排列图标", "-", "&1 DNA->Untitled", "&2 Protein->Untitled"}));
+        QVERIFY(frame->windowMenu()->actions().last()->isChecked());
+        frame->windowMenu()->actions().at(4)->trigger();
+        QCOMPARE(frame->mdiArea()->activeSubWindow()->widget(), dna);
+        // Listed anew each time it opens: a closed window is gone from it.
+        frame->mdiArea()->subWindowList().last()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        emit frame->windowMenu()->aboutToShow();
+        QCOMPARE(frame->windowMenu()->actions().size(), 5);
+        QVERIFY(frame->windowMenu()->actions().last()->isChecked());
+    }
+
+    void proteinFindSearchesTheWindowItWasOpenedFrom() {
         ProteinWindow *older = frame->newProteinWindow();
         older->setText("KLKL");
         ProteinWindow *newer = frame->newProteinWindow();
         newer->setText("MKLKL");
-        auto *find = new FindDialog(basepad::SeqKind::Protein, frame, frame);
+        older->actions().find->trigger();
+        auto *find = frame->findChildren<FindDialog *>().last();
+        QCOMPARE(find->windowTitle(), QStringLiteral("查找蛋白质序列"));
         find->entryEdit->setText(QStringLiteral("kl"));
         find->find();
-        QCOMPARE(newer->selection().start, 1u);
-        QCOMPARE(newer->selection().length, 2u);
-        QCOMPARE(labels(newer), QStringList({"2", "3", "2"}));
-        find->findNext();
-        QCOMPARE(newer->selection().start, 3u);
+        QCOMPARE(older->selection().start, 0u);
+        QCOMPARE(older->selection().length, 2u);
+        QCOMPARE(labels(older), QStringList({"1", "2", "2"}));
+        QTest::keyClick(find->entryEdit, Qt::Key_Return); // "继续查找" after a hit
+        QCOMPARE(older->selection().start, 2u);
         find->findNext();
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Serach results..."));
         QCOMPARE(fake->shown.last().text, QStringLiteral("No more match found!"));
         QCOMPARE(fake->shown.last().icon, Icon::Exclamation);
-        QCOMPARE(older->selection().length, 0u);
+        QCOMPARE(newer->selection().length, 0u);
 
         find->entryEdit->setText(QString());
         find->find();
         QCOMPARE(fake->shown.last().caption, QStringLiteral("Search results..."));
         QCOMPARE(fake->shown.last().text, QStringLiteral("No match found!"));
 
-        // The window it searches has closed: nothing to act on, and it says so.
-        newer->setModified(false);
-        frame->mdiArea()->subWindowList().last()->close();
+        // The window it searched has closed: the remaining protein window is searched.
+        older->setModified(false);
+        for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList())
+            if (sub->widget() == older)
+                sub->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto before = fake->shown.size();
         find->entryEdit->setText(QStringLiteral("KL"));
         find->find();
-        QCOMPARE(fake->shown.size(), before + 1);
-        QCOMPARE(older->selection().length, 0u);
+        QCOMPARE(newer->selection().start, 1u);
         find->close();
     }
 

@@ -40,8 +40,8 @@ public:
         return Answer::Ok;
     }
     QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
-    QString saveFile(QWidget *, const QString &, const QString &) override { return {}; }
-    bool printerSetup(QWidget *) override { return false; }
+    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    bool printerSetup(QWidget *, QPrinter &) override { return false; }
 };
 
 // A 60 bp circular plasmid: EcoR I at 5, 40 and across the origin at 58, Fok I on the minus

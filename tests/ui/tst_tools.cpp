@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -125,7 +127,7 @@ private slots:
         QCOMPARE(frame->currentProteinWindow()->header(), QStringLiteral("Translation of Untitled "));
     }
 
-    void findDialogActsOnTheCurrentDnaWindow() {
+    void findDialogActsOnTheWindowItWasOpenedFrom() {
         DnaWindow *older = dnaWindow("ttgaattgaa");
         triggerAction(older->actions().find);
         FindDialog *d = lastFindDialog(frame);
@@ -136,46 +138,77 @@ private slots:
         QVERIFY(!d->isModal());
         QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(d->entryEdit->text().isEmpty());
-        const auto olderSelection = older->selection();
         DnaWindow *newer = dnaWindow("CATGAAATAGGgaa");
-        d->entryEdit->setText(QStringLiteral("gaa"));
-        d->find();
-        QCOMPARE(selectionOf(newer), QStringLiteral("4-6"));
-        QCOMPARE(older->selection().start, olderSelection.start); // the older window is not searched
-        QCOMPARE(older->selection().length, olderSelection.length);
-        d->findNext();
-        QCOMPARE(selectionOf(newer), QStringLiteral("12-14"));
+        QCOMPARE(frame->currentDnaWindow(), newer);
+        QTest::keyClicks(d->entryEdit, QStringLiteral("gaa"));
+        QTest::keyClick(d->entryEdit, Qt::Key_Return); // "查找"
+        QCOMPARE(selectionOf(older), QStringLiteral("3-5"));
+        QCOMPARE(newer->selection().length, 0u); // the newest window is not searched
+        QTest::keyClick(d->entryEdit, Qt::Key_Return); // after a hit Enter is "继续查找"
+        QCOMPARE(selectionOf(older), QStringLiteral("8-10"));
         QVERIFY(fake.messages().isEmpty());
-        d->findNext();
+        QTest::keyClick(d->entryEdit, Qt::Key_Return);
         QCOMPARE(fake.messages(), QStringList{"Serach results...: No more match found!"});
+        // A pattern typed anew starts from the beginning again.
+        QTest::keyClick(d->entryEdit, Qt::Key_Backspace);
+        QTest::keyClick(d->entryEdit, Qt::Key_Return);
+        QCOMPARE(selectionOf(older), QStringLiteral("3-4"));
 
-        // The same dialog switches to ORF mode when its entry says so.
-        d->entryEdit->setText(QStringLiteral("To find ORF???"));
-        d->find();
-        QCOMPARE(selectionOf(newer), QStringLiteral("2-10"));
-        d->findNext();
-        QCOMPARE(fake.messages().last(), QStringLiteral("Serach results...: No more ORF found!"));
-
-        // Each dialog has its own fields; the ORF command opens one with the ORF entry.
+        // The ORF command opens its own dialog with the ORF entry, on its own window.
         triggerAction(newer->actions().findOrf);
         FindDialog *orf = lastFindDialog(frame);
         QVERIFY(orf != d);
         QCOMPARE(orf->entryEdit->text(), QStringLiteral("To find ORF???"));
         orf->find();
         QCOMPARE(selectionOf(newer), QStringLiteral("2-10"));
-
+        orf->findNext();
+        QCOMPARE(fake.messages().last(), QStringLiteral("Serach results...: No more ORF found!"));
         d->entryEdit->clear();
         d->find();
         QCOMPARE(fake.messages().last(), QStringLiteral("Search results...: No match found!"));
 
-        // When the current DNA window has closed, the dialog acts on no window and says so.
+        // A hidden result window is never searched: once the opener has closed, the dialog acts on
+        // the visible DNA window that was active last.
+        older->setSelection({0, 0});
+        triggerAction(older->actions().reverse); // aagttaagtt
+        DnaWindow *result = frame->currentDnaWindow();
+        QMdiSubWindow *resultSub = nullptr, *olderSub = nullptr, *newerSub = nullptr;
+        for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList()) {
+            if (sub->widget() == result)
+                resultSub = sub;
+            else if (sub->widget() == older)
+                olderSub = sub;
+            else if (sub->widget() == newer)
+                newerSub = sub;
+        }
+        frame->mdiArea()->setActiveSubWindow(newerSub);
+        frame->mdiArea()->setActiveSubWindow(resultSub);
+        resultSub->hide();
+        older->setModified(false);
+        olderSub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        d->entryEdit->setText(QStringLiteral("aag"));
+        d->find();
+        QCOMPARE(d->searchedWindow(), newer);
+        QCOMPARE(result->selection().length, 0u);
+        QCOMPARE(fake.messages().last(), QStringLiteral("Search results...: No match found!"));
+        d->entryEdit->setText(QStringLiteral("gaa"));
+        d->find();
+        QCOMPARE(selectionOf(newer), QStringLiteral("4-6"));
+
+        // With the newest closed as well, Find keeps working on what is left, until nothing is.
         newer->setModified(false);
+        newerSub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        resultSub->show();
+        orf->entryEdit->setText(QStringLiteral("gtt"));
+        orf->find();
+        QCOMPARE(selectionOf(result), QStringLiteral("3-5"));
+        result->setModified(false);
         for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList())
-            if (sub->widget() == newer)
+            if (qobject_cast<DnaWindow *>(sub->widget()))
                 sub->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!frame->currentDnaWindow());
-        d->entryEdit->setText(QStringLiteral("gaa"));
         d->find();
         QCOMPARE(fake.messages().last(), QStringLiteral("Search results...: No DNA window is open."));
         d->close();
@@ -229,19 +262,23 @@ private slots:
             QSKIP("pdftotext (poppler-utils) is not installed");
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("seq.pdf"));
-        QPrinter &printer = sharedPrinter();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-
+        const auto textOf = [&](const QString &file) {
+            QProcess p;
+            p.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
+            p.waitForFinished(20000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
         std::string text;
         for (int i = 0; i < 2701; ++i)
             text += "ACGT"[i % 4];
         DnaWindow *w = dnaWindow(text);
+        fake.printAnswer = true;
+        fake.printFile = pdf;
+        triggerAction(w->actions().printSetup);
         triggerAction(w->actions().print);
-        QProcess p;
-        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(20000));
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY(fake.messages().isEmpty());
+        QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("已打印到 ") + QDir::toNativeSeparators(pdf));
+        const QString out = textOf(pdf);
         // Blanks are compared loosely: the text extraction spaces the columns by their position.
         QStringList pages = out.split(QLatin1Char('\f'));
         for (QString &page : pages)
@@ -255,17 +292,53 @@ private slots:
         QVERIFY(pages[0].endsWith(QStringLiteral(" 2700")));
         QCOMPARE(pages[1], QStringLiteral("A 2701"));
 
-        // The protein window prints its own title, without "Date: ".
+        // The protein window prints its own title, without "Date: ", on the same setup; the
+        // first print is kept and the second goes to a fresh name beside it.
         ProteinWindow *pw = frame->newProteinWindow();
         pw->setText("MKV");
         triggerAction(pw->actions().print);
-        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(20000));
-        const QString pout = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        const QString second = dir.filePath(QStringLiteral("seq-2.pdf"));
+        QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("已打印到 ") + QDir::toNativeSeparators(second));
+        QVERIFY(textOf(pdf).contains(QStringLiteral("DNA->Untitled")));
+        const QString pout = textOf(second).simplified();
         QVERIFY2(pout.contains(QStringLiteral("Printed by Seqlore, ")), qPrintable(pout));
         QVERIFY(!pout.contains(QStringLiteral("Date: ")));
         QVERIFY(pout.contains(QStringLiteral(", Protein->Untitled")));
         QVERIFY(pout.contains(QStringLiteral("MKV 3")));
+
+        // The setup shows the chosen file again; confirming it lets the next print replace it (the
+        // dialog asked), once.
+        fake.printFile.clear();
+        triggerAction(pw->actions().printSetup);
+        QCOMPARE(fake.setupShowed.last(), pdf);
+        triggerAction(pw->actions().print);
+        QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("已打印到 ") + QDir::toNativeSeparators(pdf));
+        QVERIFY(textOf(pdf).simplified().contains(QStringLiteral("MKV 3")));
+        triggerAction(w->actions().print);
+        QCOMPARE(frame->statusBar()->currentMessage(),
+                 QStringLiteral("已打印到 ") + QDir::toNativeSeparators(dir.filePath(QStringLiteral("seq-3.pdf"))));
+        fake.printAnswer = false;
+    }
+
+    void printingToAFolderChoosesAFreshFileInIt() {
+        // The setup dialog offers a folder until a name is typed; printing then still works.
+        QTemporaryDir dir;
+        QFile existing(dir.filePath(QStringLiteral("Basepad.pdf")));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("mine");
+        existing.close();
+        fake.printAnswer = true;
+        fake.printFile = dir.path() + QLatin1Char('/');
+        DnaWindow *w = dnaWindow("ACGT");
+        triggerAction(w->actions().printSetup);
+        triggerAction(w->actions().print);
+        QVERIFY(fake.messages().isEmpty());
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Basepad-2.pdf"))).size() > 0);
+        QFile again(existing.fileName());
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), QByteArray("mine"));
+        fake.printAnswer = false;
+        fake.printFile.clear();
     }
 };
 

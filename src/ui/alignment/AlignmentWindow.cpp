@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDate>
 #include <QInputDialog>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include "ui/common/ChildWindows.h"
 #include "ui/common/HistoryActions.h"
 #include "core/align/Engine.h"
+#include "ui/documents/SequenceWindow.h"
 #include "ui/documents/WindowHost.h"
 #include "ui/common/Printing.h"
 #include "ui/common/UserDialogs.h"
@@ -218,8 +220,9 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
     AlignmentWindowActions &a = actions_;
     QMenu *file = menuBar_->addMenu(QStringLiteral("文件"));
     a.importSequences = addItem(file, QStringLiteral("输入序列"), &AlignmentWindow::importSequences);
-    a.openAlignedFile = addItem(file, QStringLiteral("打开队列文件..."), &AlignmentWindow::chooseAlignedFile);
-    a.saveAs = addItem(file, QStringLiteral("保存为..."), &AlignmentWindow::saveAs);
+    a.openAlignedFile = addItem(file, QStringLiteral("打开队列文件..."), &AlignmentWindow::chooseAlignedFile,
+                                QKeySequence::Open);
+    a.saveAs = addItem(file, QStringLiteral("保存为..."), &AlignmentWindow::saveAs, QKeySequence::Save);
     a.saveInFormat = addItem(file, QStringLiteral("Save in format..."), &AlignmentWindow::saveInFormat);
     a.exportFigure = addItem(file, QStringLiteral("Export figure..."), &AlignmentWindow::exportFigure);
     a.exportTree = addItem(file, QStringLiteral("Export tree..."), &AlignmentWindow::exportTree);
@@ -312,6 +315,36 @@ AlignmentWindow::~AlignmentWindow() {
         runWatcher_->cancel();
 }
 
+QList<QAction *> AlignmentWindow::menuBarActions() const { return menuBar_->actions(); }
+
+void AlignmentWindow::markSaved() {
+    savedNames_ = model_.nameList;
+    savedTexts_ = model_.seqTexts;
+}
+
+bool AlignmentWindow::hasUnsavedEdits() const {
+    return model_.nameList != savedNames_ || model_.seqTexts != savedTexts_;
+}
+
+bool AlignmentWindow::maybeSave() {
+    if (!hasUnsavedEdits())
+        return true;
+    switch (askSaveChanges(this)) {
+    case Answer::Yes:
+        saveAs();
+        return !hasUnsavedEdits(); // a cancelled or failed save keeps the window open
+    case Answer::No: return true;
+    default: return false;
+    }
+}
+
+void AlignmentWindow::closeEvent(QCloseEvent *e) {
+    if (closeConfirmed_ || maybeSave())
+        e->accept();
+    else
+        e->ignore();
+}
+
 QString AlignmentWindow::statusText() const { return status_->text(); }
 
 void AlignmentWindow::setStatusText(const QString &text) { status_->setText(text); }
@@ -390,6 +423,7 @@ void AlignmentWindow::importSequences() {
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
     loadIntoEngine(temp);
     setAlignEnabled(true);
+    markSaved(); // the sequences are in their files
     history_->clear();
 }
 
@@ -404,6 +438,8 @@ void AlignmentWindow::openAlignedFile(const QString &path) {
     }
     showEngineRows(true);
     setAlignEnabled(true);
+    if (!path.isEmpty())
+        markSaved();
     history_->clear();
 }
 
@@ -417,15 +453,17 @@ void AlignmentWindow::saveAs() {
     const QString path = basepad::ui::dialogs().saveFile(this, QString(), QString());
     if (path.isEmpty())
         return;
-    if (!basepad::writeAlignedFile(path.toStdString(), model_.rows()))
+    if (basepad::writeAlignedFile(path.toStdString(), model_.rows()))
+        markSaved();
+    else
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
 }
 
 void AlignmentWindow::printRows(bool shaded) {
-    if (!basepad::ui::dialogs().printerSetup(this))
+    if (!basepad::ui::editPrintSetup(this))
         return;
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    basepad::ui::printJob(basepad::alignmentPrintJob(model_.nameList, model_.seqTexts, shaded, date.toStdString()));
+    basepad::ui::printFromWindow(this, basepad::alignmentPrintJob(model_.nameList, model_.seqTexts, shaded, date.toStdString()));
 }
 
 void AlignmentWindow::printShaded() { printRows(true); }
@@ -554,7 +592,9 @@ void AlignmentWindow::saveInFormat() {
         return;
     // The format follows the name's extension; any other name gets the window's own file.
     const auto format = basepad::alignmentFormatOfPath(path.toStdString());
-    if (!basepad::writeAlignment(path.toStdString(), model_.rows(), format.value_or(basepad::AlignmentFormat::aligned)))
+    if (basepad::writeAlignment(path.toStdString(), model_.rows(), format.value_or(basepad::AlignmentFormat::aligned)))
+        markSaved();
+    else
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));
 }
 
@@ -599,8 +639,11 @@ AlignmentWindow *openAlignmentWindow(QWidget &owner, WindowHost *host) {
     } else {
         form->show();
     }
-    // The window that opened it owns it: when that window goes, so does the alignment window.
+    // The window that opened it owns it: when that window goes, so does the alignment window, whose
+    // question the owner asks before it closes.
     QObject::connect(&owner, &QObject::destroyed, frameChild, [frameChild] { frameChild->close(); });
+    if (auto *document = qobject_cast<SequenceWindow *>(&owner))
+        document->addDependentWindow(form);
     return form;
 }
 

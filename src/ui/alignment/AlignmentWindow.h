@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/alignment/AlignmentWorkspace.h"
+#include "ui/common/ChildWindows.h"
 
 class QAction;
 class QCheckBox;
@@ -38,7 +39,7 @@ struct AlignmentWindowActions {
 
 /// The alignment window: gathers sequence files, runs its own alignment engine off the
 /// user-interface thread, and shows, edits, saves and prints the result.
-class AlignmentWindow : public QWidget {
+class AlignmentWindow : public QWidget, public FrameMenus, public AsksBeforeClosing {
     Q_OBJECT
 public:
     explicit AlignmentWindow(QWidget *parent = nullptr);
@@ -46,9 +47,16 @@ public:
 
     basepad::AlignmentWorkspace &model() { return model_; }
     const AlignmentWindowActions &actions() const { return actions_; }
+    /// "文件", "编辑" and "队列", for a frame that merges them.
+    QList<QAction *> menuBarActions() const override;
     basepad::ui::AlignmentListView *nameList() const { return nameList_; }
     basepad::ui::AlignmentListView *alignmentList() const { return alignmentList_; }
     QString statusText() const;
+    /// True while the rows differ from those last imported, opened or saved (edits, a run).
+    bool hasUnsavedEdits() const;
+    /// "Save Changes?" while there are unsaved edits: Yes saves as, Cancel keeps the window.
+    bool maybeSave() override;
+    void setCloseConfirmed() override { closeConfirmed_ = true; }
     basepad::ui::GuideTreeView *treeView() const { return treeView_; }
     /// Asks the columns per block of an exported figure (60 offered); none when cancelled. By default
     /// an input dialog; tests put their own answer here.
@@ -90,6 +98,9 @@ public slots:
     void exportFigure();
     void exportTree();
 
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
 signals:
     /// A run has ended and its result is shown.
     void runFinished();
@@ -114,6 +125,7 @@ private:
     void updateActions();
     void finishRun(basepad::AlignedRows rows);
     void printRows(bool shaded);
+    void markSaved();
     void showGuideTree();
     void updateGuideTree();
 
@@ -123,6 +135,8 @@ private:
     QFutureWatcher<basepad::AlignedRows> *runWatcher_ = nullptr;
     bool running_ = false;
     bool alignEnabled_ = true;
+    bool closeConfirmed_ = false;
+    std::vector<std::string> savedNames_, savedTexts_; ///< the rows as last imported, opened or saved
 
     QMenuBar *menuBar_ = nullptr;
     QToolBar *toolBar_ = nullptr;

@@ -28,7 +28,7 @@ const QSize kDocumentClientSize(625, 428);
 
 const char *kFrameOpenFilter = "%1 DNA Files|*.dna|%1 Protein Files|*.pro|Text Files|*.TXT|All Files|*.*";
 
-SequenceWindow *documentOf(QMdiSubWindow *sub) { return sub ? qobject_cast<SequenceWindow *>(sub->widget()) : nullptr; }
+FrameMenus *menusOf(QMdiSubWindow *sub) { return sub ? dynamic_cast<FrameMenus *>(sub->widget()) : nullptr; }
 
 } // namespace
 
@@ -53,7 +53,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     newMenu->addAction(QStringLiteral("新的 DNA 序列"), this, [this] { newDnaWindow(); });
     newMenu->addAction(QStringLiteral("新的蛋白质序列"), this, [this] { newProteinWindow(); });
     QMenu *openMenu = fileMenu_->addMenu(QStringLiteral("打开"));
-    openMenu->addAction(QStringLiteral("打开 DNA 文件"), this, &MainWindow::openDnaFile);
+    openMenu->addAction(QStringLiteral("打开 DNA 文件"), this, &MainWindow::openDnaFile)->setShortcut(QKeySequence::Open);
     openMenu->addAction(QStringLiteral("打开蛋白质文件"), this, &MainWindow::openProteinFile);
     fileMenu_->addSeparator();
     fileMenu_->addAction(QStringLiteral("退出"), this, &MainWindow::close);
@@ -62,6 +62,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     windowMenu_->addAction(QStringLiteral("平铺"), this, &MainWindow::tile);
     windowMenu_->addAction(QStringLiteral("层叠"), this, &MainWindow::cascade);
     windowMenu_->addAction(QStringLiteral("排列图标"), this, &MainWindow::arrangeIcons);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::updateWindowMenu);
     helpMenu_ = new QMenu(QStringLiteral("帮助"), this);
     helpMenu_->addAction(QStringLiteral("关于..."), this, &MainWindow::showAbout);
 
@@ -87,12 +88,24 @@ DnaWindow *MainWindow::currentDnaWindow() const { return currentDna_.data(); }
 
 ProteinWindow *MainWindow::currentProteinWindow() const { return currentProtein_.data(); }
 
+template <typename W> W *MainWindow::lastActive() const {
+    const QList<QMdiSubWindow *> order = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (auto *w = qobject_cast<W *>((*it)->widget()); w && (*it)->isVisible())
+            return w;
+    return nullptr;
+}
+
+DnaWindow *MainWindow::activeDnaWindow() const { return lastActive<DnaWindow>(); }
+
+ProteinWindow *MainWindow::activeProteinWindow() const { return lastActive<ProteinWindow>(); }
+
 void MainWindow::updateMenus() {
-    // The active document window's menus take the place of the frame's "文件" menu;
+    // The active child window's menus take the place of the frame's "文件" menu;
     // "窗口" and "帮助" stay at the right.
     QMenuBar *bar = menuBar();
     bar->clear();
-    if (SequenceWindow *w = documentOf(mdiArea_->currentSubWindow())) {
+    if (FrameMenus *w = menusOf(mdiArea_->currentSubWindow())) {
         for (QAction *a : w->menuBarActions())
             bar->addAction(a);
     } else {
@@ -102,9 +115,41 @@ void MainWindow::updateMenus() {
     bar->addMenu(helpMenu_);
 }
 
+void MainWindow::updateWindowMenu() {
+    for (QAction *a : std::as_const(windowListItems_)) {
+        windowMenu_->removeAction(a);
+        delete a;
+    }
+    windowListItems_.clear();
+    const QList<QMdiSubWindow *> subs = mdiArea_->subWindowList();
+    if (subs.isEmpty())
+        return;
+    windowListItems_.append(windowMenu_->addSeparator());
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow *sub = subs[i];
+        const QString title = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+        // The number tells apart windows of the same title ("DNA->Untitled").
+        QAction *a = windowMenu_->addAction((i < 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(i + 1).arg(title));
+        a->setCheckable(true);
+        a->setChecked(sub == mdiArea_->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, child = QPointer<QMdiSubWindow>(sub)] {
+            if (!child)
+                return;
+            if (child->isMinimized() || child->isHidden())
+                child->showNormal();
+            mdiArea_->setActiveSubWindow(child);
+        });
+        windowListItems_.append(a);
+    }
+}
+
 QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool centred, ChildSize sizeOf) {
     QMdiSubWindow *sub = mdiArea_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Its menus show in the frame's menu bar: one "文件" on screen.
+    if (dynamic_cast<FrameMenus *>(w))
+        for (QMenuBar *own : w->findChildren<QMenuBar *>(Qt::FindDirectChildrenOnly))
+            own->hide();
     w->resize(clientSize);
     sub->show();
     // The frame around the child is known only once it is shown.
@@ -256,14 +301,15 @@ void MainWindow::showAbout() {
 void MainWindow::closeEvent(QCloseEvent *e) {
     // Every modified window is asked first; a Cancel anywhere keeps the program running.
     const QList<QMdiSubWindow *> subs = mdiArea_->subWindowList();
+    const auto asking = [](QMdiSubWindow *sub) { return dynamic_cast<AsksBeforeClosing *>(sub->widget()); };
     for (QMdiSubWindow *sub : subs) {
-        if (SequenceWindow *w = documentOf(sub); w && !w->maybeSave()) {
+        if (AsksBeforeClosing *w = asking(sub); w && !w->maybeSave()) {
             e->ignore();
             return;
         }
     }
     for (QMdiSubWindow *sub : subs) {
-        if (SequenceWindow *w = documentOf(sub))
+        if (AsksBeforeClosing *w = asking(sub))
             w->setCloseConfirmed();
     }
     mdiArea_->closeAllSubWindows();

@@ -28,6 +28,8 @@ public:
     // WindowHost
     DnaWindow *currentDnaWindow() const override;
     ProteinWindow *currentProteinWindow() const override;
+    DnaWindow *activeDnaWindow() const override;
+    ProteinWindow *activeProteinWindow() const override;
     DnaWindow *newDnaWindow() override;
     ProteinWindow *newProteinWindow() override;
     DnaWindow *showDnaResult(const std::string &text, const std::string &header) override;
@@ -43,6 +45,8 @@ public:
     void openStartupWindow();
     /// The frame's menu bar entries while no document window is active ("文件", "窗口", "帮助").
     QMenu *fileMenu() const { return fileMenu_; }
+    /// "窗口": tile, cascade, arrange icons, then one item per open child window.
+    QMenu *windowMenu() const { return windowMenu_; }
 
 public slots:
     void openProteinFile();
@@ -51,6 +55,8 @@ public slots:
     void arrangeIcons();
     /// Merges the active document window's menus in place of the frame's "文件" menu.
     void updateMenus();
+    /// Lists the open child windows at the end of "窗口", the active one checked.
+    void updateWindowMenu();
 
 protected:
     bool event(QEvent *e) override;
@@ -59,9 +65,11 @@ protected:
 
 private:
     QString askOpenPath();
+    template <typename W> W *lastActive() const;
 
     QMdiArea *mdiArea_ = nullptr;
     QMenu *fileMenu_ = nullptr, *windowMenu_ = nullptr, *helpMenu_ = nullptr;
+    QList<QAction *> windowListItems_;
     QPointer<DnaWindow> currentDna_;
     QPointer<ProteinWindow> currentProtein_;
     basepad::VectorSites vectorSites_;

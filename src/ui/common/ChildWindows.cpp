@@ -1,11 +1,24 @@
 #include "ui/common/ChildWindows.h"
 
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <algorithm>
 
+#include "ui/common/UserDialogs.h"
+
 namespace basepad::ui {
+
+Answer askSaveChanges(QWidget *w) {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    }
+    return dialogs().saveChangesQuestion(w, w->windowTitle());
+}
 
 void closeChildWindow(QWidget *w) {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))

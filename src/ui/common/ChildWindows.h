@@ -1,8 +1,34 @@
 #pragma once
+#include <QList>
 
+class QAction;
 class QWidget;
 
 namespace basepad::ui {
+
+/// A child window whose menus the frame shows in its own menu bar, in place of its "文件" menu, while
+/// the child is active. A menu bar the child carries for use on its own is hidden inside the frame.
+class FrameMenus {
+public:
+    virtual ~FrameMenus() = default;
+    virtual QList<QAction *> menuBarActions() const = 0;
+};
+
+/// A child window holding work that may be unsaved: it asks before it goes.
+class AsksBeforeClosing {
+public:
+    virtual ~AsksBeforeClosing() = default;
+    /// The close question, with the window brought forward; true when the window may close
+    /// (nothing unsaved, saved, or not wanted).
+    virtual bool maybeSave() = 0;
+    /// The question was asked already (on Exit, or by the window's owner): close without asking again.
+    virtual void setCloseConfirmed() = 0;
+};
+
+/// Brings a child window forward (made the frame's active child) and asks "Save Changes?" about it,
+/// naming it by its title.
+enum class Answer;
+Answer askSaveChanges(QWidget *w);
 
 /// Closes a window shown inside the frame: through its MDI sub-window when it has one (so the frame's
 /// window list and close handling see it), else the widget itself (tests, no frame).

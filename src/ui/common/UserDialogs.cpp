@@ -5,7 +5,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "ui/common/Printing.h"
 
 namespace basepad::ui {
 namespace {
@@ -51,8 +50,11 @@ public:
                                                                                          : QString();
     }
 
-    QString saveFile(QWidget *parent, const QString &filter, const QString &defaultExtension) override {
+    QString saveFile(QWidget *parent, const QString &filter, const QString &defaultExtension,
+                     const QString &proposed) override {
         QFileDialog dialog(parent);
+        if (!proposed.isEmpty())
+            dialog.selectFile(proposed);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(toQtFilter(filter));
@@ -61,8 +63,19 @@ public:
                                                                                          : QString();
     }
 
-    bool printerSetup(QWidget *parent) override {
-        QPrintDialog dialog(&sharedPrinter(), parent);
+    Answer saveChangesQuestion(QWidget *parent, const QString &document) override {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confimation"), QStringLiteral("Save Changes?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+        box.setInformativeText(document);
+        switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return Answer::Cancel;
+        }
+    }
+
+    bool printerSetup(QWidget *parent, QPrinter &printer) override {
+        QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     }
 };
@@ -75,6 +88,11 @@ QtDialogs &qtDialogs() {
 UserDialogs *g_replacement = nullptr;
 
 } // namespace
+
+Answer UserDialogs::saveChangesQuestion(QWidget *parent, const QString &) {
+    return message(parent, QStringLiteral("Confimation"), QStringLiteral("Save Changes?"), Buttons::YesNoCancel,
+                   Icon::Question);
+}
 
 UserDialogs &dialogs() { return g_replacement ? *g_replacement : qtDialogs(); }
 

@@ -4,6 +4,7 @@
 
 #include "core/util/NativeName.h"
 
+class QPrinter;
 class QWidget;
 
 namespace basepad::ui {
@@ -23,9 +24,18 @@ public:
     /// Returns the chosen path, or an empty string when cancelled. `filter` uses the
     /// "Description|*.ext|Description|*.ext" form of the product's dialogs.
     virtual QString openFile(QWidget *parent, const QString &filter, const QString &defaultExtension) = 0;
-    virtual QString saveFile(QWidget *parent, const QString &filter, const QString &defaultExtension) = 0;
-    /// The platform printer setup dialog on the shared printer; true when confirmed.
-    virtual bool printerSetup(QWidget *parent) = 0;
+    /// `proposed`, when given, is the path the dialog starts with.
+    virtual QString saveFile(QWidget *parent, const QString &filter, const QString &defaultExtension,
+                             const QString &proposed) = 0;
+    QString saveFile(QWidget *parent, const QString &filter, const QString &defaultExtension) {
+        return saveFile(parent, filter, defaultExtension, QString());
+    }
+    /// The close question of a window holding unsaved work: "Save Changes?" captioned "Confimation",
+    /// with Yes, No and Cancel; `document` names the window it is asked about.
+    virtual Answer saveChangesQuestion(QWidget *parent, const QString &document);
+    /// The platform printer setup dialog on printer (the shared one); true when confirmed, and the
+    /// printer then holds the choice.
+    virtual bool printerSetup(QWidget *parent, QPrinter &printer) = 0;
 };
 
 /// The dialogs in use: real Qt dialogs unless a test installed its own.

@@ -29,10 +29,10 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
     DnaWindowActions &a = actions_;
     QMenu *file = addMenu(QStringLiteral("文件"));
     a.newWindow = addItem(file, QStringLiteral("新建"), [this] { newWindow(); });
-    a.open = addItem(file, QStringLiteral("打开..."), [this] { openFile(); });
+    a.open = addItem(file, QStringLiteral("打开..."), [this] { openFile(); }, QKeySequence::Open);
     a.close = addItem(file, QStringLiteral("关闭"), [this] { closeWindow(); });
     file->addSeparator();
-    a.save = addItem(file, QStringLiteral("保存"), [this] { save(); });
+    a.save = addItem(file, QStringLiteral("保存"), [this] { save(); }, QKeySequence::Save);
     a.saveAs = addItem(file, QStringLiteral("保存为..."), [this] { saveAs(); });
     a.otherRecords = addItem(file, QStringLiteral("其他记录..."), [this] { chooseOtherRecord(*this); });
     a.otherRecords->setEnabled(false);
@@ -66,6 +66,7 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
     a.toLowerCase = addItem(edit, QStringLiteral("转为小写字母"), [this] { toLowerCase(); });
     edit->addSeparator();
     a.find = addItem(edit, QStringLiteral("查找..."));
+    addShortcut(a.find, QKeySequence::Find);
     a.findOrf = addItem(edit, QStringLiteral("查找 &ORF..."));
     a.findOrfsSixFrames = addItem(edit, QStringLiteral("ORF 查找器 (六个框架)..."));
     a.openMapView = addItem(edit, QStringLiteral("图形图谱..."));

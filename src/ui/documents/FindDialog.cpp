@@ -11,8 +11,8 @@
 
 using namespace basepad::ui;
 
-FindDialog::FindDialog(basepad::SeqKind kind, WindowHost *host, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), kind_(kind), host_(host) {
+FindDialog::FindDialog(basepad::SeqKind kind, WindowHost *host, QWidget *parent, SequenceWindow *target)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), kind_(kind), host_(host), target_(target) {
     const bool dna = kind == basepad::SeqKind::Dna;
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -28,41 +28,70 @@ FindDialog::FindDialog(basepad::SeqKind kind, WindowHost *host, QWidget *parent)
     entryEdit = new QLineEdit(this);
     entryEdit->setObjectName(QStringLiteral("entry"));
     entryEdit->setGeometry(64, 50, 296, 24);
-    auto *findButton = new QPushButton(QStringLiteral("查找"), this);
-    findButton->setObjectName(QStringLiteral("find"));
-    findButton->setGeometry(40, 110, 85, 28);
-    findButton->setDefault(true);
-    auto *nextButton = new QPushButton(QStringLiteral("继续查找"), this);
-    nextButton->setObjectName(QStringLiteral("findNext"));
-    nextButton->setGeometry(148, 110, 85, 28);
+    findButton_ = new QPushButton(QStringLiteral("查找"), this);
+    findButton_->setObjectName(QStringLiteral("find"));
+    findButton_->setGeometry(40, 110, 85, 28);
+    findButton_->setDefault(true);
+    nextButton_ = new QPushButton(QStringLiteral("继续查找"), this);
+    nextButton_->setObjectName(QStringLiteral("findNext"));
+    nextButton_->setGeometry(148, 110, 85, 28);
     auto *cancelButton = new QPushButton(QStringLiteral("取消"), this);
     cancelButton->setObjectName(QStringLiteral("cancel"));
     cancelButton->setGeometry(256, 110, 85, 28);
-    connect(findButton, &QPushButton::clicked, this, &FindDialog::find);
-    connect(nextButton, &QPushButton::clicked, this, &FindDialog::findNext);
+    connect(findButton_, &QPushButton::clicked, this, &FindDialog::find);
+    connect(nextButton_, &QPushButton::clicked, this, &FindDialog::findNext);
     connect(cancelButton, &QPushButton::clicked, this, &FindDialog::cancel);
+    // A new pattern starts from the beginning again: Enter is "查找" until it has a hit.
+    connect(entryEdit, &QLineEdit::textEdited, this, [this] { findButton_->setDefault(true); });
 }
 
 void FindDialog::find() {
     if (kind_ == basepad::SeqKind::Dna)
         searchDna(false);
     else
-        searchProtein(1, QStringLiteral("Search results..."), QStringLiteral("No match found!"));
+        searchProtein(false);
 }
 
 void FindDialog::findNext() {
     if (kind_ == basepad::SeqKind::Dna)
         searchDna(true);
     else
-        searchProtein(proteinNextStart, QStringLiteral("Serach results..."), QStringLiteral("No more match found!"));
+        searchProtein(true);
 }
 
 void FindDialog::cancel() { close(); }
 
+SequenceWindow *FindDialog::searchedWindow() const {
+    if (target_)
+        return target_;
+    if (!host_)
+        return nullptr;
+    return kind_ == basepad::SeqKind::Dna ? static_cast<SequenceWindow *>(host_->activeDnaWindow())
+                                          : static_cast<SequenceWindow *>(host_->activeProteinWindow());
+}
+
+SequenceWindow *FindDialog::windowToSearch() {
+    SequenceWindow *w = searchedWindow();
+    if (w != lastSearched_) {
+        state = {};
+        proteinNextStart = 1;
+        lastSearched_ = w;
+    }
+    return w;
+}
+
+void FindDialog::showHit(SequenceWindow &w, std::size_t first, std::size_t length) {
+    w.setSelection({first - 1, length});
+    if (host_)
+        host_->hostWidget()->activateWindow();
+    w.updateSelectionLabels();
+    w.scrollToCaret();
+    nextButton_->setDefault(true);
+}
+
 void FindDialog::searchDna(bool next) {
-    DnaWindow *w = host_ ? host_->currentDnaWindow() : nullptr;
+    SequenceWindow *w = windowToSearch();
     if (!w) {
-        // The window it searched has closed: there is nothing to search.
         showMessage(this, QString::fromUtf8(next ? basepad::kRepeatedSearchCaption : basepad::kSearchResultsCaption),
                     QStringLiteral("No DNA window is open."), Buttons::Ok, Icon::Exclamation);
         return;
@@ -74,28 +103,23 @@ void FindDialog::searchDna(bool next) {
                     Icon::Exclamation);
         return;
     }
-    w->setSelection({o.first - 1, o.length});
-    host_->hostWidget()->activateWindow();
-    w->updateSelectionLabels();
-    w->scrollToCaret();
+    showHit(*w, o.first, o.length);
 }
 
-void FindDialog::searchProtein(std::size_t start, const QString &caption, const QString &notFound) {
-    ProteinWindow *w = host_ ? host_->currentProteinWindow() : nullptr;
+void FindDialog::searchProtein(bool next) {
+    const QString caption = next ? QStringLiteral("Serach results...") : QStringLiteral("Search results...");
+    SequenceWindow *w = windowToSearch();
     if (!w) {
-        // The window it searched has closed: there is nothing to search.
         showMessage(this, caption, QStringLiteral("No protein window is open."), Buttons::Ok, Icon::Exclamation);
         return;
     }
     const std::string pattern = entryEdit->text().toStdString();
-    const std::size_t hit = basepad::findPattern(w->text(), pattern, start);
+    const std::size_t hit = basepad::findPattern(w->text(), pattern, next ? proteinNextStart : 1);
     if (!hit) {
-        showMessage(this, caption, notFound, Buttons::Ok, Icon::Exclamation);
+        showMessage(this, caption, next ? QStringLiteral("No more match found!") : QStringLiteral("No match found!"),
+                    Buttons::Ok, Icon::Exclamation);
         return;
     }
-    w->setSelection({hit - 1, pattern.size()});
     proteinNextStart = hit + 1;
-    host_->hostWidget()->activateWindow();
-    w->updateSelectionLabels();
-    w->scrollToCaret();
+    showHit(*w, hit, pattern.size());
 }

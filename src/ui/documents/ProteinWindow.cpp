@@ -16,9 +16,9 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
     ProteinWindowActions &a = actions_;
     QMenu *file = addMenu(QStringLiteral("文件"));
     a.newWindow = addItem(file, QStringLiteral("新建"), [this] { newWindow(); });
-    a.open = addItem(file, QStringLiteral("打开..."), [this] { openFile(); });
+    a.open = addItem(file, QStringLiteral("打开..."), [this] { openFile(); }, QKeySequence::Open);
     file->addSeparator();
-    a.save = addItem(file, QStringLiteral("保存"), [this] { save(); });
+    a.save = addItem(file, QStringLiteral("保存"), [this] { save(); }, QKeySequence::Save);
     a.saveAs = addItem(file, QStringLiteral("保存为..."), [this] { saveAs(); });
     a.otherRecords = addItem(file, QStringLiteral("其他记录..."), [this] { chooseOtherRecord(*this); });
     a.otherRecords->setEnabled(false);
@@ -38,6 +38,7 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
     a.paste = addItem(edit, QStringLiteral("粘贴"), [this] { paste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
     edit->addSeparator();
     a.find = addItem(edit, QStringLiteral("查找..."));
+    addShortcut(a.find, QKeySequence::Find);
 
     a.openAlignmentWindow = addBarCommand(QStringLiteral("序列比对"));
 

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <algorithm>
 
 #include "ui/common/ChildWindows.h"
+#include "ui/common/Printing.h"
 #include "ui/common/HistoryActions.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/GutterView.h"
@@ -232,13 +235,16 @@ QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption) {
 QAction *SequenceWindow::addEnabledItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut) {
     QAction *a = addItem(menu, caption);
     a->setEnabled(true);
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
-        // Several windows carry the same short cuts: each answers only while it has the focus.
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-    }
+    if (!shortcut.isEmpty())
+        addShortcut(a, shortcut);
     return a;
+}
+
+void SequenceWindow::addShortcut(QAction *a, const QKeySequence &shortcut) {
+    a->setShortcut(shortcut);
+    // Several windows carry the same short cuts: each answers only while it has the focus.
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
 }
 
 QAction *SequenceWindow::addBarCommand(const QString &caption) {
@@ -349,6 +355,9 @@ bool SequenceWindow::readFile(const QString &path, std::size_t record) {
         return false;
     }
     SequenceRecord &r = records[record];
+    // Only a file this program wrote may be saved over: anything else would lose its header.
+    const std::string nativeStart = std::string("Created by ") + kNativeName + ", Date: ";
+    foreignFile_ = records.size() > 1 || r.header.compare(0, nativeStart.size(), nativeStart) != 0;
     setFileName(path);
     setHeader(fromBytes(r.header));
     editor_->setText(r.sequence, QStringLiteral("open file")); // already filtered by the reader
@@ -392,7 +401,7 @@ void SequenceWindow::openFile() {
 }
 
 void SequenceWindow::save() {
-    if (doc_.isUntitled()) {
+    if (doc_.isUntitled() || foreignFile_) {
         saveAs();
         return;
     }
@@ -402,22 +411,30 @@ void SequenceWindow::save() {
 }
 
 void SequenceWindow::saveAs() {
-    const QString path = dialogs().saveFile(this, withNativeName(textsFor(doc_.kind).saveFilter),
-                                            QString::fromUtf8(textsFor(doc_.kind).saveExtension));
+    const KindTexts &texts = textsFor(doc_.kind);
+    // A foreign file is offered under its own name with the native extension, beside it.
+    QString proposed;
+    if (foreignFile_ && !doc_.isUntitled()) {
+        const QFileInfo info(fileName());
+        proposed = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') +
+                                       QString::fromUtf8(texts.saveExtension));
+    }
+    const QString path = dialogs().saveFile(this, withNativeName(texts.saveFilter),
+                                            QString::fromUtf8(texts.saveExtension), proposed);
     if (path.isEmpty())
         return;
     // Only a written file becomes the window's file; a failure keeps the old name and title.
     if (writeFile(path)) {
         setFileName(path);
         setModified(false);
+        foreignFile_ = false;
     }
 }
 
 bool SequenceWindow::maybeSave() {
     if (!doc_.modified)
         return true;
-    switch (showMessage(this, QStringLiteral("Confimation"), QStringLiteral("Save Changes?"), Buttons::YesNoCancel,
-                        Icon::Question)) {
+    switch (askSaveChanges(this)) {
     case Answer::Yes:
         save();
         return !doc_.modified; // a cancelled or failed save keeps the window open
@@ -426,11 +443,32 @@ bool SequenceWindow::maybeSave() {
     }
 }
 
+void SequenceWindow::addDependentWindow(QWidget *w) { dependents_.append(w); }
+
 void SequenceWindow::closeEvent(QCloseEvent *e) {
-    if (closeConfirmed_ || maybeSave())
+    if (closeConfirmed_) {
         e->accept();
-    else
+        return;
+    }
+    if (!maybeSave()) {
         e->ignore();
+        return;
+    }
+    // The windows that go with this one ask first; they are not asked again as they close.
+    QList<AsksBeforeClosing *> asked;
+    for (const QPointer<QWidget> &w : std::as_const(dependents_)) {
+        auto *d = dynamic_cast<AsksBeforeClosing *>(w.data());
+        if (!d)
+            continue;
+        if (!d->maybeSave()) {
+            e->ignore();
+            return;
+        }
+        asked.append(d);
+    }
+    for (AsksBeforeClosing *d : asked)
+        d->setCloseConfirmed();
+    e->accept();
 }
 
 void SequenceWindow::closeWindow() {
@@ -442,7 +480,7 @@ void SequenceWindow::exitProgram() {
     window()->close();
 }
 
-void SequenceWindow::printSetup() { dialogs().printerSetup(this); }
+void SequenceWindow::printSetup() { editPrintSetup(this); }
 
 void SequenceWindow::undo() {
     // "撤销" is the editor's own undo, now the first step of the history: a text change like any

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "core/documents/Alphabet.h"
 #include "core/documents/EditorLayout.h"
 #include "core/documents/SequenceDocument.h"
+#include "ui/common/ChildWindows.h"
 
 class QAction;
 class QLabel;
@@ -39,7 +41,7 @@ struct SequenceWindowActions {
 
 /// What the DNA and the protein window share: the document, the tool bar, the status panel,
 /// the ruler, the gutter and the text area, and the file and edit commands.
-class SequenceWindow : public QWidget {
+class SequenceWindow : public QWidget, public FrameMenus, public AsksBeforeClosing {
     Q_OBJECT
 public:
     ~SequenceWindow() override;
@@ -77,7 +79,7 @@ public:
     /// The window's menu items (each kind returns its own, larger set).
     virtual const SequenceWindowActions &actions() const = 0;
     /// The entries this window puts in the frame's menu bar while it is active.
-    const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
+    QList<QAction *> menuBarActions() const override { return menuBarActions_; }
 
     /// Reads record number record (0-based) of the file; FASTA, GenBank and EMBL files are read
     /// by record, every other file as one. A refused file shows why and changes nothing.
@@ -90,9 +92,15 @@ public:
     bool writeFile(const QString &path);
 
     /// The close question; true when the window may close (saved, or not wanted).
-    bool maybeSave();
+    bool maybeSave() override;
     /// The frame already asked this window's question on Exit: close without asking again.
-    void setCloseConfirmed() { closeConfirmed_ = true; }
+    void setCloseConfirmed() override { closeConfirmed_ = true; }
+    /// A window that goes when this one closes (an alignment window it opened): its question is
+    /// asked before this window closes, and a Cancel keeps both open.
+    void addDependentWindow(QWidget *w);
+    /// True while the document came from a file of another form than the native one (GenBank,
+    /// EMBL, FASTA, ...): its Save goes through Save As, never over that file.
+    bool isForeignFile() const { return foreignFile_; }
 
     SequenceEditor *editor() const { return editor_; }
     /// True between a press in the text and its release: the labels follow the drag.
@@ -132,6 +140,8 @@ protected:
     /// An entry directly on the frame's menu bar, disabled until wired.
     QAction *addBarCommand(const QString &caption);
     QAction *addEnabledItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut);
+    /// Gives an item a short cut that answers while this window has the focus.
+    void addShortcut(QAction *a, const QKeySequence &shortcut);
 
     virtual SequenceWindow *newWindowOfSameKind() = 0;
     virtual void mouseDown();
@@ -153,6 +163,8 @@ private:
     std::vector<std::string> recordNames_;
     std::size_t recordIndex_ = 0;
     bool closeConfirmed_ = false;
+    bool foreignFile_ = false;
+    QList<QPointer<QWidget>> dependents_;
     int charsPerRow_ = basepad::kInitialCharsPerRow;
     int visibleRows_ = basepad::kInitialVisibleRows;
     std::size_t lastFirstRow_ = 0, lastRowCount_ = 0;

@@ -32,6 +32,9 @@ public:
     /// The most recently created window of each kind; nullptr once that window has closed.
     virtual DnaWindow *currentDnaWindow() const = 0;
     virtual ProteinWindow *currentProteinWindow() const = 0;
+    /// The visible window of each kind that was active most recently; nullptr when none is open.
+    virtual DnaWindow *activeDnaWindow() const = 0;
+    virtual ProteinWindow *activeProteinWindow() const = 0;
     /// The vector sites last confirmed in any DNA window.
     virtual basepad::VectorSites &vectorSites() = 0;
     /// Adds a child window of the given size, shown and active; centred, or cascaded from the top left.

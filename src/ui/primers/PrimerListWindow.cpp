@@ -107,10 +107,12 @@ PrimerPairListWindow *PrimerListWindow::showBestPairs() {
     return openPairList(bestPairs(forward_, reverse_, product));
 }
 
+QList<QAction *> PrimerListWindow::menuBarActions() const { return menuBar->actions(); }
+
 PrimerPairListWindow *PrimerListWindow::showAllPairs() { return openPairList(allPairs(forward_, reverse_)); }
 
 void PrimerListWindow::print() {
-    basepad::ui::printJob(primerListPrintJob(forward_, reverse_, basepad::currentDateTimeText()));
+    basepad::ui::printFromWindow(this, primerListPrintJob(forward_, reverse_, basepad::currentDateTimeText()));
 }
 
 PrimerPairListWindow *PrimerListWindow::openPairList(std::vector<PrimerPair> pairs) {

@@ -5,6 +5,7 @@
 
 #include "core/primers/PrimerPairs.h"
 #include "core/primers/PrimerSearch.h"
+#include "ui/common/ChildWindows.h"
 
 class QMenuBar;
 class QPushButton;
@@ -15,7 +16,7 @@ class DnaWindow;
 class PrimerPairListWindow;
 
 /// "PCR引物列表": the forward and reverse candidates of the searches of one DNA window.
-class PrimerListWindow : public QWidget {
+class PrimerListWindow : public QWidget, public FrameMenus {
     Q_OBJECT
 public:
     /// owner: the DNA window that ran the search; closing it closes this window.
@@ -29,6 +30,8 @@ public:
     void addRows(const std::vector<basepad::primers::PrimerRow> &forward,
                  const std::vector<basepad::primers::PrimerRow> &reverse);
     DnaWindow *owner() const { return owner_; }
+    /// "文件" and "引物碱基对", for a frame that merges them.
+    QList<QAction *> menuBarActions() const override;
 
 public slots:
     PrimerPairListWindow *showBestPairs(); ///< best pairs

@@ -171,20 +171,9 @@ void MapViewWindow::exportAs() {
 }
 
 void MapViewWindow::print() {
-    if (!dialogs().printerSetup(this))
+    if (!dialogs().printerSetup(this, sharedPrinter()))
         return;
-    QPrinter &printer = sharedPrinter();
-    printer.setDocName(QStringLiteral("Map"));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    // The whole map on one page, as large as the page allows.
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const auto &figure = map().figure;
-    const double scale = std::min(page.width() / figure.width, page.height() / figure.height);
-    painter.scale(scale, scale);
-    paintFigure(painter, figure);
-    painter.end();
+    printFigureFromWindow(this, map().figure, QStringLiteral("Map"));
 }
 
 MapViewWindow *openMapView(DnaWindow &dna) {

@@ -115,6 +115,9 @@ RestrictionMapWindow::RestrictionMapWindow(QWidget *parent) : QWidget(parent) {
     RestrictionMapActions &a = actions_;
     QMenu *file = addMenu(QStringLiteral("文件"));
     a.saveAs = addItem(file, QStringLiteral("保存为..."), &RestrictionMapWindow::saveAs);
+    a.saveAs->setShortcut(QKeySequence::Save);
+    a.saveAs->setShortcutContext(Qt::WidgetWithChildrenShortcut); // only while the map has the focus
+    addAction(a.saveAs);
     a.print = addItem(file, QStringLiteral("打印"), &RestrictionMapWindow::print);
     a.close = addItem(file, QStringLiteral("关闭"), &RestrictionMapWindow::closeWindow);
     QMenu *draw = addMenu(QStringLiteral("绘制图谱"));
@@ -326,9 +329,9 @@ void RestrictionMapWindow::saveAs() {
 }
 
 void RestrictionMapWindow::print() {
-    if (!dialogs().printerSetup(this))
+    if (!editPrintSetup(this))
         return;
-    printJob(mapPrintJob(mapLines()));
+    printFromWindow(this, mapPrintJob(mapLines()));
 }
 
 void RestrictionMapWindow::closeWindow() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/restriction/RestrictionMap.h"
+#include "ui/common/ChildWindows.h"
 
 class QAction;
 class QMenuBar;
@@ -31,7 +32,7 @@ struct RestrictionMapActions {
 };
 
 /// The restriction map window: the enzyme list over the map text of one searched DNA.
-class RestrictionMapWindow : public QWidget {
+class RestrictionMapWindow : public QWidget, public FrameMenus {
     Q_OBJECT
 public:
     explicit RestrictionMapWindow(QWidget *parent = nullptr);
@@ -63,7 +64,7 @@ public:
     CutSitesView *cutSites = nullptr;
     const RestrictionMapActions &actions() const { return actions_; }
     /// The window's menus ("文件", "绘制图谱") for a frame that merges them.
-    const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
+    QList<QAction *> menuBarActions() const override { return menuBarActions_; }
 
 signals:
     /// Work begun on a worker thread has been shown.

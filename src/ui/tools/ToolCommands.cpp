@@ -64,7 +64,7 @@ void askTableAndTranslate(DnaWindow &w) {
 
 void openFindDialog(DnaWindow &w, const QString &entry) {
     QWidget *owner = w.host() ? w.host()->hostWidget() : &w;
-    auto *dialog = new FindDialog(SeqKind::Dna, w.host(), owner);
+    auto *dialog = new FindDialog(SeqKind::Dna, w.host(), owner, &w);
     dialog->entryEdit->setText(entry);
     dialog->show();
     w.updateSelectionLabels();
@@ -112,14 +112,9 @@ OrfFinderDialog *openOrfFinder(DnaWindow &w) {
     return dialog;
 }
 
-bool printSequenceWindow(SequenceWindow &w, QPrinter *printer) {
-    const basepad::PrintJob job =
-        basepad::sequencePrintJob(w.kind(), w.text(), w.windowTitle().toStdString(), basepad::currentDateTimeText());
-    if (printJob(job, printer))
-        return true;
-    showMessage(&w, QStringLiteral("Error"), QStringLiteral("The printer could not start the job."), Buttons::Ok,
-                Icon::Error);
-    return false;
+bool printSequenceWindow(SequenceWindow &w) {
+    return printFromWindow(&w, basepad::sequencePrintJob(w.kind(), w.text(), w.windowTitle().toStdString(),
+                                                         basepad::currentDateTimeText()));
 }
 
 
@@ -144,7 +139,8 @@ void installToolCommands(ProteinWindow &w) {
     ProteinWindow *self = &w;
     hook(w, w.actions().print, [self] { printSequenceWindow(*self); });
     hook(w, w.actions().find, [self] {
-        auto *dialog = new FindDialog(SeqKind::Protein, self->host(), self->host() ? self->host()->hostWidget() : self);
+        auto *dialog =
+            new FindDialog(SeqKind::Protein, self->host(), self->host() ? self->host()->hostWidget() : self, self);
         dialog->show();
     });
 }

@@ -1,8 +1,6 @@
 #pragma once
 #include <string>
 
-class QPrinter;
-
 namespace basepad::ui {
 
 class DnaWindow;
@@ -26,8 +24,8 @@ void translateInSixFrames(DnaWindow &w, int table);
 class OrfFinderDialog;
 OrfFinderDialog *openOrfFinder(DnaWindow &w);
 
-/// "打印" of a sequence window on the shared printer (or on `printer`). False, after saying
-/// so, when the printer could not start the job.
-bool printSequenceWindow(SequenceWindow &w, QPrinter *printer = nullptr);
+/// "打印" of a sequence window on the shared printer. False, after saying so, when the printer
+/// could not start the job.
+bool printSequenceWindow(SequenceWindow &w);
 
 } // namespace basepad::ui

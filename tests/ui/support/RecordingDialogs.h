@@ -1,10 +1,12 @@
 #pragma once
 #include <QAction>
 #include <QList>
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <deque>
+#include <functional>
 
 #include "ui/common/UserDialogs.h"
 
@@ -26,9 +28,17 @@ public:
     std::deque<QString> openPaths, savePaths;
     QString openPath, savePath; ///< when no path is queued ("" = cancelled)
     bool printAnswer = false;
+    /// A confirmed printer setup chooses this PDF file, when set, as the user would in the dialog.
+    QString printFile;
+    /// The output file each printer setup showed when it opened.
+    QStringList setupShowed;
 
     QList<ShownMessage> shown;
     QStringList openFilters, saveFilters, openExtensions, saveExtensions;
+    QStringList saveProposals; ///< the path each save dialog started with ("" = none)
+    QStringList documentsAsked; ///< the document named by each "Save Changes?"
+    /// Called as each "Save Changes?" is asked, to look at the windows at that moment.
+    std::function<void()> whenAskedToSave;
 
     /// Every message so far as caption, separator, text.
     QStringList messages(const QString &separator = QStringLiteral(": ")) const {
@@ -58,12 +68,26 @@ public:
         openExtensions.append(extension);
         return take(openPaths, openPath);
     }
-    QString saveFile(QWidget *, const QString &filter, const QString &extension) override {
+    Answer saveChangesQuestion(QWidget *parent, const QString &document) override {
+        documentsAsked.append(document);
+        if (whenAskedToSave)
+            whenAskedToSave();
+        return UserDialogs::saveChangesQuestion(parent, document);
+    }
+    QString saveFile(QWidget *, const QString &filter, const QString &extension, const QString &proposed) override {
+        saveProposals.append(proposed);
         saveFilters.append(filter);
         saveExtensions.append(extension);
         return take(savePaths, savePath);
     }
-    bool printerSetup(QWidget *) override { return printAnswer; }
+    bool printerSetup(QWidget *, QPrinter &printer) override {
+        setupShowed.append(printer.outputFileName());
+        if (printAnswer && !printFile.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printFile);
+        }
+        return printAnswer;
+    }
 
 private:
     static QString take(std::deque<QString> &queue, const QString &fallback) {
