@@ -581,6 +581,16 @@ private slots:
         QCOMPARE(w->text(), std::string("acgtgg"));
         w->actions().undo->trigger();
         QCOMPARE(w->text(), std::string("acgt"));
+
+        // The topology switch is no text change and no step: "撤销" after it still takes back the text.
+        w->setSelection({4, 0});
+        QTest::keyClicks(w->editor(), "t");
+        w->actions().circular->trigger();
+        QVERIFY(w->isCircular());
+        w->actions().undo->trigger();
+        QCOMPARE(w->text(), std::string("acgt"));
+        QVERIFY(w->isCircular());
+        QCOMPARE(w->actions().redoStep->text(), QStringLiteral("Redo typing"));
     }
 
     void historyBringsBackTheFeaturesAnEditDropped() {
