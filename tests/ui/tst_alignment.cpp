@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -175,6 +176,49 @@ private slots:
         QCOMPARE(form.folderFiles->selectedItems().size(), 4);
     }
 
+    void inputChooserBrowsesByPathAndKeyboard() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("seqs/deep")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("other")));
+        QFile(QDir(dir.path()).filePath(QStringLiteral("seqs/a.pro"))).open(QIODevice::WriteOnly);
+        const QString root = QDir(dir.path()).canonicalPath();
+        std::vector<std::string> fileList;
+        {
+            AlignmentInputDialog first(fileList);
+            first.setDirectory(root);
+        }
+        AlignmentInputDialog form(fileList);
+        QCOMPARE(form.directory(), root); // where the last chooser was left
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        // Typing the first letters finds a folder; Enter opens it and leaves the chooser open.
+        form.folderList->setFocus();
+        QTest::keyClicks(form.folderList, QStringLiteral("se"));
+        QCOMPARE(form.folderList->currentItem()->text(), QStringLiteral("seqs"));
+        QTest::keyClick(form.folderList, Qt::Key_Return);
+        QCOMPARE(form.directory(), root + QStringLiteral("/seqs"));
+        QCOMPARE(itemTexts(form.folderFiles), QStringList{"a.pro"});
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.pathEdit->text(), QDir::toNativeSeparators(form.directory()));
+
+        // A path typed into the field and Enter: that folder; a folder that is not there: no change.
+        const struct {
+            QString typed, shown;
+        } paths[] = {{root + QStringLiteral("/other"), root + QStringLiteral("/other")},
+                     {root + QStringLiteral("/no-such"), root + QStringLiteral("/other")},
+                     {root + QStringLiteral("/seqs/deep/.."), root + QStringLiteral("/seqs")}};
+        for (const auto &p : paths) {
+            form.pathEdit->setText(QDir::toNativeSeparators(p.typed));
+            QTest::keyClick(form.pathEdit, Qt::Key_Return);
+            QCOMPARE(form.directory(), p.shown);
+            QCOMPARE(form.pathEdit->text(), QDir::toNativeSeparators(p.shown));
+            QVERIFY(form.isVisible());
+        }
+        QCOMPARE(form.result(), int(QDialog::Rejected)); // none of it closed the chooser
+        QVERIFY(fileList.empty());
+    }
+
     void importRunDisplay() {
         const QString cwdBefore = QDir::currentPath();
         AlignmentWindow form;
@@ -241,6 +285,61 @@ private slots:
         form.undoAlignment();
         QVERIFY(form.actions().runAlignment->isEnabled());
         QCOMPARE(form.model().seqTexts[0].find('-'), std::string::npos);
+    }
+
+    void toolButtonsWithoutACommandAreDisabled() {
+        AlignmentWindow form;
+        QStringList enabled, disabled;
+        for (QAction *a : form.findChild<QToolBar *>()->actions())
+            if (!a->isSeparator())
+                (a->isEnabled() ? enabled : disabled) << a->toolTip();
+        QCOMPARE(disabled, (QStringList{"插入 (添加) 序列", "删除序列"}));
+        QCOMPARE(enabled, (QStringList{"导入序列", "打开队列", "保存为...", "打印", "改变格式", "执行排列...", "关闭"}));
+    }
+
+    void headerLinesStayWhileRowsScrollAndDragsScrollColumns() {
+        AlignmentWindow form;
+        form.resize(718, 425);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        basepad::AlignmentWorkspace &model = form.model();
+        for (int i = 0; i < 40; ++i) {
+            model.nameList.push_back("s" + std::to_string(i));
+            model.seqTexts.push_back(std::string(400, "ACGT"[i % 4]));
+        }
+        AlignmentListView *list = form.alignmentList();
+        list->refresh();
+        form.nameList()->refresh();
+
+        // Scrolled ten lines down: the ruler, consensus and blank lines still head both lists.
+        list->setTopLine(10);
+        QCOMPARE(form.nameList()->topLine(), 10);
+        const int lh = kAlignLineHeight;
+        for (AlignmentListView *v : {list, form.nameList()}) {
+            QCOMPARE(v->lineAt(0), 0);
+            QCOMPARE(v->lineAt(2 * lh + 1), 2);
+            QCOMPARE(v->lineAt(3 * lh + 1), 13);
+        }
+        QCOMPARE(list->cellCentre(13, 1).y(), 3 * lh + lh / 2);
+        QCOMPARE(list->viewport()->grab().toImage().pixelColor(2, 2), QColor(255, 255, 0)); // the ruler
+
+        // Dragging from a row and holding the pointer right of the list scrolls on and selects on.
+        const QPoint start = list->cellCentre(13, 5);
+        sendMouse(list->viewport(), QEvent::MouseButtonPress, start);
+        QCOMPARE(model.selRow, 10);
+        sendMouse(list->viewport(), QEvent::MouseMove, start);
+        const int visibleColumns = list->viewport()->width() / kAlignCellWidth;
+        sendMouse(list->viewport(), QEvent::MouseMove, QPoint(list->viewport()->width() + 30, start.y()));
+        QTRY_VERIFY(model.selLast > visibleColumns + 20);
+        QVERIFY(list->hScroll() > 0);
+        QCOMPARE(model.selFirst, 5);
+        // The last column selected is the one at the right edge of what is shown.
+        QCOMPARE(model.selLast, (list->hScroll() + list->viewport()->width() - 1) / kAlignCellWidth + 1);
+        sendMouse(list->viewport(), QEvent::MouseButtonRelease, QPoint(list->viewport()->width() + 30, start.y()));
+        const int stopped = list->hScroll();
+        QTest::qWait(150);
+        QCOMPARE(list->hScroll(), stopped);
+        QCOMPARE(model.selRow, 10);
     }
 
     void formatsFiguresAndTreeAfterRun() {

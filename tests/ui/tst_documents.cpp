@@ -779,6 +779,75 @@ private slots:
         QCOMPARE(older->selection().length, 0u);
         find->close();
     }
+
+    void dragHeldPastAnEdgeKeepsScrollingAndSelecting() {
+        DnaWindow *w = frame->currentDnaWindow();
+        w->setText(std::string(20000, 'a'));
+        SequenceEditor *editor = w->editor();
+        QWidget *vp = editor->viewport();
+        const auto cpr = static_cast<std::size_t>(editor->charsPerRow());
+        auto hold = [&](QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), vp->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(vp, &move);
+        };
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, QPoint(1, 4));
+        hold(QPoint(20, vp->height() + 40)); // one move below the text, then the pointer rests
+        QTRY_VERIFY(editor->firstVisibleRow() >= 12);
+        const auto rows = editor->firstVisibleRow() + static_cast<std::size_t>(editor->visibleRows());
+        QVERIFY(w->selection().length + cpr >= rows * cpr); // the selection runs to the last row shown
+        QCOMPARE(label(w, "ToLabel"), QString::number(w->selection().start + w->selection().length));
+
+        hold(QPoint(20, -40)); // above the text: back up
+        const auto lowest = editor->firstVisibleRow();
+        QTRY_VERIFY(editor->firstVisibleRow() + 6 <= lowest);
+        hold(QPoint(20, vp->height() / 2)); // inside again: it stops
+        const auto resting = editor->firstVisibleRow();
+        QTest::qWait(150);
+        QCOMPARE(editor->firstVisibleRow(), resting);
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(20, vp->height() / 2));
+    }
+
+    void statusLabelsHoldSevenDigitPositions() {
+        for (SequenceWindow *w : std::initializer_list<SequenceWindow *>{frame->currentDnaWindow(), frame->newProteinWindow()})
+            for (const char *name : {"LengthLabel", "FromLabel", "ToLabel", "SelLengthLabel"}) {
+                const QLabel *l = w->findChild<QLabel *>(name);
+                QVERIFY2(l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(QStringLiteral("9999999")), name);
+            }
+    }
+
+    void childrenCarryTheProgramsIconAndCascadeKeepsTheirSizes() {
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+        QMdiSubWindow *first = frame->mdiArea()->subWindowList().first();
+        QCOMPARE(first->windowIcon().cacheKey(), icon.cacheKey());
+
+        frame->resize(1200, 900);
+        QMdiSubWindow *wide = frame->addChildWindow(new QWidget, QSize(780, 540), false, ChildSize::outer);
+        frame->newDnaWindow();
+        const QSize before = first->size();
+        frame->cascade();
+        QCOMPARE(wide->size(), QSize(780, 540));
+        QCOMPARE(first->size(), before);
+        QVERIFY(wide->pos() != first->pos()); // moved all the same
+    }
+
+    void toolButtonsWithoutACommandAreDisabled() {
+        // "打印" has no command in either kind, "关于" none in the protein window.
+        struct Expect {
+            SequenceWindow *w;
+            QStringList disabled;
+        };
+        const Expect cases[] = {{frame->currentDnaWindow(), {"打印"}}, {frame->newProteinWindow(), {"打印", "关于"}}};
+        for (const Expect &e : cases) {
+            QStringList disabled;
+            for (QToolButton *b : e.w->findChildren<QToolButton *>())
+                if (!b->isEnabled())
+                    disabled << b->toolTip();
+            QCOMPARE(disabled, e.disabled);
+        }
+    }
 };
 
 QTEST_MAIN(TestDocuments)

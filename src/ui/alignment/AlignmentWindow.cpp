@@ -249,9 +249,13 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
     addTool(a.saveAs, QStringLiteral("保存为..."), QStyle::SP_DialogSaveButton);
     addTool(a.print, QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
     toolBar_->addSeparator();
-    // Two buttons of the tool bar that do nothing when pressed.
-    addTool(new QAction(this), QStringLiteral("插入 (添加) 序列"), QStyle::SP_FileDialogStart);
-    addTool(new QAction(this), QStringLiteral("删除序列"), QStyle::SP_TrashIcon);
+    // Two buttons of the tool bar that have no command: shown disabled, so that none looks usable.
+    for (const auto &[hint, icon] : {std::pair{QStringLiteral("插入 (添加) 序列"), QStyle::SP_FileDialogStart},
+                                     std::pair{QStringLiteral("删除序列"), QStyle::SP_TrashIcon}}) {
+        auto *inert = new QAction(this);
+        inert->setEnabled(false);
+        addTool(inert, hint, icon);
+    }
     addTool(a.toggleBlockMode, QStringLiteral("改变格式"), QStyle::SP_BrowserReload);
     addTool(a.runAlignment, QStringLiteral("执行排列..."), QStyle::SP_MediaPlay);
     toolBar_->addSeparator();

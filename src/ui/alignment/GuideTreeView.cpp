@@ -47,6 +47,9 @@ void GuideTreeView::paintEvent(QPaintEvent *) {
     if (!tree_)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
+    // The lists keep their ruler, consensus and blank lines at the top while the rows scroll under
+    // them: the tree's scrolled-away part stays out of that band too.
+    painter.setClipRect(QRect(0, kAlignLineHeight * basepad::kAlignHeaderLines, width(), height()));
     painter.translate(0, -topLine_ * kAlignLineHeight);
     figures::Figure f = figure();
     f.background.reset();

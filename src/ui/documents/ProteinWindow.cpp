@@ -41,8 +41,9 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
 
     a.openAlignmentWindow = addBarCommand(QStringLiteral("序列比对"));
 
-    // "打印" and "关于" have no action in the protein window.
+    // "打印" and "关于" have no action in the protein window: both are shown disabled.
     connectCommonToolButtons();
+    toolButton(9)->setEnabled(false);
 
     finishSetup();
 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QUndoStack>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/documents/EditorLayout.h"
@@ -150,6 +151,9 @@ SequenceEditor::SequenceEditor(basepad::SequenceBuffer &buffer, QWidget *parent)
     viewport()->setBackgroundRole(QPalette::Base);
     verticalScrollBar()->setSingleStep(1);
     updateScrollRange();
+    autoScroll_ = new QTimer(this);
+    autoScroll_->setInterval(40);
+    connect(autoScroll_, &QTimer::timeout, this, &SequenceEditor::autoScroll);
 }
 
 int SequenceEditor::charsPerRow() const { return charsPerRowFor(viewport()->width()); }
@@ -439,22 +443,46 @@ void SequenceEditor::mousePressEvent(QMouseEvent *e) {
 void SequenceEditor::mouseMoveEvent(QMouseEvent *e) {
     if (!dragging_)
         return;
-    QPoint pt = e->position().toPoint();
-    // Dragging past the top or bottom edge scrolls one row per move.
+    dragPoint_ = e->position().toPoint();
+    // Dragging past the top or bottom edge scrolls one row per move, and on while the pointer stays there.
     QScrollBar *bar = verticalScrollBar();
-    if (pt.y() < 0)
+    const bool outside = dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height();
+    if (dragPoint_.y() < 0)
         bar->setValue(bar->value() - 1);
-    else if (pt.y() >= viewport()->height())
+    else if (dragPoint_.y() >= viewport()->height())
         bar->setValue(bar->value() + 1);
+    if (outside)
+        autoScroll_->start();
+    else
+        autoScroll_->stop();
+    dragTo(dragPoint_);
+}
+
+void SequenceEditor::dragTo(QPoint pt) {
     pt.setY(std::clamp(pt.y(), 0, std::max(0, viewport()->height() - 1)));
     buf_.moveCaret(hitTest(pt), true);
     viewport()->update();
     emit mouseMoved(pt);
 }
 
+void SequenceEditor::autoScroll() {
+    const int y = dragPoint_.y(), height = viewport()->height();
+    if (!dragging_ || (y >= 0 && y < height)) {
+        autoScroll_->stop();
+        return;
+    }
+    // Faster the further the pointer is from the edge: a row per tick, and one more per row of distance.
+    const int distance = y < 0 ? -y : y - height + 1;
+    const int rows = 1 + distance / kCellHeight;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + (y < 0 ? -rows : rows));
+    dragTo(dragPoint_);
+}
+
 void SequenceEditor::mouseReleaseEvent(QMouseEvent *e) {
     const bool wasDragging = dragging_;
     dragging_ = false;
+    autoScroll_->stop();
     if (wasDragging || e->button() == Qt::LeftButton)
         emit mouseReleased(e->position().toPoint());
 }

@@ -11,6 +11,7 @@
 class QMenu;
 class QPainter;
 class QUndoStack;
+class QTimer;
 
 namespace basepad::ui {
 
@@ -120,10 +121,16 @@ private:
     void recordStep(const QString &step, bool typed = false);
 
     friend class TextEditStep;
+    void dragTo(QPoint pt);
+    void autoScroll();
+
     basepad::SequenceBuffer &buf_;
     QUndoStack *history_ = nullptr;
     TextEditStep *latestEdit_ = nullptr; ///< the history's current step while it was made by an edit
     bool dragging_ = false;
+    /// While a drag holds the pointer above or below the text, the view keeps scrolling.
+    QTimer *autoScroll_ = nullptr;
+    QPoint dragPoint_; ///< where the dragging pointer last was, in viewport pixels
 };
 
 } // namespace basepad::ui

@@ -52,13 +52,20 @@ const KindTexts &textsFor(SeqKind kind) { return kind == SeqKind::Dna ? kDnaText
 
 QString fromBytes(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+/// Widens a number label, where its font needs it, to hold a seven-digit position (a 9,999,999-base
+/// text); the given width is kept as the least.
+void fitSevenDigits(QLabel *l, int width) {
+    const int digits = l->fontMetrics().horizontalAdvance(QStringLiteral("9999999"));
+    l->setFixedWidth(std::max(width, digits + 2 * l->frameWidth() + 2 * l->margin() + 6));
+}
+
 QLabel *fixedLabel(QWidget *parent, const QString &name, int width) {
     auto *l = new QLabel(QStringLiteral("0"), parent);
     l->setObjectName(name);
-    l->setFixedWidth(width);
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
+    fitSevenDigits(l, width);
     return l;
 }
 
@@ -117,6 +124,7 @@ void SequenceWindow::buildLayout() {
     row->addWidget(lengthCaption);
     lengthLabel_ = fixedLabel(panel, QStringLiteral("LengthLabel"), 73);
     lengthLabel_->setFont(bold);
+    fitSevenDigits(lengthLabel_, 73);
     lengthLabel_->setStyleSheet(QStringLiteral("color: red;"));
     row->addWidget(lengthLabel_);
     row->addWidget(new QLabel(QString::fromUtf8(texts.lengthUnit), panel));
@@ -194,6 +202,8 @@ void SequenceWindow::connectCommonToolButtons() {
     connect(toolButton(6), &QToolButton::clicked, this, [this] { cut(); });
     connect(toolButton(7), &QToolButton::clicked, this, [this] { copy(); });
     connect(toolButton(8), &QToolButton::clicked, this, [this] { paste(); });
+    // "打印" has no command of its own; disabled, it does not pose as one.
+    toolButton(3)->setEnabled(false);
 }
 
 QMenu *SequenceWindow::addMenu(const QString &title) {
