@@ -19,6 +19,7 @@
 #include "ui/documents/CellGrid.h"
 #include "ui/documents/SequenceEditor.h"
 #include "ui/documents/DnaWindow.h"
+#include "ui/documents/FeatureListView.h"
 #include "ui/documents/ProteinWindow.h"
 #include "ui/documents/FindDialog.h"
 #include "ui/alignment/AlignmentListView.h"
@@ -65,6 +66,32 @@ void dropText(SequenceEditor *editor, int column, const QString &text) {
     QApplication::sendEvent(editor->viewport(), &enter);
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(editor->viewport(), &drop);
+}
+
+/// What a DNA window shows of its record at one moment: the text, the feature table with every
+/// qualifier, the list's rows and the coloured spans under the text.
+struct RecordView {
+    std::string text;
+    QStringList table, rows, spans;
+    bool listShown = false;
+    bool operator==(const RecordView &) const = default;
+};
+
+RecordView recordView(DnaWindow &w) {
+    RecordView v{w.text(), {}, {}, {}, !w.featureList()->isHidden()};
+    for (const basepad::Feature &f : w.featureList()->features()) {
+        QString entry = QString::fromStdString(f.type + ' ' + f.location);
+        for (const basepad::Qualifier &q : f.qualifiers)
+            entry += QString::fromStdString(" /" + q.key + (q.hasValue ? "=" + q.value : ""));
+        v.table << entry;
+    }
+    const FeatureListView *list = w.featureList();
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        for (int c = 0; c < list->columnCount(); ++c)
+            v.rows << list->topLevelItem(r)->text(c);
+    for (const auto &b : w.editor()->cellBackgrounds)
+        v.spans << QStringLiteral("%1-%2 %3").arg(b.start).arg(b.end).arg(b.colour.name());
+    return v;
 }
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
@@ -655,6 +682,98 @@ private slots:
         QCOMPARE(w->text(), std::string("acgtgg"));
         w->actions().undo->trigger();
         QCOMPARE(w->text(), std::string("acgt"));
+
+        // The topology switch is no text change and no step: "撤销" after it still takes back the text.
+        w->setSelection({4, 0});
+        QTest::keyClicks(w->editor(), "t");
+        w->actions().circular->trigger();
+        QVERIFY(w->isCircular());
+        w->actions().undo->trigger();
+        QCOMPARE(w->text(), std::string("acgt"));
+        QVERIFY(w->isCircular());
+        QCOMPARE(w->actions().redoStep->text(), QStringLiteral("Redo typing"));
+    }
+
+    void historyBringsBackTheFeaturesAnEditDropped() {
+        DnaWindow *w = frame->currentDnaWindow();
+        SequenceEditor *ed = w->editor();
+        const DnaWindowActions &a = w->actions();
+        std::vector<RecordView> views{recordView(*w)};
+        const auto step = [&](auto edit) {
+            edit();
+            views.push_back(recordView(*w));
+        };
+        step([&] { QVERIFY(w->readFile(fixturePath("records", "export_plasmid.gb"))); });
+        QCOMPARE(views.back().table.size(), 7);
+        // Between the gene and the first misc_feature: only the features over the whole record go.
+        step([&] {
+            w->setSelection({95, 0});
+            QTest::keyClicks(ed, "gg");
+        });
+        QCOMPARE(views.back().table.size(), 5);
+        QVERIFY(views.back().table.contains(
+            "misc_feature complement(join(102..122,132..152)) /note=\"a note that holds the word\n"
+            "ORIGIN and a \"\"quoted\"\" word\""));
+        step([&] { // into the misc_feature
+            w->setSelection({110, 5});
+            QTest::keyClick(ed, Qt::Key_Delete);
+        });
+        step([&] {
+            QApplication::clipboard()->setText(QStringLiteral("aaa"));
+            w->setSelection({0, 0});
+            a.paste->trigger();
+        });
+        step([&] {
+            w->setSelection({0, 0});
+            a.toUpperCase->trigger();
+        });
+        step([&] { // into the CDS's gap: the gene and the CDS go, the primer site stays
+            w->setSelection({44, 3});
+            a.cut->trigger();
+        });
+        QCOMPARE(views.back().table, (QStringList{"rep_origin order(197..217,227..237) /label=ori",
+                                                  "primer_bind complement(60..80)"}));
+        step([&] { // a typed run into the primer site, one step
+            w->setSelection({65, 0});
+            QTest::keyClicks(ed, "tac");
+        });
+        QCOMPARE(views.back().table.size(), 1);
+        step([&] {
+            w->setSelection({0, w->text().size()});
+            a.clear->trigger();
+        });
+        QVERIFY(views.back().table.isEmpty());
+        QVERIFY(!views.back().listShown);
+        step([&] { QTest::keyClicks(ed, "acgt"); });
+
+        // Back to the empty window, by the named entry and by "撤销", each step giving back exactly
+        // the features, rows and spans it had; then forward again, dropping them again.
+        for (std::size_t i = views.size() - 1; i > 0; --i) {
+            if (i % 2)
+                a.undoStep->trigger();
+            else
+                a.undo->trigger();
+            QVERIFY2(recordView(*w) == views[i - 1], qPrintable(QString::number(i - 1)));
+        }
+        for (std::size_t i = 1; i < views.size(); ++i) {
+            a.redoStep->trigger();
+            QVERIFY2(recordView(*w) == views[i], qPrintable(QString::number(i)));
+        }
+        // Half way back, and a new edit: the table goes on from the state undone to.
+        for (int i = 0; i < 5; ++i)
+            a.undoStep->trigger();
+        QVERIFY(recordView(*w) == views[views.size() - 6]);
+        w->setSelection({0, 0});
+        QTest::keyClicks(ed, "c");
+        a.undoStep->trigger();
+        QVERIFY(recordView(*w) == views[views.size() - 6]);
+        // A record read over features: undone, the table before it; redone, the record's own.
+        QVERIFY(w->readFile(fixturePath("records", "export_plasmid.gb")));
+        QVERIFY(recordView(*w) == views[1]);
+        a.undoStep->trigger();
+        QVERIFY(recordView(*w) == views[views.size() - 6]);
+        a.redoStep->trigger();
+        QVERIFY(recordView(*w) == views[1]);
     }
 
     void proteinHistory() {

@@ -117,15 +117,22 @@ TextEdit textEdit(std::string_view before, std::string_view after) {
     return {prefix, before.size() - prefix - suffix, after.size() - prefix - suffix};
 }
 
-std::vector<Feature> featuresAfterEdit(const std::vector<Feature> &features, const TextEdit &edit) {
+std::vector<Feature> featuresAfterEdit(const std::vector<Feature> &features, const TextEdit &edit,
+                                       std::vector<std::size_t> *dropped) {
+    if (dropped)
+        dropped->clear();
     if (edit.removed == 0 && edit.inserted == 0)
         return features;
     std::vector<Feature> kept;
     const std::size_t editEnd = edit.start + edit.removed;
-    for (const Feature &f : features) {
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        const Feature &f = features[i];
         const auto spans = featureSpans(f.location);
-        if (spans.empty())
+        if (spans.empty()) {
+            if (dropped)
+                dropped->push_back(i);
             continue;
+        }
         std::size_t lo = spans.front().start, hi = spans.front().end;
         for (const auto &s : spans) {
             lo = std::min(lo, s.start);
@@ -146,6 +153,8 @@ std::vector<Feature> featuresAfterEdit(const std::vector<Feature> &features, con
             }
             moved.location.append(f.location, from);
             kept.push_back(std::move(moved));
+        } else if (dropped) {
+            dropped->push_back(i);
         }
     }
     return kept;

@@ -30,7 +30,10 @@ TextEdit textEdit(std::string_view before, std::string_view after);
 
 /// Carries features through an edit: a feature wholly before it stays, one wholly after it moves
 /// by the change in length, and one the edit cuts into (or inserts into) is dropped, as its
-/// location no longer says what it covers.
-std::vector<Feature> featuresAfterEdit(const std::vector<Feature> &features, const TextEdit &edit);
+/// location no longer says what it covers. The indices of the dropped features, ascending, go to
+/// dropped when given: a history puts them back there when the edit is undone, as the reverse edit
+/// carries the kept ones back to where they were.
+std::vector<Feature> featuresAfterEdit(const std::vector<Feature> &features, const TextEdit &edit,
+                                       std::vector<std::size_t> *dropped = nullptr);
 
 } // namespace basepad

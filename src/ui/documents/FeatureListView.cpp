@@ -2,6 +2,10 @@
 
 #include <QHeaderView>
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "core/documents/FeatureSpans.h"
 #include "core/figures/MapFigure.h"
@@ -13,7 +17,35 @@ namespace {
 
 QString fromBytes(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+using IndexedFeatures = std::vector<std::pair<std::size_t, basepad::Feature>>;
+
+/// Puts the dropped features back where they stood, the latest round first.
+void putBack(std::vector<basepad::Feature> &features, const std::vector<IndexedFeatures> &rounds) {
+    for (auto round = rounds.rbegin(); round != rounds.rend(); ++round)
+        for (const auto &[index, feature] : *round)
+            features.insert(features.begin() + static_cast<std::ptrdiff_t>(std::min(index, features.size())), feature);
+}
+
 } // namespace
+
+/// What one step of the history did to the feature table beyond carrying features along, which
+/// the reverse edit undoes by itself. Only a step that drops features or reads a record keeps one,
+/// so a long history of edits around the features holds no copies of the table.
+class FeatureListView::TableChange : public SequenceEditor::StepExtra {
+public:
+    explicit TableChange(FeatureListView &view) : view_(view) {}
+    void undo() override { view_.stepUndone(*this); }
+    void redo() override { view_.stepRedone(*this); }
+
+    /// The features the edit dropped with their indices, ascending, one round per edit (a typed
+    /// run is one step made of several).
+    std::vector<IndexedFeatures> dropped;
+    /// A read record replaces the whole table.
+    std::optional<std::vector<basepad::Feature>> before, after;
+
+private:
+    FeatureListView &view_;
+};
 
 QColor featureColour(const std::string &type) {
     // The map view draws features in the same colours: the table lives with the map figure.
@@ -40,9 +72,35 @@ FeatureListView::FeatureListView(SequenceEditor *editor, QWidget *parent) : QTre
 }
 
 void FeatureListView::setFeatures(std::vector<basepad::Feature> features) {
+    const basepad::TextChange *edit = editor_->latestEditChange();
+    TableChange *change = nullptr;
+    if (edit && !(features.empty() && features_.empty()))
+        change = latestTableChange();
+    if (change) {
+        // The table before the step: what is left of it carried back to the text before, and
+        // whatever the text change itself dropped put back.
+        std::vector<basepad::Feature> before = features_;
+        if (!before.empty()) {
+            std::string old = editor_->text();
+            old.replace(edit->pos, edit->inserted.size(), edit->removed);
+            before = featuresAfterEdit(before, textEdit(editor_->text(), old));
+        }
+        putBack(before, change->dropped);
+        change->before = std::move(before);
+        change->after = features;
+    }
+    showTable(std::move(features));
+}
+
+void FeatureListView::showTable(std::vector<basepad::Feature> features) {
     features_ = std::move(features);
     base_ = features_.empty() ? std::string() : editor_->text();
     refresh(true);
+}
+
+FeatureListView::TableChange *FeatureListView::latestTableChange() {
+    return dynamic_cast<TableChange *>(
+        editor_->latestEditExtra([this] { return std::make_unique<TableChange>(*this); }));
 }
 
 void FeatureListView::followEdit() {
@@ -50,10 +108,37 @@ void FeatureListView::followEdit() {
         return;
     const std::string &now = editor_->text();
     const std::size_t before = features_.size();
-    features_ = featuresAfterEdit(features_, textEdit(base_, now));
+    std::vector<std::size_t> dropped;
+    std::vector<basepad::Feature> kept = featuresAfterEdit(features_, textEdit(base_, now), &dropped);
+    // A new edit keeps what it dropped with its step; walking the history, the step brings them
+    // back itself (undo) or the edit drops them again (redo).
+    if (!dropped.empty())
+        if (TableChange *change = latestTableChange()) {
+            IndexedFeatures &round = change->dropped.emplace_back();
+            for (std::size_t i : dropped)
+                round.emplace_back(i, std::move(features_[i]));
+        }
+    features_ = std::move(kept);
     base_ = features_.empty() ? std::string() : now;
     // While every feature stays, only locations change: typing in a large record keeps its rows.
     refresh(features_.size() != before);
+}
+
+void FeatureListView::stepUndone(const TableChange &change) {
+    // The text is back and the kept features with it (followEdit); the step gives back the rest.
+    if (change.before) {
+        showTable(*change.before);
+        return;
+    }
+    std::vector<basepad::Feature> features = std::move(features_);
+    putBack(features, change.dropped);
+    showTable(std::move(features));
+}
+
+void FeatureListView::stepRedone(const TableChange &change) {
+    // An edit made again drops the same features again by itself; a record brings its table.
+    if (change.after)
+        showTable(*change.after);
 }
 
 void FeatureListView::refresh(bool rebuildRows) {

@@ -21,7 +21,8 @@ class FeatureListView : public QTreeWidget {
 public:
     FeatureListView(SequenceEditor *editor, QWidget *parent = nullptr);
 
-    /// The features of the editor's current text; an empty list hides the view.
+    /// The features of the editor's current text, read with it: the step of the history that
+    /// brought the text brings the table too. An empty list hides the view.
     void setFeatures(std::vector<basepad::Feature> features);
     const std::vector<basepad::Feature> &features() const { return features_; }
 
@@ -32,7 +33,14 @@ signals:
     void featureSelected();
 
 private:
+    class TableChange;
     void followEdit();
+    /// The change to the table the latest edit's step keeps; nullptr while the history is walked.
+    TableChange *latestTableChange();
+    void stepUndone(const TableChange &change);
+    void stepRedone(const TableChange &change);
+    /// Shows features as the table of the editor's current text.
+    void showTable(std::vector<basepad::Feature> features);
     void refresh(bool rebuildRows);
 
     SequenceEditor *editor_;

@@ -94,11 +94,15 @@ public:
         change_.inserted += next.inserted;
         change_.anchorAfter = next.anchorAfter;
         change_.caretAfter = next.caretAfter;
+        editor_.latestEdit_ = this;
         return true;
     }
     void undo() override {
+        editor_.latestEdit_ = nullptr;
         editor_.buf_.revert(change_);
         editor_.changed();
+        if (extra_)
+            extra_->undo();
         editor_.scrollToCaret();
     }
     void redo() override {
@@ -106,10 +110,20 @@ public:
             pushed_ = false;
             return;
         }
+        editor_.latestEdit_ = nullptr;
         editor_.buf_.reapply(change_);
         editor_.changed();
+        if (extra_)
+            extra_->redo();
         editor_.scrollToCaret();
     }
+
+    SequenceEditor::StepExtra *extra(const std::function<std::unique_ptr<SequenceEditor::StepExtra>()> &make) {
+        if (!extra_)
+            extra_ = make();
+        return extra_.get();
+    }
+    const basepad::TextChange &change() const { return change_; }
 
 private:
     static constexpr int kTyped = 1;
@@ -117,6 +131,7 @@ private:
     basepad::TextChange change_;
     bool typed_;
     bool pushed_ = true;
+    std::unique_ptr<SequenceEditor::StepExtra> extra_;
 };
 
 SequenceEditor::SequenceEditor(basepad::SequenceBuffer &buffer, QWidget *parent)
@@ -167,7 +182,17 @@ void SequenceEditor::changed() {
 }
 
 void SequenceEditor::recordStep(const QString &step, bool typed) {
-    history_->push(new TextEditStep(*this, step, buf_.takeLastChange(), typed));
+    // A typed character merged into its run's step leaves that step the latest edit (mergeWith).
+    latestEdit_ = new TextEditStep(*this, step, buf_.takeLastChange(), typed);
+    history_->push(latestEdit_);
+}
+
+SequenceEditor::StepExtra *SequenceEditor::latestEditExtra(const std::function<std::unique_ptr<StepExtra>()> &make) {
+    return latestEdit_ ? latestEdit_->extra(make) : nullptr;
+}
+
+const basepad::TextChange *SequenceEditor::latestEditChange() const {
+    return latestEdit_ ? &latestEdit_->change() : nullptr;
 }
 
 void SequenceEditor::setText(const std::string &text, const QString &step) {

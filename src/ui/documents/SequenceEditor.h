@@ -2,6 +2,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ class QUndoStack;
 class QTimer;
 
 namespace basepad::ui {
+
+class TextEditStep;
 
 /// The fixed-pitch font of the sequence views, sized so that a character fits its 9 x 16 cell.
 const QFont &cellFont();
@@ -41,6 +44,21 @@ public:
     QUndoStack *history() const { return history_; }
     /// One step back in the history (the one-level undo of old is its first step).
     void undo();
+
+    /// What a window keeps with a step besides the text (the features an edit dropped): undone
+    /// right after the step's text is reverted, redone right after it is made again.
+    class StepExtra {
+    public:
+        virtual ~StepExtra() = default;
+        virtual void undo() = 0;
+        virtual void redo() = 0;
+    };
+    /// The extra of the latest edit's step, made by make the first time it is asked for (a typed
+    /// run is one step); nullptr once the history has been walked since, as the step the text
+    /// stands at is then no new edit.
+    StepExtra *latestEditExtra(const std::function<std::unique_ptr<StepExtra>()> &make);
+    /// The change of that step (a typed run as a whole); nullptr when latestEditExtra is.
+    const basepad::TextChange *latestEditChange() const;
     void cut();
     void copy();
     /// Asks the owner to paste the clipboard text (through its filter).
@@ -108,6 +126,7 @@ private:
 
     basepad::SequenceBuffer &buf_;
     QUndoStack *history_ = nullptr;
+    TextEditStep *latestEdit_ = nullptr; ///< the history's current step while it was made by an edit
     bool dragging_ = false;
     /// While a drag holds the pointer above or below the text, the view keeps scrolling.
     QTimer *autoScroll_ = nullptr;

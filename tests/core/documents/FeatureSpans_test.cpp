@@ -75,3 +75,44 @@ TEST(FeatureSpans, FeaturesMoveAfterAnEditAndGoWhenCut) {
     ASSERT_EQ(cut.size(), 2u);
     EXPECT_EQ(cut[1].location, "join(X00001.1:3..4,38..48)");
 }
+
+TEST(FeatureSpans, ReverseEditAndDroppedIndicesGiveTheTableBack) {
+    // What undo relies on: the kept features carried over the reverse edit, with the dropped ones
+    // put back at their indices, are the table before the edit, locations and all.
+    const std::vector<Feature> features = {{"source", "1..40", {{"organism", "\"x\"", true}}},
+                                           {"gene", "5..9", {{"gene", "\"a\"", true}}},
+                                           {"CDS", "complement(join(20..25,30..35))", {}},
+                                           {"misc_feature", "X00001.1:3..4", {}},
+                                           {"repeat_region", "<38..>40", {}}};
+    const std::string text = "acgtacgtacGGCCTTAAGGacgtacgtacgtacgtacgt";
+    const struct {
+        std::size_t pos, count;
+        const char *insert;
+        std::vector<std::size_t> dropped;
+    } cases[] = {
+        {12, 0, "ttt", {0, 3}},        // between features: only the whole-record ones go
+        {26, 2, "", {0, 2, 3}},        // inside the CDS's gap
+        {3, 10, "a", {0, 1, 3}},       // across a feature's start
+        {37, 3, "GGGG", {0, 3, 4}},    // the tail, partial ends and all
+        {0, 40, "acgt", {0, 1, 2, 3, 4}},
+        {10, 2, "gg", {}},             // a change of case only: no edit, nothing dropped
+    };
+    for (const auto &c : cases) {
+        std::string after = text;
+        after.replace(c.pos, c.count, c.insert);
+        std::vector<std::size_t> dropped;
+        std::vector<Feature> back = featuresAfterEdit(features, textEdit(text, after), &dropped);
+        EXPECT_EQ(dropped, c.dropped) << c.pos;
+        back = featuresAfterEdit(back, textEdit(after, text));
+        for (std::size_t i : dropped)
+            back.insert(back.begin() + static_cast<std::ptrdiff_t>(i), features[i]);
+        ASSERT_EQ(back.size(), features.size()) << c.pos;
+        for (std::size_t i = 0; i < features.size(); ++i) {
+            EXPECT_EQ(back[i].type, features[i].type) << c.pos;
+            EXPECT_EQ(back[i].location, features[i].location) << c.pos;
+            ASSERT_EQ(back[i].qualifiers.size(), features[i].qualifiers.size()) << c.pos;
+            for (std::size_t q = 0; q < features[i].qualifiers.size(); ++q)
+                EXPECT_EQ(back[i].qualifiers[q].value, features[i].qualifiers[q].value) << c.pos;
+        }
+    }
+}
