@@ -13,13 +13,14 @@
 #endif
 
 #include "core/align/Engine.h"
+#include "core/align/PairKernels.h"
 
 namespace basepad::align {
 
 namespace {
 
 std::atomic<int> pairwiseThreadSetting{0};
-std::atomic<int> vectorWidthSetting{8};
+std::atomic<int> vectorWidthSetting{16};
 
 int max3(int a, int b, int c) { return std::max(std::max(a, b), c); }
 
@@ -348,69 +349,23 @@ void PairAligner::reversePassStriped(PairResult &r) {
 void PairAligner::forwardPass(PairResult &r) {
     if (vectorised())
         return forwardPassStriped(r);
-    int *fs = fwdScore_.data(), *fg = fwdGap_.data();
-    const int gOpen = gOpen_, gExt = gExt_, N = lenB_;
-    const signed char *b = b_;
-    for (int j = 0; j <= N; ++j) {
-        fs[j] = 0;
-        fg[j] = -gOpen;
-    }
-    int best = 0, end1 = 0, end2 = 0;
-    for (int i = 1; i <= lenA_; ++i) {
-        const int *row = table_[a_[i]].data();
-        int h = 0, f = -gOpen, p = 0, rowBest = 0;
-        for (int j = 1; j <= N; ++j) {
-            f = std::max(f - gExt, h - gOpen - gExt);
-            int g = std::max(fg[j] - gExt, fs[j] - gOpen - gExt);
-            fg[j] = g;
-            h = std::max(std::max(p + row[b[j]], f), std::max(g, 0));
-            p = fs[j];
-            fs[j] = h;
-            rowBest = std::max(rowBest, h);
-        }
-        // The end cell is the first cell, in row order, holding the overall best score.
-        if (rowBest > best) {
-            best = rowBest;
-            end1 = i;
-            end2 = static_cast<int>(std::find(fs + 1, fs + N + 1, rowBest) - fs);
-        }
-    }
-    r.best = best;
-    r.end1 = end1;
-    r.end2 = end2;
+    PairRegion g;
+    scalarForwardPass(table_, a_, lenA_, b_, lenB_, gOpen_, gExt_, fwdScore_.data(), fwdGap_.data(), g);
+    r.best = g.best;
+    r.end1 = g.end1;
+    r.end2 = g.end2;
 }
 
 void PairAligner::reversePass(PairResult &r) {
     if (vectorised() && r.end2 >= 16)
         return reversePassStriped(r);
-    int *fs = fwdScore_.data(), *fg = fwdGap_.data();
-    const int gOpen = gOpen_, gExt = gExt_;
-    for (int j = 1; j <= r.end2; ++j)
-        fs[j] = fg[j] = -1;
-    int revBest = 0;
-    r.start1 = r.end1 + 1;
-    r.start2 = r.end2 + 1;
-    bool reached = false;
-    for (int i = r.end1; i >= 1 && !reached; --i) {
-        const int *row = table_[a_[i]].data();
-        int p = i == r.end1 ? 0 : -1, h = -1, f = -1;
-        for (int j = r.end2; j >= 1; --j) {
-            f = std::max(f - gExt, h - gOpen - gExt);
-            fg[j] = std::max(fg[j] - gExt, fs[j] - gOpen - gExt);
-            h = max3(p + row[b_[j]], f, fg[j]);
-            p = fs[j];
-            fs[j] = h;
-            if (h > revBest) {
-                revBest = h;
-                r.start1 = i;
-                r.start2 = j;
-                if (revBest >= r.best) {
-                    reached = true;
-                    break;
-                }
-            }
-        }
-    }
+    PairRegion g;
+    g.best = r.best;
+    g.end1 = r.end1;
+    g.end2 = r.end2;
+    scalarReversePass(table_, a_, b_, gOpen_, gExt_, fwdScore_.data(), fwdGap_.data(), g);
+    r.start1 = g.start1;
+    r.start2 = g.start2;
 }
 
 void PairAligner::recordReplace() { alnPath_[++pathCount_] = lastEntry_ = 0; }
@@ -604,7 +559,29 @@ PairResult PairAligner::align(const signed char *a, int lenA, const signed char 
     PairResult r;
     forwardPass(r);
     reversePass(r);
+    return finish(r, resCount1, resCount2);
+}
 
+PairResult PairAligner::alignRegion(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1,
+                                    int resCount2, PairGapPenalties gaps, const PairRegion &region) {
+    a_ = a;
+    b_ = b;
+    lenA_ = lenA;
+    lenB_ = lenB;
+    gOpen_ = gaps.gOpen;
+    gExt_ = gaps.gExt;
+
+    PairResult r;
+    r.best = region.best;
+    r.start1 = region.start1;
+    r.start2 = region.start2;
+    r.end1 = region.end1;
+    r.end2 = region.end2;
+    return finish(r, resCount1, resCount2);
+}
+
+PairResult PairAligner::finish(PairResult r, int resCount1, int resCount2) {
+    const signed char *a = a_, *b = b_;
     pathCount_ = 0;
     lastEntry_ = 0;
     diff(r.start1 - 1, r.start2 - 1, r.end1 - r.start1 + 1, r.end2 - r.start2 + 1, 0, 0);
@@ -677,19 +654,68 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         workLength = std::max(workLength, sequences.lengths[i]);
     workLength = std::max(workLength, sequences.maxAlnLength);
 
+    // Batches: the pairs of one first sequence, ordered by the length of the second so that the lanes
+    // of a batch end close together.
+    const PairKernel kernel = widestPairKernel(vectorWidthSetting.load());
+    const PairKernel smallKernel = widestPairKernel(std::min(8, pairKernelLanes(kernel)));
+    const size_t lanes = static_cast<size_t>(pairKernelLanes(kernel));
+    std::vector<std::vector<size_t>> batches;
+    for (size_t first = 0; first < pairs.size();) {
+        size_t last = first;
+        while (last < pairs.size() && pairs[last].i == pairs[first].i)
+            ++last;
+        std::vector<size_t> order(last - first);
+        for (size_t k = 0; k < order.size(); ++k)
+            order[k] = first + k;
+        std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+            return sequences.lengths[pairs[x].j] < sequences.lengths[pairs[y].j];
+        });
+        for (size_t k = 0; k < order.size(); k += lanes)
+            batches.emplace_back(order.begin() + static_cast<std::ptrdiff_t>(k),
+                                 order.begin() + static_cast<std::ptrdiff_t>(std::min(order.size(), k + lanes)));
+        first = last;
+    }
+
     std::vector<PairResult> results(pairs.size());
     std::vector<std::atomic<bool>> done(pairs.size());
-    std::atomic<size_t> nextPair{0};
+    std::atomic<size_t> nextBatch{0};
 
-    auto work = [&](PairAligner &aligner) -> bool {
-        size_t k = nextPair.fetch_add(1);
-        if (k >= pairs.size())
+    struct Worker {
+        PairAligner aligner;
+        PairKernelRows rows;
+    };
+    auto work = [&](Worker &worker) -> bool {
+        size_t k = nextBatch.fetch_add(1);
+        if (k >= batches.size())
             return false;
-        auto [i, j] = pairs[k];
-        PairGapPenalties gaps = pairGapPenalties(*this, scoring, sequences.lengths[i], sequences.lengths[j]);
-        results[k] = aligner.align(seqs[i].data(), sequences.lengths[i], seqs[j].data(), sequences.lengths[j],
-                                   resCount[i], resCount[j], gaps);
-        done[k].store(true, std::memory_order_release);
+        const std::vector<size_t> &members = batches[k];
+        const int i = pairs[members[0]].i;
+        PairBatch batch;
+        batch.a = seqs[i].data();
+        batch.lenA = sequences.lengths[i];
+        batch.count = static_cast<int>(members.size());
+        std::array<PairGapPenalties, kMaxPairLanes> gaps;
+        for (int l = 0; l < batch.count; ++l) {
+            int j = pairs[members[l]].j;
+            gaps[l] = pairGapPenalties(*this, scoring, sequences.lengths[i], sequences.lengths[j]);
+            batch.b[l] = seqs[j].data();
+            batch.lenB[l] = sequences.lengths[j];
+            batch.gOpen[l] = gaps[l].gOpen;
+            batch.gExt[l] = gaps[l].gExt;
+        }
+        // A short last batch runs on the narrower vectors where there are some.
+        PairKernel use = batch.count <= 8 ? smallKernel : kernel;
+        std::array<PairRegion, kMaxPairLanes> regions;
+        forwardRegions(use, scoring.pairTable, batch, regions.data(), worker.rows);
+        reverseRegions(use, scoring.pairTable, batch, regions.data(), worker.rows);
+        for (int l = 0; l < batch.count; ++l) {
+            size_t at = members[l];
+            int j = pairs[at].j;
+            results[at] = worker.aligner.alignRegion(seqs[i].data(), sequences.lengths[i], seqs[j].data(),
+                                                     sequences.lengths[j], resCount[i], resCount[j], gaps[l],
+                                                     regions[l]);
+            done[at].store(true, std::memory_order_release);
+        }
         return true;
     };
 
@@ -709,14 +735,14 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
     int threads = pairwiseThreadSetting.load();
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), pairs.size()));
+    threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), batches.size()));
 
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) {
         try {
             helpers.emplace_back([&] {
-                PairAligner aligner(scoring.pairTable, workLength);
-                while (work(aligner)) {
+                Worker worker{PairAligner(scoring.pairTable, workLength), {}};
+                while (work(worker)) {
                 }
             });
         } catch (...) {
@@ -724,8 +750,8 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         }
     }
     {
-        PairAligner aligner(scoring.pairTable, workLength);
-        while (work(aligner))
+        Worker worker{PairAligner(scoring.pairTable, workLength), {}};
+        while (work(worker))
             report();
     }
     for (auto &h : helpers)

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/align/PairKernels.h"
 #include "core/align/ScoreMatrices.h"
 
 namespace basepad::align {
@@ -48,6 +49,10 @@ public:
     PairResult align(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1, int resCount2,
                      PairGapPenalties gaps);
 
+    /// The same, with the local region already found (by the batched passes).
+    PairResult alignRegion(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1,
+                           int resCount2, PairGapPenalties gaps, const PairRegion &region);
+
     /// The path of the last global alignment: entries 1..pathCount (0 aligned pair, k > 0 residues of
     /// the second sequence against gaps, -k residues of the first).
     const std::vector<int> &path() const { return alnPath_; }
@@ -55,6 +60,7 @@ public:
 
 private:
     bool vectorised() const;
+    PairResult finish(PairResult r, int resCount1, int resCount2);
     void forwardPass(PairResult &r);
     void reversePass(PairResult &r);
     void forwardPassStriped(PairResult &r);
@@ -77,8 +83,8 @@ private:
     std::unique_ptr<StripedRows> striped_;
 };
 
-/// The vector width (in columns) the pairwise stage may use: 8 (the default, where the processor has
-/// the instructions) or 0 for none. The results are the same either way.
+/// The widest vectors the pairwise stage may use, in 32-bit lanes: 16 (the default: AVX-512 where the
+/// processor has it, else AVX2), 8 (AVX2 at most) or 0 for none. The results are the same either way.
 void setPairwiseVectorWidth(int lanes);
 
 /// Number of threads the pairwise stage uses (the hardware's, at least 1); 0 restores that default.
