@@ -74,6 +74,41 @@ void scalarReversePass(const ScoreTable &table, const signed char *a, const sign
 
 namespace {
 
+template <bool reversed>
+void scalarHalf(const ScoreTable &table, const HalfJob &job) {
+    int *fs = job.score, *fg = job.gap;
+    const int N = job.cols, gOpen = job.gOpen, gExt = job.gExt;
+    auto at = [N](int k) { return reversed ? N - k : k; };
+    fs[at(0)] = 0;
+    int t = -job.startGap;
+    for (int j = 1; j <= N; ++j) {
+        t -= gExt;
+        fs[at(j)] = t;
+        fg[at(j)] = t - gOpen;
+    }
+    t = -job.startGap;
+    for (int i = 1; i <= job.rows; ++i) {
+        const int *row = table[job.rowSeq[job.rowStep * i]].data();
+        int s = fs[at(0)];
+        t -= gExt;
+        int h = t;
+        fs[at(0)] = t;
+        int e = t - gOpen;
+        for (int j = 1; j <= N; ++j) {
+            e = std::max(e - gExt, h - gOpen - gExt);
+            int c = std::max(fs[at(j)] - gOpen - gExt, fg[at(j)] - gExt);
+            h = std::max(std::max(s + row[job.colSeq[job.colStep * j]], e), c);
+            s = fs[at(j)];
+            fs[at(j)] = h;
+            fg[at(j)] = c;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
 bool haveAvx2() {
 #if defined(__x86_64__)
     static const bool yes = __builtin_cpu_supports("avx2");
@@ -126,6 +161,48 @@ int laneColumns(const PairBatch &batch, const PairRegion *regions, bool reverse,
                 static_cast<unsigned char>((reverse ? b[n - k + 1] : b[k]) & 31);
     }
     return longest;
+}
+
+
+/// Lane values and interleaved codes of a set of half jobs: colCodes[(k - 1) * lanes + l] is column k's
+/// code, rowIndex[(r - 1) * lanes + l] row r's code times 32 (its row of the flattened table). Returns
+/// the widest job; tallest receives the most rows.
+int halfLanes(const HalfJob *jobs, int count, int lanes, PairKernelRows &rows, LaneValues &v, int &tallest) {
+    int widest = 0;
+    tallest = 0;
+    for (int l = 0; l < count; ++l) {
+        v.gOpen[l] = jobs[l].gOpen;
+        v.gExt[l] = jobs[l].gExt;
+        v.best[l] = jobs[l].startGap;
+        widest = std::max(widest, jobs[l].cols);
+        tallest = std::max(tallest, jobs[l].rows);
+    }
+    size_t cells = static_cast<size_t>(widest) * static_cast<size_t>(lanes);
+    rows.codes.assign(cells, 0);
+    if (rows.score.size() < cells) {
+        rows.score.resize(cells);
+        rows.gap.resize(cells);
+    }
+    rows.rowIndex.assign(static_cast<size_t>(tallest) * static_cast<size_t>(lanes), 0);
+    for (int l = 0; l < count; ++l) {
+        const HalfJob &j = jobs[l];
+        for (int k = 1; k <= j.cols; ++k)
+            rows.codes[static_cast<size_t>(k - 1) * lanes + l] = static_cast<unsigned char>(j.colSeq[j.colStep * k] & 31);
+        for (int r = 1; r <= j.rows; ++r)
+            rows.rowIndex[static_cast<size_t>(r - 1) * lanes + l] = (j.rowSeq[j.rowStep * r] & 31) * 32;
+    }
+    return widest;
+}
+
+/// Copies lane l's row out to its job's arrays; left is the row's left border.
+void exportHalf(const HalfJob &job, const int *H, const int *E, int lanes, int l, int left) {
+    const int N = job.cols;
+    for (int k = 1; k <= N; ++k) {
+        int at = job.reversed ? N - k : k;
+        job.score[at] = H[(k - 1) * lanes + l];
+        job.gap[at] = E[(k - 1) * lanes + l];
+    }
+    job.score[job.reversed ? N : 0] = left;
 }
 
 #if defined(__x86_64__)
@@ -285,6 +362,64 @@ BP_AVX512 void reverse512(const ScoreTable &table, const PairBatch &batch, PairR
             continue;
         regions[l].start1 = start1[l];
         regions[l].start2 = regions[l].end2 - startK[l] + 1;
+    }
+}
+
+/// The split halves: here every lane has its own rows, so scores are gathered from the whole table.
+template <bool sharedRows>
+BP_AVX512 void halves512(const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
+    constexpr int L = 16;
+    LaneValues v;
+    int tallest = 0;
+    const int widest = halfLanes(jobs, count, L, rows, v, tallest);
+    const __m512i vOpen = _mm512_load_si512(v.gOpen), vExt = _mm512_load_si512(v.gExt);
+    const __m512i vOpenExt = _mm512_add_epi32(vOpen, vExt);
+    int *H = rows.score.data(), *E = rows.gap.data();
+    const unsigned char *codes = rows.codes.data();
+    const int *rowIndex = rows.rowIndex.data();
+    const int *flat = table[0].data();
+    __m512i t = _mm512_sub_epi32(_mm512_setzero_si512(), _mm512_load_si512(v.best)); // -startGap
+    {
+        __m512i x = t;
+        for (int k = 0; k < widest; ++k) {
+            x = _mm512_sub_epi32(x, vExt);
+            _mm512_storeu_si512(H + k * L, x);
+            _mm512_storeu_si512(E + k * L, _mm512_sub_epi32(x, vOpen));
+        }
+    }
+    __m512i left = _mm512_setzero_si512();
+    for (int l = 0; l < count; ++l)
+        if (jobs[l].rows == 0)
+            exportHalf(jobs[l], H, E, L, l, 0);
+    for (int r = 1; r <= tallest; ++r) {
+        const __m512i base = _mm512_loadu_si512(rowIndex + (r - 1) * L);
+        const int *shared = sharedRows ? table[jobs[0].rowSeq[jobs[0].rowStep * r] & 31].data() : flat;
+        const __m512i lo = _mm512_loadu_si512(shared), hi = _mm512_loadu_si512(shared + 16);
+        __m512i s = left;
+        t = _mm512_sub_epi32(t, vExt);
+        __m512i h = t, e = _mm512_sub_epi32(t, vOpen);
+        left = t;
+        for (int k = 0; k < widest; ++k) {
+            __m512i col = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
+            __m512i sc;
+            if constexpr (sharedRows)
+                sc = _mm512_permutex2var_epi32(lo, col, hi);
+            else
+                sc = _mm512_i32gather_epi32(_mm512_add_epi32(base, col), flat, 4);
+            e = _mm512_max_epi32(_mm512_sub_epi32(e, vExt), _mm512_sub_epi32(h, vOpenExt));
+            __m512i hOld = _mm512_loadu_si512(H + k * L);
+            __m512i c = _mm512_max_epi32(_mm512_sub_epi32(hOld, vOpenExt),
+                                         _mm512_sub_epi32(_mm512_loadu_si512(E + k * L), vExt));
+            h = _mm512_max_epi32(_mm512_max_epi32(_mm512_add_epi32(s, sc), e), c);
+            s = hOld;
+            _mm512_storeu_si512(H + k * L, h);
+            _mm512_storeu_si512(E + k * L, c);
+        }
+        alignas(64) int borders[L];
+        _mm512_store_si512(borders, left);
+        for (int l = 0; l < count; ++l)
+            if (jobs[l].rows == r)
+                exportHalf(jobs[l], H, E, L, l, borders[l]);
     }
 }
 
@@ -466,6 +601,62 @@ BP_AVX2 void reverse256(const ScoreTable &table, const PairBatch &batch, PairReg
     }
 }
 
+template <bool sharedRows>
+BP_AVX2 void halves256(const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
+    constexpr int L = 8;
+    LaneValues v;
+    int tallest = 0;
+    const int widest = halfLanes(jobs, count, L, rows, v, tallest);
+    const __m256i vOpen = load8(v.gOpen), vExt = load8(v.gExt);
+    const __m256i vOpenExt = _mm256_add_epi32(vOpen, vExt);
+    int *H = rows.score.data(), *E = rows.gap.data();
+    const unsigned char *codes = rows.codes.data();
+    const int *rowIndex = rows.rowIndex.data();
+    const int *flat = table[0].data();
+    __m256i t = _mm256_sub_epi32(_mm256_setzero_si256(), load8(v.best)); // -startGap
+    {
+        __m256i x = t;
+        for (int k = 0; k < widest; ++k) {
+            x = _mm256_sub_epi32(x, vExt);
+            store8(H + k * L, x);
+            store8(E + k * L, _mm256_sub_epi32(x, vOpen));
+        }
+    }
+    __m256i left = _mm256_setzero_si256();
+    for (int l = 0; l < count; ++l)
+        if (jobs[l].rows == 0)
+            exportHalf(jobs[l], H, E, L, l, 0);
+    for (int r = 1; r <= tallest; ++r) {
+        const __m256i base = load8(rowIndex + (r - 1) * L);
+        __m256i shared[4];
+        loadRow8(sharedRows ? table[jobs[0].rowSeq[jobs[0].rowStep * r] & 31].data() : flat, shared);
+        __m256i s = left;
+        t = _mm256_sub_epi32(t, vExt);
+        __m256i h = t, e = _mm256_sub_epi32(t, vOpen);
+        left = t;
+        for (int k = 0; k < widest; ++k) {
+            __m256i col = codes8(codes + k * L);
+            __m256i sc;
+            if constexpr (sharedRows)
+                sc = lookup8(shared, col);
+            else
+                sc = _mm256_i32gather_epi32(flat, _mm256_add_epi32(base, col), 4);
+            e = _mm256_max_epi32(_mm256_sub_epi32(e, vExt), _mm256_sub_epi32(h, vOpenExt));
+            __m256i hOld = load8(H + k * L);
+            __m256i c = _mm256_max_epi32(_mm256_sub_epi32(hOld, vOpenExt), _mm256_sub_epi32(load8(E + k * L), vExt));
+            h = _mm256_max_epi32(_mm256_max_epi32(_mm256_add_epi32(s, sc), e), c);
+            s = hOld;
+            store8(H + k * L, h);
+            store8(E + k * L, c);
+        }
+        alignas(32) int borders[L];
+        store8(borders, left);
+        for (int l = 0; l < count; ++l)
+            if (jobs[l].rows == r)
+                exportHalf(jobs[l], H, E, L, l, borders[l]);
+    }
+}
+
 #endif // __x86_64__
 
 } // namespace
@@ -516,6 +707,22 @@ void forwardRegions(PairKernel kernel, const ScoreTable &table, const PairBatch 
         scalarForwardPass(table, batch.a, batch.lenA, batch.b[l], batch.lenB[l], batch.gOpen[l], batch.gExt[l],
                           rows.score.data(), rows.gap.data(), regions[l]);
     }
+}
+
+void runHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
+#if defined(__x86_64__)
+    // Jobs at one place of the recursion of pairs with one first sequence share their rows: then a
+    // row's scores are one table row permuted, as in the passes above, else each is gathered.
+    bool shared = true;
+    for (int l = 1; l < count; ++l)
+        shared = shared && jobs[l].rowSeq == jobs[0].rowSeq && jobs[l].rowStep == jobs[0].rowStep;
+    if (kernel == PairKernel::avx512 && count <= 16)
+        return shared ? halves512<true>(table, jobs, count, rows) : halves512<false>(table, jobs, count, rows);
+    if (kernel == PairKernel::avx2 && count <= 8)
+        return shared ? halves256<true>(table, jobs, count, rows) : halves256<false>(table, jobs, count, rows);
+#endif
+    for (int l = 0; l < count; ++l)
+        jobs[l].reversed ? scalarHalf<true>(table, jobs[l]) : scalarHalf<false>(table, jobs[l]);
 }
 
 void reverseRegions(PairKernel kernel, const ScoreTable &table, const PairBatch &batch, PairRegion *regions,

@@ -43,6 +43,7 @@ struct PairBatch {
 struct PairKernelRows {
     std::vector<int> score, gap;
     std::vector<unsigned char> codes;
+    std::vector<int> rowIndex;
 };
 
 /// The forward pass of every pair of the batch: best, end1, end2 of regions[0..count).
@@ -52,6 +53,23 @@ void forwardRegions(PairKernel kernel, const ScoreTable &table, const PairBatch 
 /// The reverse pass of every pair of the batch: start1, start2 from the forward pass's results.
 void reverseRegions(PairKernel kernel, const ScoreTable &table, const PairBatch &batch, PairRegion *regions,
                     PairKernelRows &rows);
+
+/// One half of a linear-space split: `rows` rows of the global recurrences below a first row of
+/// H = -startGap - k * gExt, over `cols` columns. Row r (1-based) has residue rowSeq[rowStep * r] and
+/// column k has colSeq[colStep * k] (step 1 or -1). Gives score[k] and gap[k] (H and the vertical gap
+/// score of column k after the last row) for k = 1..cols, and score[0] the row's left border; with
+/// reversed set column k goes to index cols - k and the border to index cols.
+struct HalfJob {
+    const signed char *rowSeq = nullptr, *colSeq = nullptr;
+    int rowStep = 1, colStep = 1;
+    int rows = 0, cols = 0;
+    int startGap = 0, gOpen = 0, gExt = 0;
+    int *score = nullptr, *gap = nullptr;
+    bool reversed = false;
+};
+
+/// Runs jobs[0..count), count at most the kernel's lanes.
+void runHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows);
 
 /// The scalar passes of one pair; fs and fg hold at least lenB + 1 entries.
 void scalarForwardPass(const ScoreTable &table, const signed char *a, int lenA, const signed char *b, int lenB,

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <tuple>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -472,18 +473,21 @@ void PairAligner::halvesStriped(int off1, int off2, int M, int N, int midi, int 
     revScore_[N] = left;
 }
 
-int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap) {
-    const int gOpen = gOpen_, gExt = gExt_;
+bool PairAligner::diffLeaf(int off1, int off2, int M, int N, int startGap, int endGap, int &result) {
+    const int gExt = gExt_;
     if (N <= 0) {
         if (M > 0) {
             recordDelete(M);
-            return -(startGap + M * gExt);
+            result = -(startGap + M * gExt);
+            return true;
         }
-        return 0;
+        result = 0;
+        return true;
     }
     if (M <= 0) {
         recordInsert(N);
-        return -(startGap + N * gExt);
+        result = -(startGap + N * gExt);
+        return true;
     }
     if (M == 1) {
         auto gapStart = [&](int k) { return k < 1 ? 0 : startGap + k * gExt; };
@@ -507,18 +511,22 @@ int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap
             if (bestJ < N)
                 recordInsert(N - bestJ);
         }
-        return best;
+        result = best;
+        return true;
     }
+    return false;
+}
 
-    int *fs = fwdScore_.data(), *fg = fwdGap_.data(), *rs = revScore_.data(), *rg = revGap_.data();
-    const int midi = M / 2;
-    if (vectorWidthSetting.load() >= 8 && haveAvx2() && N >= 32 && M >= 16)
-        halvesStriped(off1, off2, M, N, midi, startGap, endGap);
-    else
-        halves(off1, off2, M, N, midi, startGap, endGap);
+namespace {
+
+struct SplitChoice {
+    int midh, midj, type;
+};
+
+/// Where the middle row is crossed, from the two halves' rows (fg[0] and rg[N] are set here).
+SplitChoice chooseSplit(const int *fs, int *fg, const int *rs, int *rg, int N, int gOpen) {
     fg[0] = fs[0];
     rg[N] = rs[N];
-
     int midh = fs[0] + rs[0], midj = 0, type = 1;
     for (int j = 0; j <= N; ++j) {
         int hh = fs[j] + rs[j];
@@ -535,6 +543,23 @@ int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap
             type = 2;
         }
     }
+    return {midh, midj, type};
+}
+
+} // namespace
+
+int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap) {
+    const int gOpen = gOpen_;
+    if (int leaf = 0; diffLeaf(off1, off2, M, N, startGap, endGap, leaf))
+        return leaf;
+
+    int *fs = fwdScore_.data(), *fg = fwdGap_.data(), *rs = revScore_.data(), *rg = revGap_.data();
+    const int midi = M / 2;
+    if (vectorWidthSetting.load() >= 8 && haveAvx2() && N >= 32 && M >= 16)
+        halvesStriped(off1, off2, M, N, midi, startGap, endGap);
+    else
+        halves(off1, off2, M, N, midi, startGap, endGap);
+    auto [midh, midj, type] = chooseSplit(fs, fg, rs, rg, N, gOpen);
 
     if (type == 1) {
         diff(off1, off2, midi, midj, startGap, gOpen);
@@ -545,6 +570,170 @@ int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap
         diff(off1 + midi + 1, off2 + midj, M - midi - 1, N - midj, 0, endGap);
     }
     return midh;
+}
+
+void PairAligner::replay(int node) {
+    const SplitNode &n = nodes_[static_cast<size_t>(node)];
+    if (n.left < 0) {
+        int unused = 0;
+        diffLeaf(n.off1, n.off2, n.M, n.N, n.startGap, n.endGap, unused);
+        return;
+    }
+    int type = n.type, right = n.right;
+    replay(n.left);
+    if (type == 2)
+        recordDelete(2);
+    replay(right);
+}
+
+void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const PairJob *jobs, int count,
+                             PairResult *out, std::vector<int> *paths) {
+    // The splits of all pairs run level by level: every node of a level is two independent half jobs,
+    // and those of similar width go through the vectors together. The choices are kept as a tree per
+    // pair and the path is then read off it in the order the recursion gives.
+    nodes_.clear();
+    std::array<int, kMaxPairLanes> roots{};
+    std::vector<int> &frontier = splitFrontier_, &next = splitNext_, &internal = splitInternal_;
+    std::vector<size_t> &at = splitAt_;
+    std::vector<HalfJob> &halfJobs = halfJobs_;
+    frontier.clear();
+    for (int p = 0; p < count; ++p) {
+        const PairRegion &r = jobs[p].region;
+        roots[static_cast<size_t>(p)] = static_cast<int>(nodes_.size());
+        frontier.push_back(static_cast<int>(nodes_.size()));
+        nodes_.push_back({p, r.start1 - 1, r.start2 - 1, r.end1 - r.start1 + 1, r.end2 - r.start2 + 1, 0, 0});
+    }
+    const int lanes = pairKernelLanes(kernel);
+    const long kFewCells = lanes > 1 ? 256 : 0;
+    while (!frontier.empty()) {
+        internal.clear();
+        at.clear();
+        size_t total = 0;
+        for (int n : frontier) {
+            const SplitNode &x = nodes_[static_cast<size_t>(n)];
+            if (x.N <= 0 || x.M <= 1)
+                continue;
+            internal.push_back(n);
+            at.push_back(total);
+            total += 4 * (static_cast<size_t>(x.N) + 1);
+        }
+        if (splitRows_.size() < total)
+            splitRows_.resize(total);
+        halfJobs.clear();
+        for (size_t q = 0; q < internal.size(); ++q) {
+            const SplitNode &x = nodes_[static_cast<size_t>(internal[q])];
+            const PairJob &pj = jobs[x.pair];
+            int *base = splitRows_.data() + at[q];
+            const size_t w = static_cast<size_t>(x.N) + 1;
+            const int midi = x.M / 2;
+            HalfJob f;
+            f.rowSeq = pj.a + x.off1;
+            f.colSeq = pj.b + x.off2;
+            f.rows = midi;
+            f.cols = x.N;
+            f.startGap = x.startGap;
+            f.gOpen = pj.gaps.gOpen;
+            f.gExt = pj.gaps.gExt;
+            f.score = base;
+            f.gap = base + w;
+            HalfJob r = f;
+            r.rowSeq = pj.a + x.off1 + x.M + 1;
+            r.rowStep = -1;
+            r.colSeq = pj.b + x.off2 + x.N + 1;
+            r.colStep = -1;
+            r.rows = x.M - midi;
+            r.startGap = x.endGap;
+            r.score = base + 2 * w;
+            r.gap = base + 3 * w;
+            r.reversed = true;
+            if (static_cast<long>(x.M) * x.N < kFewCells) {
+                // Small corners of the recursion are quicker one by one than sorted into lanes.
+                runHalfJobs(PairKernel::scalar, table_, &f, 1, rows);
+                runHalfJobs(PairKernel::scalar, table_, &r, 1, rows);
+                continue;
+            }
+            halfJobs.push_back(f);
+            halfJobs.push_back(r);
+        }
+        // Jobs with the same rows (one place in the recursion of several pairs) run together, their
+        // scores permuted from one table row; the few left over go together with gathered scores.
+        // Within either, lanes run to the widest and tallest job, so jobs of like size go together.
+        auto key = [](const HalfJob &x) { return std::tuple(x.rowSeq, x.rowStep, x.cols, x.rows); };
+        std::sort(halfJobs.begin(), halfJobs.end(),
+                  [&](const HalfJob &x, const HalfJob &y) { return key(x) < key(y); });
+        const size_t width = static_cast<size_t>(lanes), fewest = std::max<size_t>(2, width / 4);
+        std::vector<HalfJob> &mixed = mixedJobs_;
+        mixed.clear();
+        for (size_t q = 0; q < halfJobs.size();) {
+            size_t end = q;
+            while (end < halfJobs.size() && halfJobs[end].rowSeq == halfJobs[q].rowSeq &&
+                   halfJobs[end].rowStep == halfJobs[q].rowStep)
+                ++end;
+            for (size_t n = 0; q < end; q += n) {
+                n = std::min(end - q, width);
+                if (n < fewest)
+                    mixed.insert(mixed.end(), halfJobs.begin() + static_cast<std::ptrdiff_t>(q),
+                                 halfJobs.begin() + static_cast<std::ptrdiff_t>(q + n));
+                else
+                    runHalfJobs(kernel, table_, halfJobs.data() + q, static_cast<int>(n), rows);
+            }
+        }
+        std::sort(mixed.begin(), mixed.end(), [](const HalfJob &x, const HalfJob &y) {
+            return std::pair(x.cols, x.rows) < std::pair(y.cols, y.rows);
+        });
+        for (size_t q = 0; q < mixed.size(); q += width) {
+            int n = static_cast<int>(std::min(mixed.size() - q, width));
+            runHalfJobs(kernel, table_, mixed.data() + q, n, rows);
+        }
+        next.clear();
+        for (size_t q = 0; q < internal.size(); ++q) {
+            const int id = internal[q];
+            const SplitNode x = nodes_[static_cast<size_t>(id)];
+            const int gOpen = jobs[x.pair].gaps.gOpen;
+            int *base = splitRows_.data() + at[q];
+            const size_t w = static_cast<size_t>(x.N) + 1;
+            SplitChoice c = chooseSplit(base, base + w, base + 2 * w, base + 3 * w, x.N, gOpen);
+            const int midi = x.M / 2;
+            SplitNode l{x.pair, x.off1, x.off2, midi, c.midj, x.startGap, gOpen};
+            SplitNode r{x.pair, x.off1 + midi, x.off2 + c.midj, x.M - midi, x.N - c.midj, gOpen, x.endGap};
+            if (c.type == 2) {
+                l = {x.pair, x.off1, x.off2, midi - 1, c.midj, x.startGap, 0};
+                r = {x.pair, x.off1 + midi + 1, x.off2 + c.midj, x.M - midi - 1, x.N - c.midj, 0, x.endGap};
+            }
+            const int first = static_cast<int>(nodes_.size());
+            SplitNode &node = nodes_[static_cast<size_t>(id)];
+            node.type = c.type;
+            node.left = first;
+            node.right = first + 1;
+            nodes_.push_back(l);
+            nodes_.push_back(r);
+            next.push_back(first);
+            next.push_back(first + 1);
+        }
+        frontier.swap(next);
+    }
+
+    for (int p = 0; p < count; ++p) {
+        const PairJob &pj = jobs[p];
+        a_ = pj.a;
+        b_ = pj.b;
+        lenA_ = pj.lenA;
+        lenB_ = pj.lenB;
+        gOpen_ = pj.gaps.gOpen;
+        gExt_ = pj.gaps.gExt;
+        pathCount_ = 0;
+        lastEntry_ = 0;
+        replay(roots[static_cast<size_t>(p)]);
+        PairResult r;
+        r.best = pj.region.best;
+        r.start1 = pj.region.start1;
+        r.start2 = pj.region.start2;
+        r.end1 = pj.region.end1;
+        r.end2 = pj.region.end2;
+        out[p] = countIdentities(r, pj.resCount1, pj.resCount2);
+        if (paths)
+            paths[p].assign(alnPath_.begin() + 1, alnPath_.begin() + 1 + pathCount_);
+    }
 }
 
 PairResult PairAligner::align(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1,
@@ -581,10 +770,14 @@ PairResult PairAligner::alignRegion(const signed char *a, int lenA, const signed
 }
 
 PairResult PairAligner::finish(PairResult r, int resCount1, int resCount2) {
-    const signed char *a = a_, *b = b_;
     pathCount_ = 0;
     lastEntry_ = 0;
     diff(r.start1 - 1, r.start2 - 1, r.end1 - r.start1 + 1, r.end2 - r.start2 + 1, 0, 0);
+    return countIdentities(r, resCount1, resCount2);
+}
+
+PairResult PairAligner::countIdentities(PairResult r, int resCount1, int resCount2) const {
+    const signed char *a = a_, *b = b_;
 
     int c = 0, x = r.start1, y = r.start2;
     for (int k = 1; k <= pathCount_; ++k) {
@@ -708,13 +901,17 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         std::array<PairRegion, kMaxPairLanes> regions;
         forwardRegions(use, scoring.pairTable, batch, regions.data(), worker.rows);
         reverseRegions(use, scoring.pairTable, batch, regions.data(), worker.rows);
+        std::array<PairJob, kMaxPairLanes> jobs;
         for (int l = 0; l < batch.count; ++l) {
-            size_t at = members[l];
-            int j = pairs[at].j;
-            results[at] = worker.aligner.alignRegion(seqs[i].data(), sequences.lengths[i], seqs[j].data(),
-                                                     sequences.lengths[j], resCount[i], resCount[j], gaps[l],
-                                                     regions[l]);
-            done[at].store(true, std::memory_order_release);
+            int j = pairs[members[l]].j;
+            jobs[l] = {seqs[i].data(), seqs[j].data(), sequences.lengths[i], sequences.lengths[j],
+                       resCount[i],    resCount[j],    gaps[l],            regions[l]};
+        }
+        std::array<PairResult, kMaxPairLanes> out;
+        worker.aligner.alignBatch(use, worker.rows, jobs.data(), batch.count, out.data());
+        for (int l = 0; l < batch.count; ++l) {
+            results[members[l]] = out[l];
+            done[members[l]].store(true, std::memory_order_release);
         }
         return true;
     };

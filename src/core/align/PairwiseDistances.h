@@ -39,6 +39,15 @@ struct PairResult {
     double distance = 0;
 };
 
+/// One pair whose local region is known, for PairAligner::alignBatch.
+struct PairJob {
+    const signed char *a = nullptr, *b = nullptr;
+    int lenA = 0, lenB = 0;
+    int resCount1 = 0, resCount2 = 0;
+    PairGapPenalties gaps;
+    PairRegion region;
+};
+
 /// Aligns pairs of sequences with one set of work rows (one aligner per thread). Sequences are
 /// 1-based code arrays as the engine holds them.
 class PairAligner {
@@ -53,6 +62,12 @@ public:
     PairResult alignRegion(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1,
                            int resCount2, PairGapPenalties gaps, const PairRegion &region);
 
+    /// The paths and distances of pairs whose regions are known; the levels of their linear-space
+    /// splits run together on `kernel`. The same results as alignRegion, pair by pair; paths, when
+    /// given, receive each pair's path entries.
+    void alignBatch(PairKernel kernel, PairKernelRows &rows, const PairJob *jobs, int count, PairResult *out,
+                    std::vector<int> *paths = nullptr);
+
     /// The path of the last global alignment: entries 1..pathCount (0 aligned pair, k > 0 residues of
     /// the second sequence against gaps, -k residues of the first).
     const std::vector<int> &path() const { return alnPath_; }
@@ -61,6 +76,9 @@ public:
 private:
     bool vectorised() const;
     PairResult finish(PairResult r, int resCount1, int resCount2);
+    PairResult countIdentities(PairResult r, int resCount1, int resCount2) const;
+    bool diffLeaf(int off1, int off2, int M, int N, int startGap, int endGap, int &result);
+    void replay(int node);
     void forwardPass(PairResult &r);
     void reversePass(PairResult &r);
     void forwardPassStriped(PairResult &r);
@@ -81,6 +99,16 @@ private:
     int lenA_ = 0, lenB_ = 0;
     int gOpen_ = 0, gExt_ = 0;
     std::unique_ptr<StripedRows> striped_;
+
+    /// One sub-alignment of a batched split: its cell range and end gaps, then the choice made.
+    struct SplitNode {
+        int pair, off1, off2, M, N, startGap, endGap;
+        int type = 0, left = -1, right = -1;
+    };
+    std::vector<SplitNode> nodes_;
+    std::vector<int> splitRows_, splitFrontier_, splitNext_, splitInternal_;
+    std::vector<size_t> splitAt_;
+    std::vector<HalfJob> halfJobs_, mixedJobs_;
 };
 
 /// The widest vectors the pairwise stage may use, in 32-bit lanes: 16 (the default: AVX-512 where the

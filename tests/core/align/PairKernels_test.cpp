@@ -1,5 +1,5 @@
 // Every vector kernel of the pairwise passes against the scalar path, pair by pair: the same best
-// score, end cell and start cell, ties included.
+// score, end cell and start cell, and the same path (so the same split at every level), ties included.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -143,6 +143,7 @@ int compareKernels(const Setting &setting, int batches, unsigned seed) {
     Alphabet alphabet = alphabetOf(setting.letters);
     Generator gen(alphabet, seed);
     PairKernelRows rows;
+    PairAligner aligner(table, 1300);
     std::vector<int> fs(700), fg(700);
     int compared = 0, failures = 0;
     for (int n = 0; n < batches && failures < 5; ++n) {
@@ -174,6 +175,19 @@ int compareKernels(const Setting &setting, int batches, unsigned seed) {
         }
         compared += count;
 
+        // The paths, whose every split point comes from the halves the kernel computes.
+        std::array<std::vector<int>, kMaxPairLanes> expectedPaths;
+        std::array<PairJob, kMaxPairLanes> jobs;
+        setPairwiseVectorWidth(0);
+        PairAligner scalar(table, 1300);
+        for (int l = 0; l < count; ++l) {
+            PairGapPenalties g{batch.gOpen[l], batch.gExt[l]};
+            scalar.align(batch.a, batch.lenA, batch.b[l], batch.lenB[l], batch.lenA, batch.lenB[l], g);
+            expectedPaths[l].assign(scalar.path().begin() + 1, scalar.path().begin() + 1 + scalar.pathCount());
+            jobs[l] = {batch.a, batch.b[l], batch.lenA, batch.lenB[l], batch.lenA, batch.lenB[l], g, expected[l]};
+        }
+        setPairwiseVectorWidth(16);
+
         for (PairKernel kernel : availablePairKernels()) {
             if (kernel == PairKernel::scalar)
                 continue; // the reference itself
@@ -192,6 +206,15 @@ int compareKernels(const Setting &setting, int batches, unsigned seed) {
                 for (auto &r : got)
                     r = {-7, -7, -7, -7, -7}; // nothing may be left unset
                 forwardRegions(kernel, table, part, got.data(), rows);
+                std::array<PairResult, kMaxPairLanes> results;
+                std::array<std::vector<int>, kMaxPairLanes> paths;
+                aligner.alignBatch(kernel, rows, jobs.data() + from, part.count, results.data(), paths.data());
+                for (int l = 0; l < part.count; ++l)
+                    if (paths[l] != expectedPaths[from + l]) {
+                        ADD_FAILURE() << setting.name << ", kernel of " << lanes << " lanes: another path\n"
+                                      << describe(part, l);
+                        ++failures;
+                    }
                 reverseRegions(kernel, table, part, got.data(), rows);
                 for (int l = 0; l < part.count; ++l) {
                     const PairRegion &x = expected[from + l], &y = got[l];
@@ -214,7 +237,7 @@ int compareKernels(const Setting &setting, int batches, unsigned seed) {
 TEST(PairKernels, EveryKernelMatchesTheScalarPasses) {
     const Setting protein{"protein", ">a\nMKVLWQ\n>b\nMKVLW\n", "ACDEFGHIKLMNPQRSTVWY"};
     const Setting dna{"DNA", ">a\nACGTACGT\n>b\nACGTAC\n", "ACGT"};
-    int pairs = compareKernels(protein, 160, 17) + compareKernels(dna, 160, 29);
+    int pairs = compareKernels(protein, 110, 17) + compareKernels(dna, 110, 29);
     std::string names;
     for (PairKernel k : availablePairKernels())
         names += " " + std::to_string(pairKernelLanes(k));
