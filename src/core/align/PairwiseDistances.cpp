@@ -9,10 +9,6 @@
 #include <thread>
 #include <tuple>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "core/align/Engine.h"
 #include "core/align/PairKernels.h"
 
@@ -23,221 +19,11 @@ namespace {
 std::atomic<int> pairwiseThreadSetting{0};
 std::atomic<int> vectorWidthSetting{16};
 
-int max3(int a, int b, int c) { return std::max(std::max(a, b), c); }
-
 } // namespace
 
 void setPairwiseThreads(int threads) { pairwiseThreadSetting = std::max(0, threads); }
 
 void setPairwiseVectorWidth(int lanes) { vectorWidthSetting = lanes; }
-
-// ---------------------------------------------------------------------------------------------------------
-// Striped rows: eight columns at a time. Column q (0-based) lives in lane
-// q / segLen, segment q % segLen. Every value is the one the scalar recurrences give (integer max and
-// add are exact); only the order of work changes. The horizontal gap chain is first run within each
-// lane; since it is a max-plus chain (f' = max(f - gExt, h - gOpen - gExt) with h >= f and gOpen >= 0
-// reduces to max(f - gExt, rest)), what enters each lane from the left is then one value per lane,
-// found in eight steps and applied in one pass that stops as soon as it no longer raises a cell.
-// ---------------------------------------------------------------------------------------------------------
-
-namespace {
-
-constexpr int kNegative = -0x20000000; // far below any score, far above int's limit
-
-bool haveAvx2() {
-#if defined(__x86_64__)
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-#else
-    return false;
-#endif
-}
-
-} // namespace
-
-class StripedRows {
-public:
-    /// Prepares columns b[1..N] (read as b[step * (k - 1) + base] for column k).
-    void setColumns(const ScoreTable &table, const signed char *b, int base, int step, int N) {
-        N_ = N;
-        segLen_ = (N + 7) / 8;
-        size_t cells = static_cast<size_t>(segLen_) * 8;
-        H_.resize(cells);
-        E_.resize(cells);
-        F_.resize(cells);
-        profile_.resize(32 * cells);
-        columnCodes_.resize(cells);
-        for (int lane = 0; lane < 8; ++lane)
-            for (int s = 0; s < segLen_; ++s) {
-                int q = lane * segLen_ + s;
-                columnCodes_[static_cast<size_t>(s) * 8 + lane] =
-                    q < N ? static_cast<unsigned char>(b[step * q + base] & 31) : 32;
-            }
-        table_ = &table;
-        built_ = 0;
-    }
-    /// Every column of row 0 gets H = h and E = e.
-    void setFirstRow(int h, int e) {
-        std::fill(H_.begin(), H_.end(), h);
-        std::fill(E_.begin(), E_.end(), e);
-    }
-    /// Row 0 of a global alignment: H = -startGap - k * gExt, E = H - gOpen.
-    void setLinearRow(int startGap, int gOpen, int gExt);
-    /// One row for residue code `code`: diag0 is the diagonal of column 1, h0 and f0 the cell left of
-    /// column 1 and its horizontal gap score; floor0 adds the local floor at 0. Returns the row's
-    /// largest H, padding included (padding never exceeds a real column's best so far).
-    int row(int code, int diag0, int h0, int f0, int gOpen, int gExt, bool floor0);
-    /// The first column (1-based) whose H is at least value; 0 when none.
-    int firstColumnAtLeast(int value) const;
-    /// H and E of columns 1..N into h[k], e[k]; reversed writes column k to index N - k.
-    void exportRow(int *h, int *e, bool reversed) const;
-
-private:
-    const int *profileFor(int code) {
-        code &= 31;
-        int *p = profile_.data() + static_cast<size_t>(code) * segLen_ * 8;
-        if (!(built_ & (1u << code))) {
-            // One score row with a 33rd entry for the padding columns.
-            std::array<int, 33> row;
-            std::copy((*table_)[code].begin(), (*table_)[code].end(), row.begin());
-            row[32] = kNegative;
-            const unsigned char *cols = columnCodes_.data();
-            for (size_t k = 0, n = columnCodes_.size(); k < n; ++k)
-                p[k] = row[cols[k]];
-            built_ |= 1u << code;
-        }
-        return p;
-    }
-
-    int N_ = 0, segLen_ = 0;
-    const ScoreTable *table_ = nullptr;
-    unsigned built_ = 0;
-    std::vector<int> H_, E_, F_, profile_;
-    std::vector<unsigned char> columnCodes_; ///< residue code of each striped column, 32 for padding
-};
-
-#if defined(__x86_64__)
-namespace {
-
-__attribute__((target("avx2"))) inline __m256i shiftUp(__m256i v, int first) {
-    __m256i moved = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6));
-    return _mm256_blend_epi32(moved, _mm256_set1_epi32(first), 1);
-}
-
-__attribute__((target("avx2"))) inline int horizontalMax(__m256i v) {
-    __m128i m = _mm_max_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-    m = _mm_max_epi32(m, _mm_shuffle_epi32(m, 0x4E));
-    m = _mm_max_epi32(m, _mm_shuffle_epi32(m, 0xB1));
-    return _mm_cvtsi128_si32(m);
-}
-
-/// Returns the largest H of the row.
-__attribute__((target("avx2"))) int stripedRowAvx2(const int *prof, int *H, int *E, int *F, int segLen, int diag0,
-                                                   int h0, int f0, int gOpen, int gExt, bool floor0) {
-    const __m256i vOpenExt = _mm256_set1_epi32(gOpen + gExt), vExt = _mm256_set1_epi32(gExt);
-    const __m256i vFloor = _mm256_set1_epi32(floor0 ? 0 : kNegative);
-    auto at = [](int *p, int s) { return reinterpret_cast<__m256i *>(p + static_cast<size_t>(s) * 8); };
-
-    __m256i vDiag = shiftUp(_mm256_loadu_si256(at(H, segLen - 1)), diag0);
-    __m256i vF = shiftUp(_mm256_set1_epi32(kNegative), std::max(f0 - gExt, h0 - gOpen - gExt));
-    __m256i vMax = _mm256_set1_epi32(kNegative);
-    for (int s = 0; s < segLen; ++s) {
-        __m256i vOld = _mm256_loadu_si256(at(H, s));
-        __m256i vE = _mm256_max_epi32(_mm256_sub_epi32(_mm256_loadu_si256(at(E, s)), vExt),
-                                      _mm256_sub_epi32(vOld, vOpenExt));
-        _mm256_storeu_si256(at(E, s), vE);
-        __m256i vH = _mm256_add_epi32(vDiag, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(prof + s * 8)));
-        vH = _mm256_max_epi32(_mm256_max_epi32(vH, vE), _mm256_max_epi32(vF, vFloor));
-        _mm256_storeu_si256(at(F, s), vF);
-        _mm256_storeu_si256(at(H, s), vH);
-        vMax = _mm256_max_epi32(vMax, vH);
-        vF = _mm256_max_epi32(_mm256_sub_epi32(vF, vExt), _mm256_sub_epi32(vH, vOpenExt));
-        vDiag = vOld;
-    }
-    // What enters lane t from the left: the chain's end in lane t-1, or what entered that lane, carried
-    // over its segLen columns. Lane 0 started from the true value.
-    alignas(32) int ends[8], carry[8];
-    _mm256_store_si256(reinterpret_cast<__m256i *>(ends), vF);
-    carry[0] = kNegative;
-    for (int lane = 1; lane < 8; ++lane)
-        carry[lane] = std::max(ends[lane - 1], std::max(carry[lane - 1] - segLen * gExt, kNegative));
-    __m256i vCarry = _mm256_load_si256(reinterpret_cast<const __m256i *>(carry));
-    for (int s = 0; s < segLen; ++s) {
-        __m256i vFs = _mm256_loadu_si256(at(F, s));
-        __m256i vRaise = _mm256_cmpgt_epi32(vCarry, vFs);
-        if (_mm256_movemask_epi8(vRaise) == 0)
-            break; // the carried chain falls as fast as any chain: it stays below from here on
-        __m256i vH = _mm256_max_epi32(_mm256_loadu_si256(at(H, s)), vCarry);
-        _mm256_storeu_si256(at(H, s), vH);
-        vMax = _mm256_max_epi32(vMax, vH);
-        vCarry = _mm256_sub_epi32(vCarry, vExt);
-    }
-    return horizontalMax(vMax);
-}
-
-/// Bit t set when lane t holds a value of at least `value` in some segment.
-__attribute__((target("avx2"))) unsigned lanesAtLeast(const int *H, int segLen, int value) {
-    const __m256i vLimit = _mm256_set1_epi32(value - 1);
-    __m256i hit = _mm256_setzero_si256();
-    for (int s = 0; s < segLen; ++s)
-        hit = _mm256_or_si256(hit, _mm256_cmpgt_epi32(
-                                       _mm256_loadu_si256(reinterpret_cast<const __m256i *>(H + s * 8)), vLimit));
-    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(hit)));
-}
-
-} // namespace
-#endif
-
-int StripedRows::row(int code, int diag0, int h0, int f0, int gOpen, int gExt, bool floor0) {
-#if defined(__x86_64__)
-    return stripedRowAvx2(profileFor(code), H_.data(), E_.data(), F_.data(), segLen_, diag0, h0, f0, gOpen, gExt,
-                          floor0);
-#else
-    (void)code, (void)diag0, (void)h0, (void)f0, (void)gOpen, (void)gExt, (void)floor0;
-    return 0;
-#endif
-}
-
-int StripedRows::firstColumnAtLeast(int value) const {
-    // Lanes hold consecutive runs of columns, so the first hit lies in the lowest lane that has one.
-    unsigned lanesHit = 0;
-#if defined(__x86_64__)
-    lanesHit = lanesAtLeast(H_.data(), segLen_, value);
-#endif
-    for (int lane = 0; lane < 8; ++lane) {
-        if (!(lanesHit & (1u << lane)))
-            continue;
-        for (int s = 0; s < segLen_; ++s)
-            if (H_[static_cast<size_t>(s) * 8 + lane] >= value) {
-                int q = lane * segLen_ + s;
-                return q < N_ ? q + 1 : 0;
-            }
-    }
-    return 0;
-}
-
-void StripedRows::setLinearRow(int startGap, int gOpen, int gExt) {
-    for (int lane = 0; lane < 8; ++lane)
-        for (int s = 0; s < segLen_; ++s) {
-            int k = lane * segLen_ + s + 1;
-            size_t at = static_cast<size_t>(s) * 8 + lane;
-            H_[at] = -startGap - k * gExt;
-            E_[at] = H_[at] - gOpen;
-        }
-}
-
-void StripedRows::exportRow(int *h, int *e, bool reversed) const {
-    for (int lane = 0; lane < 8; ++lane)
-        for (int s = 0; s < segLen_; ++s) {
-            int q = lane * segLen_ + s;
-            if (q >= N_)
-                return;
-            size_t at = static_cast<size_t>(s) * 8 + lane;
-            int k = reversed ? N_ - 1 - q : q + 1;
-            h[k] = H_[at];
-            e[k] = E_[at];
-        }
-}
 
 PairScoring setUpPairScoring(Engine &engine) {
     PairScoring s;
@@ -291,83 +77,7 @@ PairGapPenalties pairGapPenalties(const Engine &engine, const PairScoring &s, in
 }
 
 PairAligner::PairAligner(const ScoreTable &table, int maxAlnLength)
-    : table_(table), fwdScore_(static_cast<size_t>(maxAlnLength) + 2), fwdGap_(fwdScore_.size()),
-      revScore_(fwdScore_.size()), revGap_(fwdScore_.size()), alnPath_(2 * static_cast<size_t>(maxAlnLength) + 2),
-      striped_(std::make_unique<StripedRows>()) {}
-
-PairAligner::~PairAligner() = default;
-
-bool PairAligner::vectorised() const { return vectorWidthSetting.load() >= 8 && haveAvx2() && lenB_ >= 16; }
-
-void PairAligner::forwardPassStriped(PairResult &r) {
-    StripedRows &rows = *striped_;
-    rows.setColumns(table_, b_, 1, 1, lenB_);
-    rows.setFirstRow(0, -gOpen_);
-    int best = 0;
-    r.end1 = r.end2 = 0;
-    for (int i = 1; i <= lenA_; ++i) {
-        int rowBest = rows.row(a_[i], 0, 0, -gOpen_, gOpen_, gExt_, true);
-        if (rowBest > best) {
-            // The end cell is the first cell, in row order, holding the overall best score.
-            if (int j = rows.firstColumnAtLeast(rowBest)) {
-                best = rowBest;
-                r.end1 = i;
-                r.end2 = j;
-            }
-        }
-    }
-    r.best = best;
-}
-
-void PairAligner::reversePassStriped(PairResult &r) {
-    // Rows and columns run backwards from the end cell: column k is b[end2 - k + 1].
-    StripedRows &rows = *striped_;
-    rows.setColumns(table_, b_, r.end2, -1, r.end2);
-    rows.setFirstRow(-1, -1);
-    int revBest = 0;
-    r.start1 = r.end1 + 1;
-    r.start2 = r.end2 + 1;
-    for (int i = r.end1; i >= 1; --i) {
-        int rowBest = rows.row(a_[i], i == r.end1 ? 0 : -1, -1, -1, gOpen_, gExt_, false);
-        // Cells are met right to left: the first one reaching the forward best ends the pass.
-        if (rowBest >= r.best) {
-            if (int k = rows.firstColumnAtLeast(r.best)) {
-                r.start1 = i;
-                r.start2 = r.end2 - k + 1;
-                return;
-            }
-        }
-        if (rowBest > revBest) {
-            if (int k = rows.firstColumnAtLeast(rowBest)) {
-                revBest = rowBest;
-                r.start1 = i;
-                r.start2 = r.end2 - k + 1;
-            }
-        }
-    }
-}
-
-void PairAligner::forwardPass(PairResult &r) {
-    if (vectorised())
-        return forwardPassStriped(r);
-    PairRegion g;
-    scalarForwardPass(table_, a_, lenA_, b_, lenB_, gOpen_, gExt_, fwdScore_.data(), fwdGap_.data(), g);
-    r.best = g.best;
-    r.end1 = g.end1;
-    r.end2 = g.end2;
-}
-
-void PairAligner::reversePass(PairResult &r) {
-    if (vectorised() && r.end2 >= 16)
-        return reversePassStriped(r);
-    PairRegion g;
-    g.best = r.best;
-    g.end1 = r.end1;
-    g.end2 = r.end2;
-    scalarReversePass(table_, a_, b_, gOpen_, gExt_, fwdScore_.data(), fwdGap_.data(), g);
-    r.start1 = g.start1;
-    r.start2 = g.start2;
-}
+    : table_(table), alnPath_(2 * static_cast<size_t>(maxAlnLength) + 2) {}
 
 void PairAligner::recordReplace() { alnPath_[++pathCount_] = lastEntry_ = 0; }
 
@@ -385,92 +95,6 @@ void PairAligner::recordDelete(int k) {
         lastEntry_ = alnPath_[pathCount_] -= k;
     else
         alnPath_[++pathCount_] = lastEntry_ = -k;
-}
-
-void PairAligner::halves(int off1, int off2, int M, int N, int midi, int startGap, int endGap) {
-    const int gOpen = gOpen_, gExt = gExt_;
-    int *fs = fwdScore_.data(), *fg = fwdGap_.data(), *rs = revScore_.data(), *rg = revGap_.data();
-    const signed char *bb = b_ + off2;
-    {
-        fs[0] = 0;
-        int t = -startGap;
-        for (int j = 1; j <= N; ++j) {
-            t -= gExt;
-            fs[j] = t;
-            fg[j] = t - gOpen;
-        }
-        t = -startGap;
-        for (int i = 1; i <= midi; ++i) {
-            const int *row = table_[a_[off1 + i]].data();
-            int s = fs[0];
-            t -= gExt;
-            int h = t;
-            fs[0] = t;
-            int e = t - gOpen;
-            for (int j = 1; j <= N; ++j) {
-                e = std::max(e - gExt, h - gOpen - gExt);
-                int c = std::max(fs[j] - gOpen - gExt, fg[j] - gExt);
-                h = max3(s + row[bb[j]], e, c);
-                s = fs[j];
-                fs[j] = h;
-                fg[j] = c;
-            }
-        }
-    }
-    {
-        rs[N] = 0;
-        int t = -endGap;
-        for (int j = N - 1; j >= 0; --j) {
-            t -= gExt;
-            rs[j] = t;
-            rg[j] = t - gOpen;
-        }
-        t = -endGap;
-        for (int i = M - 1; i >= midi; --i) {
-            const int *row = table_[a_[off1 + i + 1]].data();
-            int s = rs[N];
-            t -= gExt;
-            int h = t;
-            rs[N] = t;
-            int e = t - gOpen;
-            for (int j = N - 1; j >= 0; --j) {
-                e = std::max(e - gExt, h - gOpen - gExt);
-                int c = std::max(rs[j] - gOpen - gExt, rg[j] - gExt);
-                h = max3(s + row[bb[j + 1]], e, c);
-                s = rs[j];
-                rs[j] = h;
-                rg[j] = c;
-            }
-        }
-    }
-}
-
-void PairAligner::halvesStriped(int off1, int off2, int M, int N, int midi, int startGap, int endGap) {
-    const int gOpen = gOpen_, gExt = gExt_;
-    StripedRows &rows = *striped_;
-    rows.setColumns(table_, b_, off2 + 1, 1, N);
-    rows.setLinearRow(startGap, gOpen, gExt);
-    int left = 0, t = -startGap;
-    for (int i = 1; i <= midi; ++i) {
-        t -= gExt;
-        rows.row(a_[off1 + i], left, t, t - gOpen, gOpen, gExt, false);
-        left = t;
-    }
-    rows.exportRow(fwdScore_.data(), fwdGap_.data(), false);
-    fwdScore_[0] = left;
-
-    // The reverse half runs the same rows on the columns taken from the right.
-    rows.setColumns(table_, b_, off2 + N, -1, N);
-    rows.setLinearRow(endGap, gOpen, gExt);
-    left = 0;
-    t = -endGap;
-    for (int i = M - 1; i >= midi; --i) {
-        t -= gExt;
-        rows.row(a_[off1 + i + 1], left, t, t - gOpen, gOpen, gExt, false);
-        left = t;
-    }
-    rows.exportRow(revScore_.data(), revGap_.data(), true);
-    revScore_[N] = left;
 }
 
 bool PairAligner::diffLeaf(int off1, int off2, int M, int N, int startGap, int endGap, int &result) {
@@ -547,30 +171,6 @@ SplitChoice chooseSplit(const int *fs, int *fg, const int *rs, int *rg, int N, i
 }
 
 } // namespace
-
-int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap) {
-    const int gOpen = gOpen_;
-    if (int leaf = 0; diffLeaf(off1, off2, M, N, startGap, endGap, leaf))
-        return leaf;
-
-    int *fs = fwdScore_.data(), *fg = fwdGap_.data(), *rs = revScore_.data(), *rg = revGap_.data();
-    const int midi = M / 2;
-    if (vectorWidthSetting.load() >= 8 && haveAvx2() && N >= 32 && M >= 16)
-        halvesStriped(off1, off2, M, N, midi, startGap, endGap);
-    else
-        halves(off1, off2, M, N, midi, startGap, endGap);
-    auto [midh, midj, type] = chooseSplit(fs, fg, rs, rg, N, gOpen);
-
-    if (type == 1) {
-        diff(off1, off2, midi, midj, startGap, gOpen);
-        diff(off1 + midi, off2 + midj, M - midi, N - midj, gOpen, endGap);
-    } else {
-        diff(off1, off2, midi - 1, midj, startGap, 0);
-        recordDelete(2);
-        diff(off1 + midi + 1, off2 + midj, M - midi - 1, N - midj, 0, endGap);
-    }
-    return midh;
-}
 
 void PairAligner::replay(int node) {
     const SplitNode &n = nodes_[static_cast<size_t>(node)];
@@ -717,8 +317,6 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
         const PairJob &pj = jobs[p];
         a_ = pj.a;
         b_ = pj.b;
-        lenA_ = pj.lenA;
-        lenB_ = pj.lenB;
         gOpen_ = pj.gaps.gOpen;
         gExt_ = pj.gaps.gExt;
         pathCount_ = 0;
@@ -738,42 +336,21 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
 
 PairResult PairAligner::align(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1,
                               int resCount2, PairGapPenalties gaps) {
-    a_ = a;
-    b_ = b;
-    lenA_ = lenA;
-    lenB_ = lenB;
-    gOpen_ = gaps.gOpen;
-    gExt_ = gaps.gExt;
-
+    const PairKernel kernel = widestPairKernel(vectorWidthSetting.load());
+    PairBatch batch;
+    batch.a = a;
+    batch.lenA = lenA;
+    batch.count = 1;
+    batch.b[0] = b;
+    batch.lenB[0] = lenB;
+    batch.gOpen[0] = gaps.gOpen;
+    batch.gExt[0] = gaps.gExt;
+    PairJob job{a, b, lenA, lenB, resCount1, resCount2, gaps, {}};
+    forwardRegions(kernel, table_, batch, &job.region, rows_);
+    reverseRegions(kernel, table_, batch, &job.region, rows_);
     PairResult r;
-    forwardPass(r);
-    reversePass(r);
-    return finish(r, resCount1, resCount2);
-}
-
-PairResult PairAligner::alignRegion(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1,
-                                    int resCount2, PairGapPenalties gaps, const PairRegion &region) {
-    a_ = a;
-    b_ = b;
-    lenA_ = lenA;
-    lenB_ = lenB;
-    gOpen_ = gaps.gOpen;
-    gExt_ = gaps.gExt;
-
-    PairResult r;
-    r.best = region.best;
-    r.start1 = region.start1;
-    r.start2 = region.start2;
-    r.end1 = region.end1;
-    r.end2 = region.end2;
-    return finish(r, resCount1, resCount2);
-}
-
-PairResult PairAligner::finish(PairResult r, int resCount1, int resCount2) {
-    pathCount_ = 0;
-    lastEntry_ = 0;
-    diff(r.start1 - 1, r.start2 - 1, r.end1 - r.start1 + 1, r.end2 - r.start2 + 1, 0, 0);
-    return countIdentities(r, resCount1, resCount2);
+    alignBatch(kernel, rows_, &job, 1, &r);
+    return r;
 }
 
 PairResult PairAligner::countIdentities(PairResult r, int resCount1, int resCount2) const {

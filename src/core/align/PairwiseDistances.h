@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "core/align/PairKernels.h"
@@ -8,7 +7,6 @@
 namespace basepad::align {
 
 class Engine;
-class StripedRows;
 
 /// The pairwise stage's score table with its scale factors.
 struct PairScoring {
@@ -53,17 +51,13 @@ struct PairJob {
 class PairAligner {
 public:
     PairAligner(const ScoreTable &table, int maxAlnLength);
-    ~PairAligner();
 
+    /// One pair on the widest kernel allowed (setPairwiseVectorWidth).
     PairResult align(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1, int resCount2,
                      PairGapPenalties gaps);
 
-    /// The same, with the local region already found (by the batched passes).
-    PairResult alignRegion(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1,
-                           int resCount2, PairGapPenalties gaps, const PairRegion &region);
-
     /// The paths and distances of pairs whose regions are known; the levels of their linear-space
-    /// splits run together on `kernel`. The same results as alignRegion, pair by pair; paths, when
+    /// splits run together on `kernel`. The same results as align, pair by pair; paths, when
     /// given, receive each pair's path entries.
     void alignBatch(PairKernel kernel, PairKernelRows &rows, const PairJob *jobs, int count, PairResult *out,
                     std::vector<int> *paths = nullptr);
@@ -74,31 +68,20 @@ public:
     int pathCount() const { return pathCount_; }
 
 private:
-    bool vectorised() const;
-    PairResult finish(PairResult r, int resCount1, int resCount2);
     PairResult countIdentities(PairResult r, int resCount1, int resCount2) const;
     bool diffLeaf(int off1, int off2, int M, int N, int startGap, int endGap, int &result);
     void replay(int node);
-    void forwardPass(PairResult &r);
-    void reversePass(PairResult &r);
-    void forwardPassStriped(PairResult &r);
-    void reversePassStriped(PairResult &r);
-    int diff(int off1, int off2, int M, int N, int startGap, int endGap);
-    void halves(int off1, int off2, int M, int N, int midi, int startGap, int endGap);
-    void halvesStriped(int off1, int off2, int M, int N, int midi, int startGap, int endGap);
     void recordReplace();
     void recordInsert(int k);
     void recordDelete(int k);
     int score(int off1, int i, int off2, int j) const { return table_[a_[off1 + i]][b_[off2 + j]]; }
 
     const ScoreTable &table_;
-    std::vector<int> fwdScore_, fwdGap_, revScore_, revGap_;
     std::vector<int> alnPath_;
     int pathCount_ = 0, lastEntry_ = 0;
     const signed char *a_ = nullptr, *b_ = nullptr;
-    int lenA_ = 0, lenB_ = 0;
     int gOpen_ = 0, gExt_ = 0;
-    std::unique_ptr<StripedRows> striped_;
+    PairKernelRows rows_;
 
     /// One sub-alignment of a batched split: its cell range and end gaps, then the choice made.
     struct SplitNode {
