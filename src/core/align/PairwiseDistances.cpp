@@ -192,7 +192,8 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
     // and those of similar width go through the vectors together. The choices are kept as a tree per
     // pair and the path is then read off it in the order the recursion gives.
     nodes_.clear();
-    std::array<int, kMaxPairLanes> roots{};
+    std::vector<int> &roots = splitRoots_;
+    roots.assign(static_cast<size_t>(count), 0);
     std::vector<int> &frontier = splitFrontier_, &next = splitNext_, &internal = splitInternal_;
     std::vector<size_t> &at = splitAt_;
     std::vector<HalfJob> &halfJobs = halfJobs_;
@@ -424,12 +425,14 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         workLength = std::max(workLength, sequences.lengths[i]);
     workLength = std::max(workLength, sequences.maxAlnLength);
 
-    // Batches: the pairs of one first sequence, ordered by the length of the second so that the lanes
-    // of a batch end close together.
+    // Units of work: up to 64 pairs of one first sequence, ordered by the length of the second so that
+    // the lanes of each batch of the passes end close together. The split levels of a whole unit run
+    // together: the more pairs, the more of their half jobs share rows.
     const PairKernel kernel = widestPairKernel(vectorWidthSetting.load());
     const PairKernel smallKernel = widestPairKernel(std::min(8, pairKernelLanes(kernel)));
     const size_t lanes = static_cast<size_t>(pairKernelLanes(kernel));
-    std::vector<std::vector<size_t>> batches;
+    constexpr size_t kUnitPairs = 64;
+    std::vector<std::vector<size_t>> units;
     for (size_t first = 0; first < pairs.size();) {
         size_t last = first;
         while (last < pairs.size() && pairs[last].i == pairs[first].i)
@@ -440,54 +443,58 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
             return sequences.lengths[pairs[x].j] < sequences.lengths[pairs[y].j];
         });
-        for (size_t k = 0; k < order.size(); k += lanes)
-            batches.emplace_back(order.begin() + static_cast<std::ptrdiff_t>(k),
-                                 order.begin() + static_cast<std::ptrdiff_t>(std::min(order.size(), k + lanes)));
+        for (size_t k = 0; k < order.size(); k += kUnitPairs)
+            units.emplace_back(order.begin() + static_cast<std::ptrdiff_t>(k),
+                               order.begin() + static_cast<std::ptrdiff_t>(std::min(order.size(), k + kUnitPairs)));
         first = last;
     }
 
     std::vector<PairResult> results(pairs.size());
     std::vector<std::atomic<bool>> done(pairs.size());
-    std::atomic<size_t> nextBatch{0};
+    std::atomic<size_t> nextUnit{0};
 
     struct Worker {
         PairAligner aligner;
         PairKernelRows rows;
+        std::vector<PairJob> jobs;
+        std::vector<PairResult> out;
     };
     auto work = [&](Worker &worker) -> bool {
-        size_t k = nextBatch.fetch_add(1);
-        if (k >= batches.size())
+        size_t k = nextUnit.fetch_add(1);
+        if (k >= units.size())
             return false;
-        const std::vector<size_t> &members = batches[k];
+        const std::vector<size_t> &members = units[k];
         const int i = pairs[members[0]].i;
-        PairBatch batch;
-        batch.a = seqs[i].data();
-        batch.lenA = sequences.lengths[i];
-        batch.count = static_cast<int>(members.size());
-        std::array<PairGapPenalties, kMaxPairLanes> gaps;
-        for (int l = 0; l < batch.count; ++l) {
-            int j = pairs[members[l]].j;
-            gaps[l] = pairGapPenalties(*this, scoring, sequences.lengths[i], sequences.lengths[j]);
-            batch.b[l] = seqs[j].data();
-            batch.lenB[l] = sequences.lengths[j];
-            batch.gOpen[l] = gaps[l].gOpen;
-            batch.gExt[l] = gaps[l].gExt;
+        const size_t count = members.size();
+        worker.jobs.resize(count);
+        worker.out.resize(count);
+        for (size_t from = 0; from < count; from += lanes) {
+            PairBatch batch;
+            batch.a = seqs[i].data();
+            batch.lenA = sequences.lengths[i];
+            batch.count = static_cast<int>(std::min(lanes, count - from));
+            for (int l = 0; l < batch.count; ++l) {
+                int j = pairs[members[from + static_cast<size_t>(l)]].j;
+                PairJob &job = worker.jobs[from + static_cast<size_t>(l)];
+                job = {seqs[i].data(), seqs[j].data(), sequences.lengths[i], sequences.lengths[j],
+                       resCount[i],    resCount[j],    {},                 {}};
+                job.gaps = pairGapPenalties(*this, scoring, sequences.lengths[i], sequences.lengths[j]);
+                batch.b[l] = seqs[j].data();
+                batch.lenB[l] = sequences.lengths[j];
+                batch.gOpen[l] = job.gaps.gOpen;
+                batch.gExt[l] = job.gaps.gExt;
+            }
+            // A short last batch runs on the narrower vectors where there are some.
+            PairKernel use = batch.count <= 8 ? smallKernel : kernel;
+            std::array<PairRegion, kMaxPairLanes> regions;
+            forwardRegions(use, scoring.pairTable, batch, regions.data(), worker.rows);
+            reverseRegions(use, scoring.pairTable, batch, regions.data(), worker.rows);
+            for (int l = 0; l < batch.count; ++l)
+                worker.jobs[from + static_cast<size_t>(l)].region = regions[l];
         }
-        // A short last batch runs on the narrower vectors where there are some.
-        PairKernel use = batch.count <= 8 ? smallKernel : kernel;
-        std::array<PairRegion, kMaxPairLanes> regions;
-        forwardRegions(use, scoring.pairTable, batch, regions.data(), worker.rows);
-        reverseRegions(use, scoring.pairTable, batch, regions.data(), worker.rows);
-        std::array<PairJob, kMaxPairLanes> jobs;
-        for (int l = 0; l < batch.count; ++l) {
-            int j = pairs[members[l]].j;
-            jobs[l] = {seqs[i].data(), seqs[j].data(), sequences.lengths[i], sequences.lengths[j],
-                       resCount[i],    resCount[j],    gaps[l],            regions[l]};
-        }
-        std::array<PairResult, kMaxPairLanes> out;
-        worker.aligner.alignBatch(use, worker.rows, jobs.data(), batch.count, out.data());
-        for (int l = 0; l < batch.count; ++l) {
-            results[members[l]] = out[l];
+        worker.aligner.alignBatch(kernel, worker.rows, worker.jobs.data(), static_cast<int>(count), worker.out.data());
+        for (size_t l = 0; l < count; ++l) {
+            results[members[l]] = worker.out[l];
             done[members[l]].store(true, std::memory_order_release);
         }
         return true;
@@ -509,13 +516,13 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
     int threads = pairwiseThreadSetting.load();
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), batches.size()));
+    threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), units.size()));
 
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) {
         try {
             helpers.emplace_back([&] {
-                Worker worker{PairAligner(scoring.pairTable, workLength), {}};
+                Worker worker{PairAligner(scoring.pairTable, workLength), {}, {}, {}};
                 while (work(worker)) {
                 }
             });
@@ -524,7 +531,7 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         }
     }
     {
-        Worker worker{PairAligner(scoring.pairTable, workLength), {}};
+        Worker worker{PairAligner(scoring.pairTable, workLength), {}, {}, {}};
         while (work(worker))
             report();
     }

@@ -89,7 +89,7 @@ private:
         int type = 0, left = -1, right = -1;
     };
     std::vector<SplitNode> nodes_;
-    std::vector<int> splitRows_, splitFrontier_, splitNext_, splitInternal_;
+    std::vector<int> splitRows_, splitRoots_, splitFrontier_, splitNext_, splitInternal_;
     std::vector<size_t> splitAt_;
     std::vector<HalfJob> halfJobs_, mixedJobs_;
 };
