@@ -138,7 +138,8 @@ void BM_GuideTree(benchmark::State &state) {
     std::mt19937 rng(3);
     for (int i = 1; i <= n; ++i)
         for (int j = i + 1; j <= n; ++j)
-            l.engine.result.distances[i][j] = l.engine.result.distances[j][i] = 0.2 + static_cast<double>(rng() % 1000) / 2000.0;
+            l.engine.result.distances[i][j] = l.engine.result.distances[j][i] =
+                0.2 + static_cast<double>(rng() % 1000) / 2000.0;
     for (auto _ : state)
         benchmark::DoNotOptimize(guideTreeText(l.engine, 1, n));
 }

@@ -74,8 +74,7 @@ void scalarReversePass(const ScoreTable &table, const signed char *a, const sign
 
 namespace {
 
-template <bool reversed>
-void scalarHalf(const ScoreTable &table, const HalfJob &job) {
+template <bool reversed> void scalarHalf(const ScoreTable &table, const HalfJob &job) {
     int *fs = job.score, *fg = job.gap;
     const int N = job.cols, gOpen = job.gOpen, gExt = job.gExt;
     auto at = [N](int k) { return reversed ? N - k : k; };
@@ -163,7 +162,6 @@ int laneColumns(const PairBatch &batch, const PairRegion *regions, bool reverse,
     return longest;
 }
 
-
 /// Lane values and interleaved codes of a set of half jobs: colCodes[(k - 1) * lanes + l] is column k's
 /// code, rowIndex[(r - 1) * lanes + l] row r's code times 32 (its row of the flattened table). Returns
 /// the widest job; tallest receives the most rows.
@@ -187,7 +185,8 @@ int halfLanes(const HalfJob *jobs, int count, int lanes, PairKernelRows &rows, L
     for (int l = 0; l < count; ++l) {
         const HalfJob &j = jobs[l];
         for (int k = 1; k <= j.cols; ++k)
-            rows.codes[static_cast<size_t>(k - 1) * lanes + l] = static_cast<unsigned char>(j.colSeq[j.colStep * k] & 31);
+            rows.codes[static_cast<size_t>(k - 1) * lanes + l] =
+                static_cast<unsigned char>(j.colSeq[j.colStep * k] & 31);
         for (int r = 1; r <= j.rows; ++r)
             rows.rowIndex[static_cast<size_t>(r - 1) * lanes + l] = (j.rowSeq[j.rowStep * r] & 31) * 32;
     }
@@ -218,8 +217,7 @@ void exportHalf(const HalfJob &job, const int *H, const int *E, int lanes, int l
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-BP_AVX512 void forward512(const ScoreTable &table, const PairBatch &batch, PairRegion *regions,
-                          PairKernelRows &rows) {
+BP_AVX512 void forward512(const ScoreTable &table, const PairBatch &batch, PairRegion *regions, PairKernelRows &rows) {
     constexpr int L = 16;
     LaneValues v;
     const int longest = laneColumns(batch, regions, false, L, rows, v);
@@ -272,8 +270,7 @@ BP_AVX512 void forward512(const ScoreTable &table, const PairBatch &batch, PairR
     }
 }
 
-BP_AVX512 void reverse512(const ScoreTable &table, const PairBatch &batch, PairRegion *regions,
-                          PairKernelRows &rows) {
+BP_AVX512 void reverse512(const ScoreTable &table, const PairBatch &batch, PairRegion *regions, PairKernelRows &rows) {
     constexpr int L = 16;
     LaneValues v;
     const int longest = laneColumns(batch, regions, true, L, rows, v);
@@ -458,8 +455,7 @@ BP_AVX2 inline void loadRow8(const int *row, __m256i t[4]) {
 BP_AVX2 inline __m256i load8(const int *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
 BP_AVX2 inline void store8(int *p, __m256i x) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), x); }
 
-BP_AVX2 void forward256(const ScoreTable &table, const PairBatch &batch, PairRegion *regions,
-                        PairKernelRows &rows) {
+BP_AVX2 void forward256(const ScoreTable &table, const PairBatch &batch, PairRegion *regions, PairKernelRows &rows) {
     constexpr int L = 8;
     LaneValues v;
     const int longest = laneColumns(batch, regions, false, L, rows, v);
@@ -513,8 +509,7 @@ BP_AVX2 unsigned laneBits8(__m256i mask) {
     return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
 }
 
-BP_AVX2 void reverse256(const ScoreTable &table, const PairBatch &batch, PairRegion *regions,
-                        PairKernelRows &rows) {
+BP_AVX2 void reverse256(const ScoreTable &table, const PairBatch &batch, PairRegion *regions, PairKernelRows &rows) {
     constexpr int L = 8;
     LaneValues v;
     const int longest = laneColumns(batch, regions, true, L, rows, v);
@@ -739,8 +734,8 @@ void reverseRegions(PairKernel kernel, const ScoreTable &table, const PairBatch 
             rows.score.resize(need);
             rows.gap.resize(need);
         }
-        scalarReversePass(table, batch.a, batch.b[l], batch.gOpen[l], batch.gExt[l], rows.score.data(),
-                          rows.gap.data(), regions[l]);
+        scalarReversePass(table, batch.a, batch.b[l], batch.gOpen[l], batch.gExt[l], rows.score.data(), rows.gap.data(),
+                          regions[l]);
     }
 }
 

@@ -186,8 +186,8 @@ void PairAligner::replay(int node) {
     replay(right);
 }
 
-void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const PairJob *jobs, int count,
-                             PairResult *out, std::vector<int> *paths) {
+void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const PairJob *jobs, int count, PairResult *out,
+                             std::vector<int> *paths) {
     // The splits of all pairs run level by level: every node of a level is two independent half jobs,
     // and those of similar width go through the vectors together. The choices are kept as a tree per
     // pair and the path is then read off it in the order the recursion gives.
@@ -346,7 +346,7 @@ PairResult PairAligner::align(const signed char *a, int lenA, const signed char 
     batch.lenB[0] = lenB;
     batch.gOpen[0] = gaps.gOpen;
     batch.gExt[0] = gaps.gExt;
-    PairJob job{a, b, lenA, lenB, resCount1, resCount2, gaps, {}};
+    PairJob job{a, b, resCount1, resCount2, gaps, {}};
     forwardRegions(kernel, table_, batch, &job.region, rows_);
     reverseRegions(kernel, table_, batch, &job.region, rows_);
     PairResult r;
@@ -476,8 +476,7 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
             for (int l = 0; l < batch.count; ++l) {
                 int j = pairs[members[from + static_cast<size_t>(l)]].j;
                 PairJob &job = worker.jobs[from + static_cast<size_t>(l)];
-                job = {seqs[i].data(), seqs[j].data(), sequences.lengths[i], sequences.lengths[j],
-                       resCount[i],    resCount[j],    {},                 {}};
+                job = {seqs[i].data(), seqs[j].data(), resCount[i], resCount[j], {}, {}};
                 job.gaps = pairGapPenalties(*this, scoring, sequences.lengths[i], sequences.lengths[j]);
                 batch.b[l] = seqs[j].data();
                 batch.lenB[l] = sequences.lengths[j];

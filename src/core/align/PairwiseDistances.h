@@ -29,10 +29,10 @@ PairGapPenalties pairGapPenalties(const Engine &engine, const PairScoring &scori
 
 /// What the full alignment of one pair gives.
 struct PairResult {
-    int best = 0;                 ///< best local score
-    int start1 = 1, start2 = 1;   ///< first cell of the local region
-    int end1 = 0, end2 = 0;       ///< last cell of the local region
-    int identities = 0;           ///< c after the floor at 1
+    int best = 0;               ///< best local score
+    int start1 = 1, start2 = 1; ///< first cell of the local region
+    int end1 = 0, end2 = 0;     ///< last cell of the local region
+    int identities = 0;         ///< c after the floor at 1
     float percentIdentity = 0;
     double distance = 0;
 };
@@ -40,7 +40,6 @@ struct PairResult {
 /// One pair whose local region is known, for PairAligner::alignBatch.
 struct PairJob {
     const signed char *a = nullptr, *b = nullptr;
-    int lenA = 0, lenB = 0;
     int resCount1 = 0, resCount2 = 0;
     PairGapPenalties gaps;
     PairRegion region;

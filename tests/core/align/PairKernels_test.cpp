@@ -168,8 +168,8 @@ int compareKernels(const Setting &setting, int batches, unsigned seed) {
 
         std::array<PairRegion, kMaxPairLanes> expected;
         for (int l = 0; l < count; ++l) {
-            scalarForwardPass(table, batch.a, batch.lenA, batch.b[l], batch.lenB[l], batch.gOpen[l],
-                              batch.gExt[l], fs.data(), fg.data(), expected[l]);
+            scalarForwardPass(table, batch.a, batch.lenA, batch.b[l], batch.lenB[l], batch.gOpen[l], batch.gExt[l],
+                              fs.data(), fg.data(), expected[l]);
             scalarReversePass(table, batch.a, batch.b[l], batch.gOpen[l], batch.gExt[l], fs.data(), fg.data(),
                               expected[l]);
         }
@@ -184,7 +184,7 @@ int compareKernels(const Setting &setting, int batches, unsigned seed) {
             PairGapPenalties g{batch.gOpen[l], batch.gExt[l]};
             scalar.align(batch.a, batch.lenA, batch.b[l], batch.lenB[l], batch.lenA, batch.lenB[l], g);
             expectedPaths[l].assign(scalar.path().begin() + 1, scalar.path().begin() + 1 + scalar.pathCount());
-            jobs[l] = {batch.a, batch.b[l], batch.lenA, batch.lenB[l], batch.lenA, batch.lenB[l], g, expected[l]};
+            jobs[l] = {batch.a, batch.b[l], batch.lenA, batch.lenB[l], g, expected[l]};
         }
         setPairwiseVectorWidth(16);
 
@@ -220,10 +220,10 @@ int compareKernels(const Setting &setting, int batches, unsigned seed) {
                     const PairRegion &x = expected[from + l], &y = got[l];
                     if (std::tie(x.best, x.end1, x.end2, x.start1, x.start2) !=
                         std::tie(y.best, y.end1, y.end2, y.start1, y.start2)) {
-                        ADD_FAILURE() << setting.name << ", kernel of " << lanes << " lanes: best " << y.best
-                                      << " (" << x.best << "), end " << y.end1 << "," << y.end2 << " (" << x.end1
-                                      << "," << x.end2 << "), start " << y.start1 << "," << y.start2 << " ("
-                                      << x.start1 << "," << x.start2 << ")\n"
+                        ADD_FAILURE() << setting.name << ", kernel of " << lanes << " lanes: best " << y.best << " ("
+                                      << x.best << "), end " << y.end1 << "," << y.end2 << " (" << x.end1 << ","
+                                      << x.end2 << "), start " << y.start1 << "," << y.start2 << " (" << x.start1 << ","
+                                      << x.start2 << ")\n"
                                       << describe(part, l);
                         ++failures;
                     }
