@@ -143,12 +143,8 @@ bool PairAligner::diffLeaf(int off1, int off2, int M, int N, int startGap, int e
 
 namespace {
 
-struct SplitChoice {
-    int midh, midj, type;
-};
-
 /// Where the middle row is crossed, from the two halves' rows (fg[0] and rg[N] are set here).
-SplitChoice chooseSplit(const int *fs, int *fg, const int *rs, int *rg, int N, int gOpen) {
+PairAligner::SplitChoice chooseSplit(const int *fs, int *fg, const int *rs, int *rg, int N, int gOpen) {
     fg[0] = fs[0];
     rg[N] = rs[N];
     int midh = fs[0] + rs[0], midj = 0, type = 1;
@@ -167,23 +163,27 @@ SplitChoice chooseSplit(const int *fs, int *fg, const int *rs, int *rg, int N, i
             type = 2;
         }
     }
-    return {midh, midj, type};
+    return {midh, midj, type, -1, -1};
 }
 
 } // namespace
 
-void PairAligner::replay(int node) {
-    const SplitNode &n = nodes_[static_cast<size_t>(node)];
-    if (n.left < 0) {
+void PairAligner::replay(int node, int off1, int off2, int M, int N, int startGap, int endGap) {
+    if (node < 0) {
         int unused = 0;
-        diffLeaf(n.off1, n.off2, n.M, n.N, n.startGap, n.endGap, unused);
+        diffLeaf(off1, off2, M, N, startGap, endGap, unused);
         return;
     }
-    int type = n.type, right = n.right;
-    replay(n.left);
-    if (type == 2)
+    const SplitChoice c = choices_[static_cast<size_t>(node)];
+    const int midi = M / 2, gOpen = gOpen_;
+    if (c.type == 1) {
+        replay(c.left, off1, off2, midi, c.midj, startGap, gOpen);
+        replay(c.right, off1 + midi, off2 + c.midj, M - midi, N - c.midj, gOpen, endGap);
+    } else {
+        replay(c.left, off1, off2, midi - 1, c.midj, startGap, 0);
         recordDelete(2);
-    replay(right);
+        replay(c.right, off1 + midi + 1, off2 + c.midj, M - midi - 1, N - c.midj, 0, endGap);
+    }
 }
 
 void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const PairJob *jobs, int count, PairResult *out,
@@ -191,38 +191,42 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
     // The splits of all pairs run level by level: every node of a level is two independent half jobs,
     // and those of similar width go through the vectors together. The choices are kept as a tree per
     // pair and the path is then read off it in the order the recursion gives.
-    nodes_.clear();
+    // Only split nodes are kept, as their choices; the cells of each follow from its parent's.
+    choices_.clear();
     std::vector<int> &roots = splitRoots_;
-    roots.assign(static_cast<size_t>(count), 0);
-    std::vector<int> &frontier = splitFrontier_, &next = splitNext_, &internal = splitInternal_;
+    roots.assign(static_cast<size_t>(count), -1);
+    std::vector<SplitNode> &frontier = splitFrontier_, &next = splitNext_;
     std::vector<size_t> &at = splitAt_;
     std::vector<HalfJob> &halfJobs = halfJobs_;
-    frontier.clear();
+    next.clear();
+    auto enqueue = [&](SplitNode x) {
+        if (x.N <= 0 || x.M <= 1)
+            return -1;
+        x.id = static_cast<int>(choices_.size());
+        choices_.push_back({});
+        next.push_back(x);
+        return x.id;
+    };
     for (int p = 0; p < count; ++p) {
         const PairRegion &r = jobs[p].region;
-        roots[static_cast<size_t>(p)] = static_cast<int>(nodes_.size());
-        frontier.push_back(static_cast<int>(nodes_.size()));
-        nodes_.push_back({p, r.start1 - 1, r.start2 - 1, r.end1 - r.start1 + 1, r.end2 - r.start2 + 1, 0, 0});
+        roots[static_cast<size_t>(p)] =
+            enqueue({p, r.start1 - 1, r.start2 - 1, r.end1 - r.start1 + 1, r.end2 - r.start2 + 1, 0, 0, -1});
     }
+    frontier.swap(next);
     const int lanes = pairKernelLanes(kernel);
     const long kFewCells = lanes > 1 ? 256 : 0;
     while (!frontier.empty()) {
-        internal.clear();
         at.clear();
         size_t total = 0;
-        for (int n : frontier) {
-            const SplitNode &x = nodes_[static_cast<size_t>(n)];
-            if (x.N <= 0 || x.M <= 1)
-                continue;
-            internal.push_back(n);
+        for (const SplitNode &x : frontier) {
             at.push_back(total);
             total += 4 * (static_cast<size_t>(x.N) + 1);
         }
         if (splitRows_.size() < total)
             splitRows_.resize(total);
         halfJobs.clear();
-        for (size_t q = 0; q < internal.size(); ++q) {
-            const SplitNode &x = nodes_[static_cast<size_t>(internal[q])];
+        for (size_t q = 0; q < frontier.size(); ++q) {
+            const SplitNode &x = frontier[q];
             const PairJob &pj = jobs[x.pair];
             int *base = splitRows_.data() + at[q];
             const size_t w = static_cast<size_t>(x.N) + 1;
@@ -287,29 +291,23 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
             runHalfJobs(kernel, table_, mixed.data() + q, n, rows);
         }
         next.clear();
-        for (size_t q = 0; q < internal.size(); ++q) {
-            const int id = internal[q];
-            const SplitNode x = nodes_[static_cast<size_t>(id)];
+        for (size_t q = 0; q < frontier.size(); ++q) {
+            const SplitNode &x = frontier[q];
             const int gOpen = jobs[x.pair].gaps.gOpen;
             int *base = splitRows_.data() + at[q];
             const size_t w = static_cast<size_t>(x.N) + 1;
             SplitChoice c = chooseSplit(base, base + w, base + 2 * w, base + 3 * w, x.N, gOpen);
             const int midi = x.M / 2;
-            SplitNode l{x.pair, x.off1, x.off2, midi, c.midj, x.startGap, gOpen};
-            SplitNode r{x.pair, x.off1 + midi, x.off2 + c.midj, x.M - midi, x.N - c.midj, gOpen, x.endGap};
-            if (c.type == 2) {
-                l = {x.pair, x.off1, x.off2, midi - 1, c.midj, x.startGap, 0};
-                r = {x.pair, x.off1 + midi + 1, x.off2 + c.midj, x.M - midi - 1, x.N - c.midj, 0, x.endGap};
+            if (c.type == 1) {
+                c.left = enqueue({x.pair, x.off1, x.off2, midi, c.midj, x.startGap, gOpen, -1});
+                c.right =
+                    enqueue({x.pair, x.off1 + midi, x.off2 + c.midj, x.M - midi, x.N - c.midj, gOpen, x.endGap, -1});
+            } else {
+                c.left = enqueue({x.pair, x.off1, x.off2, midi - 1, c.midj, x.startGap, 0, -1});
+                c.right = enqueue(
+                    {x.pair, x.off1 + midi + 1, x.off2 + c.midj, x.M - midi - 1, x.N - c.midj, 0, x.endGap, -1});
             }
-            const int first = static_cast<int>(nodes_.size());
-            SplitNode &node = nodes_[static_cast<size_t>(id)];
-            node.type = c.type;
-            node.left = first;
-            node.right = first + 1;
-            nodes_.push_back(l);
-            nodes_.push_back(r);
-            next.push_back(first);
-            next.push_back(first + 1);
+            choices_[static_cast<size_t>(x.id)] = c;
         }
         frontier.swap(next);
     }
@@ -322,7 +320,9 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
         gExt_ = pj.gaps.gExt;
         pathCount_ = 0;
         lastEntry_ = 0;
-        replay(roots[static_cast<size_t>(p)]);
+        const PairRegion &g = pj.region;
+        replay(roots[static_cast<size_t>(p)], g.start1 - 1, g.start2 - 1, g.end1 - g.start1 + 1, g.end2 - g.start2 + 1,
+               0, 0);
         PairResult r;
         r.best = pj.region.best;
         r.start1 = pj.region.start1;
@@ -425,13 +425,13 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         workLength = std::max(workLength, sequences.lengths[i]);
     workLength = std::max(workLength, sequences.maxAlnLength);
 
-    // Units of work: up to 64 pairs of one first sequence, ordered by the length of the second so that
+    // Units of work: up to 32 pairs of one first sequence, ordered by the length of the second so that
     // the lanes of each batch of the passes end close together. The split levels of a whole unit run
     // together: the more pairs, the more of their half jobs share rows.
     const PairKernel kernel = widestPairKernel(vectorWidthSetting.load());
     const PairKernel smallKernel = widestPairKernel(std::min(8, pairKernelLanes(kernel)));
     const size_t lanes = static_cast<size_t>(pairKernelLanes(kernel));
-    constexpr size_t kUnitPairs = 64;
+    constexpr size_t kUnitPairs = 32;
     std::vector<std::vector<size_t>> units;
     for (size_t first = 0; first < pairs.size();) {
         size_t last = first;

@@ -69,7 +69,7 @@ public:
 private:
     PairResult countIdentities(PairResult r, int resCount1, int resCount2) const;
     bool diffLeaf(int off1, int off2, int M, int N, int startGap, int endGap, int &result);
-    void replay(int node);
+    void replay(int node, int off1, int off2, int M, int N, int startGap, int endGap);
     void recordReplace();
     void recordInsert(int k);
     void recordDelete(int k);
@@ -82,13 +82,20 @@ private:
     int gOpen_ = 0, gExt_ = 0;
     PairKernelRows rows_;
 
-    /// One sub-alignment of a batched split: its cell range and end gaps, then the choice made.
-    struct SplitNode {
-        int pair, off1, off2, M, N, startGap, endGap;
-        int type = 0, left = -1, right = -1;
+public:
+    /// Where a split crosses its middle row, and its split children (-1 where a child is a leaf).
+    struct SplitChoice {
+        int midh, midj, type, left, right;
     };
-    std::vector<SplitNode> nodes_;
-    std::vector<int> splitRows_, splitRoots_, splitFrontier_, splitNext_, splitInternal_;
+
+private:
+    /// One sub-alignment of a level of a batched split: its pair, cell range and end gaps.
+    struct SplitNode {
+        int pair, off1, off2, M, N, startGap, endGap, id;
+    };
+    std::vector<SplitChoice> choices_;
+    std::vector<SplitNode> splitFrontier_, splitNext_;
+    std::vector<int> splitRows_, splitRoots_;
     std::vector<size_t> splitAt_;
     std::vector<HalfJob> halfJobs_, mixedJobs_;
 };
