@@ -7,21 +7,17 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include <tuple>
 
 #include "core/align/Engine.h"
+#include "core/align/PairKernels.h"
 
 namespace basepad::align {
 
 namespace {
 
 std::atomic<int> pairwiseThreadSetting{0};
-std::atomic<int> vectorWidthSetting{8};
-
-int max3(int a, int b, int c) { return std::max(std::max(a, b), c); }
+std::atomic<int> vectorWidthSetting{16};
 
 } // namespace
 
@@ -51,214 +47,6 @@ void runOnPairwiseThreads(std::size_t tasks, const std::function<void()> &work) 
     work();
     for (auto &h : helpers)
         h.join();
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Striped rows: eight columns at a time. Column q (0-based) lives in lane
-// q / segLen, segment q % segLen. Every value is the one the scalar recurrences give (integer max and
-// add are exact); only the order of work changes. The horizontal gap chain is first run within each
-// lane; since it is a max-plus chain (f' = max(f - gExt, h - gOpen - gExt) with h >= f and gOpen >= 0
-// reduces to max(f - gExt, rest)), what enters each lane from the left is then one value per lane,
-// found in eight steps and applied in one pass that stops as soon as it no longer raises a cell.
-// ---------------------------------------------------------------------------------------------------------
-
-namespace {
-
-constexpr int kNegative = -0x20000000; // far below any score, far above int's limit
-
-bool haveAvx2() {
-#if defined(__x86_64__)
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-#else
-    return false;
-#endif
-}
-
-} // namespace
-
-class StripedRows {
-public:
-    /// Prepares columns b[1..N] (read as b[step * (k - 1) + base] for column k).
-    void setColumns(const ScoreTable &table, const signed char *b, int base, int step, int N) {
-        N_ = N;
-        segLen_ = (N + 7) / 8;
-        size_t cells = static_cast<size_t>(segLen_) * 8;
-        H_.resize(cells);
-        E_.resize(cells);
-        F_.resize(cells);
-        profile_.resize(32 * cells);
-        columnCodes_.resize(cells);
-        for (int lane = 0; lane < 8; ++lane)
-            for (int s = 0; s < segLen_; ++s) {
-                int q = lane * segLen_ + s;
-                columnCodes_[static_cast<size_t>(s) * 8 + lane] =
-                    q < N ? static_cast<unsigned char>(b[step * q + base] & 31) : 32;
-            }
-        table_ = &table;
-        built_ = 0;
-    }
-    /// Every column of row 0 gets H = h and E = e.
-    void setFirstRow(int h, int e) {
-        std::fill(H_.begin(), H_.end(), h);
-        std::fill(E_.begin(), E_.end(), e);
-    }
-    /// Row 0 of a global alignment: H = -startGap - k * gExt, E = H - gOpen.
-    void setLinearRow(int startGap, int gOpen, int gExt);
-    /// One row for residue code `code`: diag0 is the diagonal of column 1, h0 and f0 the cell left of
-    /// column 1 and its horizontal gap score; floor0 adds the local floor at 0. Returns the row's
-    /// largest H, padding included (padding never exceeds a real column's best so far).
-    int row(int code, int diag0, int h0, int f0, int gOpen, int gExt, bool floor0);
-    /// The first column (1-based) whose H is at least value; 0 when none.
-    int firstColumnAtLeast(int value) const;
-    /// H and E of columns 1..N into h[k], e[k]; reversed writes column k to index N - k.
-    void exportRow(int *h, int *e, bool reversed) const;
-
-private:
-    const int *profileFor(int code) {
-        code &= 31;
-        int *p = profile_.data() + static_cast<size_t>(code) * segLen_ * 8;
-        if (!(built_ & (1u << code))) {
-            // One score row with a 33rd entry for the padding columns.
-            std::array<int, 33> row;
-            std::copy((*table_)[code].begin(), (*table_)[code].end(), row.begin());
-            row[32] = kNegative;
-            const unsigned char *cols = columnCodes_.data();
-            for (size_t k = 0, n = columnCodes_.size(); k < n; ++k)
-                p[k] = row[cols[k]];
-            built_ |= 1u << code;
-        }
-        return p;
-    }
-
-    int N_ = 0, segLen_ = 0;
-    const ScoreTable *table_ = nullptr;
-    unsigned built_ = 0;
-    std::vector<int> H_, E_, F_, profile_;
-    std::vector<unsigned char> columnCodes_; ///< residue code of each striped column, 32 for padding
-};
-
-#if defined(__x86_64__)
-namespace {
-
-__attribute__((target("avx2"))) inline __m256i shiftUp(__m256i v, int first) {
-    __m256i moved = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6));
-    return _mm256_blend_epi32(moved, _mm256_set1_epi32(first), 1);
-}
-
-__attribute__((target("avx2"))) inline int horizontalMax(__m256i v) {
-    __m128i m = _mm_max_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-    m = _mm_max_epi32(m, _mm_shuffle_epi32(m, 0x4E));
-    m = _mm_max_epi32(m, _mm_shuffle_epi32(m, 0xB1));
-    return _mm_cvtsi128_si32(m);
-}
-
-/// Returns the largest H of the row.
-__attribute__((target("avx2"))) int stripedRowAvx2(const int *prof, int *H, int *E, int *F, int segLen, int diag0,
-                                                   int h0, int f0, int gOpen, int gExt, bool floor0) {
-    const __m256i vOpenExt = _mm256_set1_epi32(gOpen + gExt), vExt = _mm256_set1_epi32(gExt);
-    const __m256i vFloor = _mm256_set1_epi32(floor0 ? 0 : kNegative);
-    auto at = [](int *p, int s) { return reinterpret_cast<__m256i *>(p + static_cast<size_t>(s) * 8); };
-
-    __m256i vDiag = shiftUp(_mm256_loadu_si256(at(H, segLen - 1)), diag0);
-    __m256i vF = shiftUp(_mm256_set1_epi32(kNegative), std::max(f0 - gExt, h0 - gOpen - gExt));
-    __m256i vMax = _mm256_set1_epi32(kNegative);
-    for (int s = 0; s < segLen; ++s) {
-        __m256i vOld = _mm256_loadu_si256(at(H, s));
-        __m256i vE = _mm256_max_epi32(_mm256_sub_epi32(_mm256_loadu_si256(at(E, s)), vExt),
-                                      _mm256_sub_epi32(vOld, vOpenExt));
-        _mm256_storeu_si256(at(E, s), vE);
-        __m256i vH = _mm256_add_epi32(vDiag, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(prof + s * 8)));
-        vH = _mm256_max_epi32(_mm256_max_epi32(vH, vE), _mm256_max_epi32(vF, vFloor));
-        _mm256_storeu_si256(at(F, s), vF);
-        _mm256_storeu_si256(at(H, s), vH);
-        vMax = _mm256_max_epi32(vMax, vH);
-        vF = _mm256_max_epi32(_mm256_sub_epi32(vF, vExt), _mm256_sub_epi32(vH, vOpenExt));
-        vDiag = vOld;
-    }
-    // What enters lane t from the left: the chain's end in lane t-1, or what entered that lane, carried
-    // over its segLen columns. Lane 0 started from the true value.
-    alignas(32) int ends[8], carry[8];
-    _mm256_store_si256(reinterpret_cast<__m256i *>(ends), vF);
-    carry[0] = kNegative;
-    for (int lane = 1; lane < 8; ++lane)
-        carry[lane] = std::max(ends[lane - 1], std::max(carry[lane - 1] - segLen * gExt, kNegative));
-    __m256i vCarry = _mm256_load_si256(reinterpret_cast<const __m256i *>(carry));
-    for (int s = 0; s < segLen; ++s) {
-        __m256i vFs = _mm256_loadu_si256(at(F, s));
-        __m256i vRaise = _mm256_cmpgt_epi32(vCarry, vFs);
-        if (_mm256_movemask_epi8(vRaise) == 0)
-            break; // the carried chain falls as fast as any chain: it stays below from here on
-        __m256i vH = _mm256_max_epi32(_mm256_loadu_si256(at(H, s)), vCarry);
-        _mm256_storeu_si256(at(H, s), vH);
-        vMax = _mm256_max_epi32(vMax, vH);
-        vCarry = _mm256_sub_epi32(vCarry, vExt);
-    }
-    return horizontalMax(vMax);
-}
-
-/// Bit t set when lane t holds a value of at least `value` in some segment.
-__attribute__((target("avx2"))) unsigned lanesAtLeast(const int *H, int segLen, int value) {
-    const __m256i vLimit = _mm256_set1_epi32(value - 1);
-    __m256i hit = _mm256_setzero_si256();
-    for (int s = 0; s < segLen; ++s)
-        hit = _mm256_or_si256(hit, _mm256_cmpgt_epi32(
-                                       _mm256_loadu_si256(reinterpret_cast<const __m256i *>(H + s * 8)), vLimit));
-    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(hit)));
-}
-
-} // namespace
-#endif
-
-int StripedRows::row(int code, int diag0, int h0, int f0, int gOpen, int gExt, bool floor0) {
-#if defined(__x86_64__)
-    return stripedRowAvx2(profileFor(code), H_.data(), E_.data(), F_.data(), segLen_, diag0, h0, f0, gOpen, gExt,
-                          floor0);
-#else
-    (void)code, (void)diag0, (void)h0, (void)f0, (void)gOpen, (void)gExt, (void)floor0;
-    return 0;
-#endif
-}
-
-int StripedRows::firstColumnAtLeast(int value) const {
-    // Lanes hold consecutive runs of columns, so the first hit lies in the lowest lane that has one.
-    unsigned lanesHit = 0;
-#if defined(__x86_64__)
-    lanesHit = lanesAtLeast(H_.data(), segLen_, value);
-#endif
-    for (int lane = 0; lane < 8; ++lane) {
-        if (!(lanesHit & (1u << lane)))
-            continue;
-        for (int s = 0; s < segLen_; ++s)
-            if (H_[static_cast<size_t>(s) * 8 + lane] >= value) {
-                int q = lane * segLen_ + s;
-                return q < N_ ? q + 1 : 0;
-            }
-    }
-    return 0;
-}
-
-void StripedRows::setLinearRow(int startGap, int gOpen, int gExt) {
-    for (int lane = 0; lane < 8; ++lane)
-        for (int s = 0; s < segLen_; ++s) {
-            int k = lane * segLen_ + s + 1;
-            size_t at = static_cast<size_t>(s) * 8 + lane;
-            H_[at] = -startGap - k * gExt;
-            E_[at] = H_[at] - gOpen;
-        }
-}
-
-void StripedRows::exportRow(int *h, int *e, bool reversed) const {
-    for (int lane = 0; lane < 8; ++lane)
-        for (int s = 0; s < segLen_; ++s) {
-            int q = lane * segLen_ + s;
-            if (q >= N_)
-                return;
-            size_t at = static_cast<size_t>(s) * 8 + lane;
-            int k = reversed ? N_ - 1 - q : q + 1;
-            h[k] = H_[at];
-            e[k] = E_[at];
-        }
 }
 
 PairScoring setUpPairScoring(Engine &engine) {
@@ -313,129 +101,7 @@ PairGapPenalties pairGapPenalties(const Engine &engine, const PairScoring &s, in
 }
 
 PairAligner::PairAligner(const ScoreTable &table, int maxAlnLength)
-    : table_(table), fwdScore_(static_cast<size_t>(maxAlnLength) + 2), fwdGap_(fwdScore_.size()),
-      revScore_(fwdScore_.size()), revGap_(fwdScore_.size()), alnPath_(2 * static_cast<size_t>(maxAlnLength) + 2),
-      striped_(std::make_unique<StripedRows>()) {}
-
-PairAligner::~PairAligner() = default;
-
-bool PairAligner::vectorised() const { return vectorWidthSetting.load() >= 8 && haveAvx2() && lenB_ >= 16; }
-
-void PairAligner::forwardPassStriped(PairResult &r) {
-    StripedRows &rows = *striped_;
-    rows.setColumns(table_, b_, 1, 1, lenB_);
-    rows.setFirstRow(0, -gOpen_);
-    int best = 0;
-    r.end1 = r.end2 = 0;
-    for (int i = 1; i <= lenA_; ++i) {
-        int rowBest = rows.row(a_[i], 0, 0, -gOpen_, gOpen_, gExt_, true);
-        if (rowBest > best) {
-            // The end cell is the first cell, in row order, holding the overall best score.
-            if (int j = rows.firstColumnAtLeast(rowBest)) {
-                best = rowBest;
-                r.end1 = i;
-                r.end2 = j;
-            }
-        }
-    }
-    r.best = best;
-}
-
-void PairAligner::reversePassStriped(PairResult &r) {
-    // Rows and columns run backwards from the end cell: column k is b[end2 - k + 1].
-    StripedRows &rows = *striped_;
-    rows.setColumns(table_, b_, r.end2, -1, r.end2);
-    rows.setFirstRow(-1, -1);
-    int revBest = 0;
-    r.start1 = r.end1 + 1;
-    r.start2 = r.end2 + 1;
-    for (int i = r.end1; i >= 1; --i) {
-        int rowBest = rows.row(a_[i], i == r.end1 ? 0 : -1, -1, -1, gOpen_, gExt_, false);
-        // Cells are met right to left: the first one reaching the forward best ends the pass.
-        if (rowBest >= r.best) {
-            if (int k = rows.firstColumnAtLeast(r.best)) {
-                r.start1 = i;
-                r.start2 = r.end2 - k + 1;
-                return;
-            }
-        }
-        if (rowBest > revBest) {
-            if (int k = rows.firstColumnAtLeast(rowBest)) {
-                revBest = rowBest;
-                r.start1 = i;
-                r.start2 = r.end2 - k + 1;
-            }
-        }
-    }
-}
-
-void PairAligner::forwardPass(PairResult &r) {
-    if (vectorised())
-        return forwardPassStriped(r);
-    int *fs = fwdScore_.data(), *fg = fwdGap_.data();
-    const int gOpen = gOpen_, gExt = gExt_, N = lenB_;
-    const signed char *b = b_;
-    for (int j = 0; j <= N; ++j) {
-        fs[j] = 0;
-        fg[j] = -gOpen;
-    }
-    int best = 0, end1 = 0, end2 = 0;
-    for (int i = 1; i <= lenA_; ++i) {
-        const int *row = table_[a_[i]].data();
-        int h = 0, f = -gOpen, p = 0, rowBest = 0;
-        for (int j = 1; j <= N; ++j) {
-            f = std::max(f - gExt, h - gOpen - gExt);
-            int g = std::max(fg[j] - gExt, fs[j] - gOpen - gExt);
-            fg[j] = g;
-            h = std::max(std::max(p + row[b[j]], f), std::max(g, 0));
-            p = fs[j];
-            fs[j] = h;
-            rowBest = std::max(rowBest, h);
-        }
-        // The end cell is the first cell, in row order, holding the overall best score.
-        if (rowBest > best) {
-            best = rowBest;
-            end1 = i;
-            end2 = static_cast<int>(std::find(fs + 1, fs + N + 1, rowBest) - fs);
-        }
-    }
-    r.best = best;
-    r.end1 = end1;
-    r.end2 = end2;
-}
-
-void PairAligner::reversePass(PairResult &r) {
-    if (vectorised() && r.end2 >= 16)
-        return reversePassStriped(r);
-    int *fs = fwdScore_.data(), *fg = fwdGap_.data();
-    const int gOpen = gOpen_, gExt = gExt_;
-    for (int j = 1; j <= r.end2; ++j)
-        fs[j] = fg[j] = -1;
-    int revBest = 0;
-    r.start1 = r.end1 + 1;
-    r.start2 = r.end2 + 1;
-    bool reached = false;
-    for (int i = r.end1; i >= 1 && !reached; --i) {
-        const int *row = table_[a_[i]].data();
-        int p = i == r.end1 ? 0 : -1, h = -1, f = -1;
-        for (int j = r.end2; j >= 1; --j) {
-            f = std::max(f - gExt, h - gOpen - gExt);
-            fg[j] = std::max(fg[j] - gExt, fs[j] - gOpen - gExt);
-            h = max3(p + row[b_[j]], f, fg[j]);
-            p = fs[j];
-            fs[j] = h;
-            if (h > revBest) {
-                revBest = h;
-                r.start1 = i;
-                r.start2 = j;
-                if (revBest >= r.best) {
-                    reached = true;
-                    break;
-                }
-            }
-        }
-    }
-}
+    : table_(table), alnPath_(2 * static_cast<size_t>(maxAlnLength) + 2) {}
 
 void PairAligner::recordReplace() { alnPath_[++pathCount_] = lastEntry_ = 0; }
 
@@ -455,104 +121,21 @@ void PairAligner::recordDelete(int k) {
         alnPath_[++pathCount_] = lastEntry_ = -k;
 }
 
-void PairAligner::halves(int off1, int off2, int M, int N, int midi, int startGap, int endGap) {
-    const int gOpen = gOpen_, gExt = gExt_;
-    int *fs = fwdScore_.data(), *fg = fwdGap_.data(), *rs = revScore_.data(), *rg = revGap_.data();
-    const signed char *bb = b_ + off2;
-    {
-        fs[0] = 0;
-        int t = -startGap;
-        for (int j = 1; j <= N; ++j) {
-            t -= gExt;
-            fs[j] = t;
-            fg[j] = t - gOpen;
-        }
-        t = -startGap;
-        for (int i = 1; i <= midi; ++i) {
-            const int *row = table_[a_[off1 + i]].data();
-            int s = fs[0];
-            t -= gExt;
-            int h = t;
-            fs[0] = t;
-            int e = t - gOpen;
-            for (int j = 1; j <= N; ++j) {
-                e = std::max(e - gExt, h - gOpen - gExt);
-                int c = std::max(fs[j] - gOpen - gExt, fg[j] - gExt);
-                h = max3(s + row[bb[j]], e, c);
-                s = fs[j];
-                fs[j] = h;
-                fg[j] = c;
-            }
-        }
-    }
-    {
-        rs[N] = 0;
-        int t = -endGap;
-        for (int j = N - 1; j >= 0; --j) {
-            t -= gExt;
-            rs[j] = t;
-            rg[j] = t - gOpen;
-        }
-        t = -endGap;
-        for (int i = M - 1; i >= midi; --i) {
-            const int *row = table_[a_[off1 + i + 1]].data();
-            int s = rs[N];
-            t -= gExt;
-            int h = t;
-            rs[N] = t;
-            int e = t - gOpen;
-            for (int j = N - 1; j >= 0; --j) {
-                e = std::max(e - gExt, h - gOpen - gExt);
-                int c = std::max(rs[j] - gOpen - gExt, rg[j] - gExt);
-                h = max3(s + row[bb[j + 1]], e, c);
-                s = rs[j];
-                rs[j] = h;
-                rg[j] = c;
-            }
-        }
-    }
-}
-
-void PairAligner::halvesStriped(int off1, int off2, int M, int N, int midi, int startGap, int endGap) {
-    const int gOpen = gOpen_, gExt = gExt_;
-    StripedRows &rows = *striped_;
-    rows.setColumns(table_, b_, off2 + 1, 1, N);
-    rows.setLinearRow(startGap, gOpen, gExt);
-    int left = 0, t = -startGap;
-    for (int i = 1; i <= midi; ++i) {
-        t -= gExt;
-        rows.row(a_[off1 + i], left, t, t - gOpen, gOpen, gExt, false);
-        left = t;
-    }
-    rows.exportRow(fwdScore_.data(), fwdGap_.data(), false);
-    fwdScore_[0] = left;
-
-    // The reverse half runs the same rows on the columns taken from the right.
-    rows.setColumns(table_, b_, off2 + N, -1, N);
-    rows.setLinearRow(endGap, gOpen, gExt);
-    left = 0;
-    t = -endGap;
-    for (int i = M - 1; i >= midi; --i) {
-        t -= gExt;
-        rows.row(a_[off1 + i + 1], left, t, t - gOpen, gOpen, gExt, false);
-        left = t;
-    }
-    rows.exportRow(revScore_.data(), revGap_.data(), true);
-    revScore_[N] = left;
-}
-
-int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap) {
-    const int gOpen = gOpen_, gExt = gExt_;
+bool PairAligner::diffLeaf(int off1, int off2, int M, int N, int startGap, int endGap, int &result) {
+    const int gExt = gExt_;
     if (N <= 0) {
         if (M > 0) {
             recordDelete(M);
-            return -(startGap + M * gExt);
+            result = -(startGap + M * gExt);
+            return true;
         }
-        return 0;
+        result = 0;
+        return true;
     }
     if (M <= 0) {
         recordInsert(N);
-        return -(startGap + N * gExt);
+        result = -(startGap + N * gExt);
+        return true;
     }
     if (M == 1) {
         auto gapStart = [&](int k) { return k < 1 ? 0 : startGap + k * gExt; };
@@ -576,18 +159,18 @@ int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap
             if (bestJ < N)
                 recordInsert(N - bestJ);
         }
-        return best;
+        result = best;
+        return true;
     }
+    return false;
+}
 
-    int *fs = fwdScore_.data(), *fg = fwdGap_.data(), *rs = revScore_.data(), *rg = revGap_.data();
-    const int midi = M / 2;
-    if (vectorWidthSetting.load() >= 8 && haveAvx2() && N >= 32 && M >= 16)
-        halvesStriped(off1, off2, M, N, midi, startGap, endGap);
-    else
-        halves(off1, off2, M, N, midi, startGap, endGap);
+namespace {
+
+/// Where the middle row is crossed, from the two halves' rows (fg[0] and rg[N] are set here).
+PairAligner::SplitChoice chooseSplit(const int *fs, int *fg, const int *rs, int *rg, int N, int gOpen) {
     fg[0] = fs[0];
     rg[N] = rs[N];
-
     int midh = fs[0] + rs[0], midj = 0, type = 1;
     for (int j = 0; j <= N; ++j) {
         int hh = fs[j] + rs[j];
@@ -604,34 +187,199 @@ int PairAligner::diff(int off1, int off2, int M, int N, int startGap, int endGap
             type = 2;
         }
     }
+    return {midh, midj, type, -1, -1};
+}
 
-    if (type == 1) {
-        diff(off1, off2, midi, midj, startGap, gOpen);
-        diff(off1 + midi, off2 + midj, M - midi, N - midj, gOpen, endGap);
-    } else {
-        diff(off1, off2, midi - 1, midj, startGap, 0);
-        recordDelete(2);
-        diff(off1 + midi + 1, off2 + midj, M - midi - 1, N - midj, 0, endGap);
+} // namespace
+
+void PairAligner::replay(int node, int off1, int off2, int M, int N, int startGap, int endGap) {
+    if (node < 0) {
+        int unused = 0;
+        diffLeaf(off1, off2, M, N, startGap, endGap, unused);
+        return;
     }
-    return midh;
+    const SplitChoice c = choices_[static_cast<size_t>(node)];
+    const int midi = M / 2, gOpen = gOpen_;
+    if (c.type == 1) {
+        replay(c.left, off1, off2, midi, c.midj, startGap, gOpen);
+        replay(c.right, off1 + midi, off2 + c.midj, M - midi, N - c.midj, gOpen, endGap);
+    } else {
+        replay(c.left, off1, off2, midi - 1, c.midj, startGap, 0);
+        recordDelete(2);
+        replay(c.right, off1 + midi + 1, off2 + c.midj, M - midi - 1, N - c.midj, 0, endGap);
+    }
+}
+
+void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const PairJob *jobs, int count, PairResult *out,
+                             std::vector<int> *paths) {
+    // The splits of all pairs run level by level: every node of a level is two independent half jobs,
+    // and those of similar width go through the vectors together. The choices are kept as a tree per
+    // pair and the path is then read off it in the order the recursion gives.
+    // Only split nodes are kept, as their choices; the cells of each follow from its parent's.
+    choices_.clear();
+    std::vector<int> &roots = splitRoots_;
+    roots.assign(static_cast<size_t>(count), -1);
+    std::vector<SplitNode> &frontier = splitFrontier_, &next = splitNext_;
+    std::vector<size_t> &at = splitAt_;
+    std::vector<HalfJob> &halfJobs = halfJobs_;
+    next.clear();
+    auto enqueue = [&](SplitNode x) {
+        if (x.N <= 0 || x.M <= 1)
+            return -1;
+        x.id = static_cast<int>(choices_.size());
+        choices_.push_back({});
+        next.push_back(x);
+        return x.id;
+    };
+    for (int p = 0; p < count; ++p) {
+        const PairRegion &r = jobs[p].region;
+        roots[static_cast<size_t>(p)] =
+            enqueue({p, r.start1 - 1, r.start2 - 1, r.end1 - r.start1 + 1, r.end2 - r.start2 + 1, 0, 0, -1});
+    }
+    frontier.swap(next);
+    const int lanes = pairKernelLanes(kernel);
+    const long kFewCells = lanes > 1 ? 256 : 0;
+    while (!frontier.empty()) {
+        at.clear();
+        size_t total = 0;
+        for (const SplitNode &x : frontier) {
+            at.push_back(total);
+            total += 4 * (static_cast<size_t>(x.N) + 1);
+        }
+        if (splitRows_.size() < total)
+            splitRows_.resize(total);
+        halfJobs.clear();
+        for (size_t q = 0; q < frontier.size(); ++q) {
+            const SplitNode &x = frontier[q];
+            const PairJob &pj = jobs[x.pair];
+            int *base = splitRows_.data() + at[q];
+            const size_t w = static_cast<size_t>(x.N) + 1;
+            const int midi = x.M / 2;
+            HalfJob f;
+            f.rowSeq = pj.a + x.off1;
+            f.colSeq = pj.b + x.off2;
+            f.rows = midi;
+            f.cols = x.N;
+            f.startGap = x.startGap;
+            f.gOpen = pj.gaps.gOpen;
+            f.gExt = pj.gaps.gExt;
+            f.score = base;
+            f.gap = base + w;
+            HalfJob r = f;
+            r.rowSeq = pj.a + x.off1 + x.M + 1;
+            r.rowStep = -1;
+            r.colSeq = pj.b + x.off2 + x.N + 1;
+            r.colStep = -1;
+            r.rows = x.M - midi;
+            r.startGap = x.endGap;
+            r.score = base + 2 * w;
+            r.gap = base + 3 * w;
+            r.reversed = true;
+            if (static_cast<long>(x.M) * x.N < kFewCells) {
+                // Small corners of the recursion are quicker one by one than sorted into lanes.
+                runHalfJobs(PairKernel::scalar, table_, &f, 1, rows);
+                runHalfJobs(PairKernel::scalar, table_, &r, 1, rows);
+                continue;
+            }
+            halfJobs.push_back(f);
+            halfJobs.push_back(r);
+        }
+        // Jobs with the same rows (one place in the recursion of several pairs) run together, their
+        // scores permuted from one table row; the few left over go together with gathered scores.
+        // Within either, lanes run to the widest and tallest job, so jobs of like size go together.
+        auto key = [](const HalfJob &x) { return std::tuple(x.rowSeq, x.rowStep, x.cols, x.rows); };
+        std::sort(halfJobs.begin(), halfJobs.end(),
+                  [&](const HalfJob &x, const HalfJob &y) { return key(x) < key(y); });
+        const size_t width = static_cast<size_t>(lanes), fewest = std::max<size_t>(2, width / 4);
+        std::vector<HalfJob> &mixed = mixedJobs_;
+        mixed.clear();
+        for (size_t q = 0; q < halfJobs.size();) {
+            size_t end = q;
+            while (end < halfJobs.size() && halfJobs[end].rowSeq == halfJobs[q].rowSeq &&
+                   halfJobs[end].rowStep == halfJobs[q].rowStep)
+                ++end;
+            for (size_t n = 0; q < end; q += n) {
+                n = std::min(end - q, width);
+                if (n < fewest)
+                    mixed.insert(mixed.end(), halfJobs.begin() + static_cast<std::ptrdiff_t>(q),
+                                 halfJobs.begin() + static_cast<std::ptrdiff_t>(q + n));
+                else
+                    runHalfJobs(kernel, table_, halfJobs.data() + q, static_cast<int>(n), rows);
+            }
+        }
+        std::sort(mixed.begin(), mixed.end(), [](const HalfJob &x, const HalfJob &y) {
+            return std::pair(x.cols, x.rows) < std::pair(y.cols, y.rows);
+        });
+        for (size_t q = 0; q < mixed.size(); q += width) {
+            int n = static_cast<int>(std::min(mixed.size() - q, width));
+            runHalfJobs(kernel, table_, mixed.data() + q, n, rows);
+        }
+        next.clear();
+        for (size_t q = 0; q < frontier.size(); ++q) {
+            const SplitNode &x = frontier[q];
+            const int gOpen = jobs[x.pair].gaps.gOpen;
+            int *base = splitRows_.data() + at[q];
+            const size_t w = static_cast<size_t>(x.N) + 1;
+            SplitChoice c = chooseSplit(base, base + w, base + 2 * w, base + 3 * w, x.N, gOpen);
+            const int midi = x.M / 2;
+            if (c.type == 1) {
+                c.left = enqueue({x.pair, x.off1, x.off2, midi, c.midj, x.startGap, gOpen, -1});
+                c.right =
+                    enqueue({x.pair, x.off1 + midi, x.off2 + c.midj, x.M - midi, x.N - c.midj, gOpen, x.endGap, -1});
+            } else {
+                c.left = enqueue({x.pair, x.off1, x.off2, midi - 1, c.midj, x.startGap, 0, -1});
+                c.right = enqueue(
+                    {x.pair, x.off1 + midi + 1, x.off2 + c.midj, x.M - midi - 1, x.N - c.midj, 0, x.endGap, -1});
+            }
+            choices_[static_cast<size_t>(x.id)] = c;
+        }
+        frontier.swap(next);
+    }
+
+    for (int p = 0; p < count; ++p) {
+        const PairJob &pj = jobs[p];
+        a_ = pj.a;
+        b_ = pj.b;
+        gOpen_ = pj.gaps.gOpen;
+        gExt_ = pj.gaps.gExt;
+        pathCount_ = 0;
+        lastEntry_ = 0;
+        const PairRegion &g = pj.region;
+        replay(roots[static_cast<size_t>(p)], g.start1 - 1, g.start2 - 1, g.end1 - g.start1 + 1, g.end2 - g.start2 + 1,
+               0, 0);
+        PairResult r;
+        r.best = pj.region.best;
+        r.start1 = pj.region.start1;
+        r.start2 = pj.region.start2;
+        r.end1 = pj.region.end1;
+        r.end2 = pj.region.end2;
+        out[p] = countIdentities(r, pj.resCount1, pj.resCount2);
+        if (paths)
+            paths[p].assign(alnPath_.begin() + 1, alnPath_.begin() + 1 + pathCount_);
+    }
 }
 
 PairResult PairAligner::align(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1,
                               int resCount2, PairGapPenalties gaps) {
-    a_ = a;
-    b_ = b;
-    lenA_ = lenA;
-    lenB_ = lenB;
-    gOpen_ = gaps.gOpen;
-    gExt_ = gaps.gExt;
-
+    const PairKernel kernel = widestPairKernel(vectorWidthSetting.load());
+    PairBatch batch;
+    batch.a = a;
+    batch.lenA = lenA;
+    batch.count = 1;
+    batch.b[0] = b;
+    batch.lenB[0] = lenB;
+    batch.gOpen[0] = gaps.gOpen;
+    batch.gExt[0] = gaps.gExt;
+    PairJob job{a, b, resCount1, resCount2, gaps, {}};
+    forwardRegions(kernel, table_, batch, &job.region, rows_);
+    reverseRegions(kernel, table_, batch, &job.region, rows_);
     PairResult r;
-    forwardPass(r);
-    reversePass(r);
+    alignBatch(kernel, rows_, &job, 1, &r);
+    return r;
+}
 
-    pathCount_ = 0;
-    lastEntry_ = 0;
-    diff(r.start1 - 1, r.start2 - 1, r.end1 - r.start1 + 1, r.end2 - r.start2 + 1, 0, 0);
+PairResult PairAligner::countIdentities(PairResult r, int resCount1, int resCount2) const {
+    const signed char *a = a_, *b = b_;
 
     int c = 0, x = r.start1, y = r.start2;
     for (int k = 1; k <= pathCount_; ++k) {
@@ -701,19 +449,77 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         workLength = std::max(workLength, sequences.lengths[i]);
     workLength = std::max(workLength, sequences.maxAlnLength);
 
+    // Units of work: up to 32 pairs of one first sequence, ordered by the length of the second so that
+    // the lanes of each batch of the passes end close together. The split levels of a whole unit run
+    // together: the more pairs, the more of their half jobs share rows.
+    const PairKernel kernel = widestPairKernel(vectorWidthSetting.load());
+    const PairKernel smallKernel = widestPairKernel(std::min(8, pairKernelLanes(kernel)));
+    const size_t lanes = static_cast<size_t>(pairKernelLanes(kernel));
+    constexpr size_t kUnitPairs = 32;
+    std::vector<std::vector<size_t>> units;
+    for (size_t first = 0; first < pairs.size();) {
+        size_t last = first;
+        while (last < pairs.size() && pairs[last].i == pairs[first].i)
+            ++last;
+        std::vector<size_t> order(last - first);
+        for (size_t k = 0; k < order.size(); ++k)
+            order[k] = first + k;
+        std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+            return sequences.lengths[pairs[x].j] < sequences.lengths[pairs[y].j];
+        });
+        for (size_t k = 0; k < order.size(); k += kUnitPairs)
+            units.emplace_back(order.begin() + static_cast<std::ptrdiff_t>(k),
+                               order.begin() + static_cast<std::ptrdiff_t>(std::min(order.size(), k + kUnitPairs)));
+        first = last;
+    }
+
     std::vector<PairResult> results(pairs.size());
     std::vector<std::atomic<bool>> done(pairs.size());
-    std::atomic<size_t> nextPair{0};
+    std::atomic<size_t> nextUnit{0};
 
-    auto work = [&](PairAligner &aligner) -> bool {
-        size_t k = nextPair.fetch_add(1);
-        if (k >= pairs.size())
+    struct Worker {
+        PairAligner aligner;
+        PairKernelRows rows;
+        std::vector<PairJob> jobs;
+        std::vector<PairResult> out;
+    };
+    auto work = [&](Worker &worker) -> bool {
+        size_t k = nextUnit.fetch_add(1);
+        if (k >= units.size())
             return false;
-        auto [i, j] = pairs[k];
-        PairGapPenalties gaps = pairGapPenalties(*this, scoring, sequences.lengths[i], sequences.lengths[j]);
-        results[k] = aligner.align(seqs[i].data(), sequences.lengths[i], seqs[j].data(), sequences.lengths[j],
-                                   resCount[i], resCount[j], gaps);
-        done[k].store(true, std::memory_order_release);
+        const std::vector<size_t> &members = units[k];
+        const int i = pairs[members[0]].i;
+        const size_t count = members.size();
+        worker.jobs.resize(count);
+        worker.out.resize(count);
+        for (size_t from = 0; from < count; from += lanes) {
+            PairBatch batch;
+            batch.a = seqs[i].data();
+            batch.lenA = sequences.lengths[i];
+            batch.count = static_cast<int>(std::min(lanes, count - from));
+            for (int l = 0; l < batch.count; ++l) {
+                int j = pairs[members[from + static_cast<size_t>(l)]].j;
+                PairJob &job = worker.jobs[from + static_cast<size_t>(l)];
+                job = {seqs[i].data(), seqs[j].data(), resCount[i], resCount[j], {}, {}};
+                job.gaps = pairGapPenalties(*this, scoring, sequences.lengths[i], sequences.lengths[j]);
+                batch.b[l] = seqs[j].data();
+                batch.lenB[l] = sequences.lengths[j];
+                batch.gOpen[l] = job.gaps.gOpen;
+                batch.gExt[l] = job.gaps.gExt;
+            }
+            // A short last batch runs on the narrower vectors where there are some.
+            PairKernel use = batch.count <= 8 ? smallKernel : kernel;
+            std::array<PairRegion, kMaxPairLanes> regions;
+            forwardRegions(use, scoring.pairTable, batch, regions.data(), worker.rows);
+            reverseRegions(use, scoring.pairTable, batch, regions.data(), worker.rows);
+            for (int l = 0; l < batch.count; ++l)
+                worker.jobs[from + static_cast<size_t>(l)].region = regions[l];
+        }
+        worker.aligner.alignBatch(kernel, worker.rows, worker.jobs.data(), static_cast<int>(count), worker.out.data());
+        for (size_t l = 0; l < count; ++l) {
+            results[members[l]] = worker.out[l];
+            done[members[l]].store(true, std::memory_order_release);
+        }
         return true;
     };
 
@@ -730,14 +536,14 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         }
     };
 
-    const int threads = pairwiseThreadsFor(pairs.size());
+    const int threads = pairwiseThreadsFor(units.size());
 
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) {
         try {
             helpers.emplace_back([&] {
-                PairAligner aligner(scoring.pairTable, workLength);
-                while (work(aligner)) {
+                Worker worker{PairAligner(scoring.pairTable, workLength), {}, {}, {}};
+                while (work(worker)) {
                 }
             });
         } catch (...) {
@@ -745,8 +551,8 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         }
     }
     {
-        PairAligner aligner(scoring.pairTable, workLength);
-        while (work(aligner))
+        Worker worker{PairAligner(scoring.pairTable, workLength), {}, {}, {}};
+        while (work(worker))
             report();
     }
     for (auto &h : helpers)

@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/align/PairKernels.h"
 #include "core/align/ScoreMatrices.h"
 
 namespace basepad::align {
 
 class Engine;
-class StripedRows;
 
 /// The pairwise stage's score table with its scale factors.
 struct PairScoring {
@@ -32,12 +32,20 @@ PairGapPenalties pairGapPenalties(const Engine &engine, const PairScoring &scori
 
 /// What the full alignment of one pair gives.
 struct PairResult {
-    int best = 0;                 ///< best local score
-    int start1 = 1, start2 = 1;   ///< first cell of the local region
-    int end1 = 0, end2 = 0;       ///< last cell of the local region
-    int identities = 0;           ///< c after the floor at 1
+    int best = 0;               ///< best local score
+    int start1 = 1, start2 = 1; ///< first cell of the local region
+    int end1 = 0, end2 = 0;     ///< last cell of the local region
+    int identities = 0;         ///< c after the floor at 1
     float percentIdentity = 0;
     double distance = 0;
+};
+
+/// One pair whose local region is known, for PairAligner::alignBatch.
+struct PairJob {
+    const signed char *a = nullptr, *b = nullptr;
+    int resCount1 = 0, resCount2 = 0;
+    PairGapPenalties gaps;
+    PairRegion region;
 };
 
 /// Aligns pairs of sequences with one set of work rows (one aligner per thread). Sequences are
@@ -45,10 +53,16 @@ struct PairResult {
 class PairAligner {
 public:
     PairAligner(const ScoreTable &table, int maxAlnLength);
-    ~PairAligner();
 
+    /// One pair on the widest kernel allowed (setPairwiseVectorWidth).
     PairResult align(const signed char *a, int lenA, const signed char *b, int lenB, int resCount1, int resCount2,
                      PairGapPenalties gaps);
+
+    /// The paths and distances of pairs whose regions are known; the levels of their linear-space
+    /// splits run together on `kernel`. The same results as align, pair by pair; paths, when
+    /// given, receive each pair's path entries.
+    void alignBatch(PairKernel kernel, PairKernelRows &rows, const PairJob *jobs, int count, PairResult *out,
+                    std::vector<int> *paths = nullptr);
 
     /// The path of the last global alignment: entries 1..pathCount (0 aligned pair, k > 0 residues of
     /// the second sequence against gaps, -k residues of the first).
@@ -56,31 +70,42 @@ public:
     int pathCount() const { return pathCount_; }
 
 private:
-    bool vectorised() const;
-    void forwardPass(PairResult &r);
-    void reversePass(PairResult &r);
-    void forwardPassStriped(PairResult &r);
-    void reversePassStriped(PairResult &r);
-    int diff(int off1, int off2, int M, int N, int startGap, int endGap);
-    void halves(int off1, int off2, int M, int N, int midi, int startGap, int endGap);
-    void halvesStriped(int off1, int off2, int M, int N, int midi, int startGap, int endGap);
+    PairResult countIdentities(PairResult r, int resCount1, int resCount2) const;
+    bool diffLeaf(int off1, int off2, int M, int N, int startGap, int endGap, int &result);
+    void replay(int node, int off1, int off2, int M, int N, int startGap, int endGap);
     void recordReplace();
     void recordInsert(int k);
     void recordDelete(int k);
     int score(int off1, int i, int off2, int j) const { return table_[a_[off1 + i]][b_[off2 + j]]; }
 
     const ScoreTable &table_;
-    std::vector<int> fwdScore_, fwdGap_, revScore_, revGap_;
     std::vector<int> alnPath_;
     int pathCount_ = 0, lastEntry_ = 0;
     const signed char *a_ = nullptr, *b_ = nullptr;
-    int lenA_ = 0, lenB_ = 0;
     int gOpen_ = 0, gExt_ = 0;
-    std::unique_ptr<StripedRows> striped_;
+    PairKernelRows rows_;
+
+public:
+    /// Where a split crosses its middle row, and its split children (-1 where a child is a leaf).
+    struct SplitChoice {
+        int midh, midj, type, left, right;
+    };
+
+private:
+    /// One sub-alignment of a level of a batched split: its pair, cell range and end gaps.
+    struct SplitNode {
+        int pair, off1, off2, M, N, startGap, endGap, id;
+    };
+    std::vector<SplitChoice> choices_;
+    std::vector<SplitNode> splitFrontier_, splitNext_;
+    std::vector<int> splitRows_, splitRoots_;
+    std::vector<size_t> splitAt_;
+    std::vector<HalfJob> halfJobs_, mixedJobs_;
 };
 
-/// The vector width (in columns) the pairwise stage and the profile aligner may use: 8 (the default,
-/// where the processor has the instructions) or 0 for none. The results are the same either way.
+/// The widest vectors the pairwise stage may use, in 32-bit lanes: 16 (the default: AVX-512 where the
+/// processor has it, else AVX2), 8 (AVX2 at most) or 0 for none; the profile aligner uses AVX2 at 8 or
+/// more. The results are the same either way.
 void setPairwiseVectorWidth(int lanes);
 int pairwiseVectorWidth();
 

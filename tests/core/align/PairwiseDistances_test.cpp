@@ -212,7 +212,7 @@ TEST(PairAligner, VectorisedRegionAndOptimalLinearSpacePath) {
                                      other.result.end2));
                 EXPECT_EQ(run.path, other.path);
             }
-            setPairwiseVectorWidth(8);
+            setPairwiseVectorWidth(16);
             auto g = pairGapPenalties(e, s, static_cast<int>(seqs[i].size()), static_cast<int>(seqs[j].size()));
             EXPECT_EQ(pathScore(s.pairTable, g, seqs[i], seqs[j], run),
                       fullGlobalScore(s.pairTable, g, seqs[i], seqs[j], run.result))
@@ -236,7 +236,7 @@ StageRun runStage(const std::vector<std::string> &seqs, int threads, int vectorW
     b.messages.log.clear();
     b.engine.pairwiseDistances(0, n, 0, n);
     setPairwiseThreads(0);
-    setPairwiseVectorWidth(8);
+    setPairwiseVectorWidth(16);
     return {b.engine.result.distances, b.messages.of("status")};
 }
 
@@ -244,7 +244,7 @@ TEST(PairwiseStage, SameResultsWhateverThreadsAndVectors) {
     auto seqs = relatedProteins(9, 80, 3);
     seqs.push_back("XXXX"); // shares no residue with the others
     StageRun plain = runStage(seqs, 1, 0);
-    for (auto [threads, width] : {std::pair{4, 8}, {2, 8}, {3, 0}}) {
+    for (auto [threads, width] : {std::pair{4, 16}, {2, 8}, {3, 0}, {1, 16}}) {
         StageRun fast = runStage(seqs, threads, width);
         EXPECT_EQ(plain.matrix, fast.matrix);
         EXPECT_EQ(plain.statuses, fast.statuses);
