@@ -50,9 +50,14 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     if (!files && args.positionals.size() != 1)
         return usageError(err, args.command, "without --files give exactly one FILE");
 
+    const auto mode = args.value("--mode");
+    if (mode && *mode != "standard" && *mode != "accurate")
+        return usageError(err, args.command, "--mode is standard or accurate");
+
     StderrMessages messages(err);
     align::Engine engine(messages);
     engine.options.stripAllGaps = true;
+    engine.options.accurate = mode && *mode == "accurate";
     engine.init();
 
     // An import that could not open one of its files runs on as the window does (the file gives an empty

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/align/accurate/AccurateAlignment.h"
 #include "core/util/Ascii.h"
 
 namespace basepad::align {
@@ -96,13 +97,15 @@ RunStatus Engine::runAlignment(const std::string &treeFileName) {
     }
     if (options.stripNewGaps || options.stripAllGaps)
         stripGaps();
-    showStatus("Start of Pairwise alignments");
-    showStatus("Aligning...");
-
     penalties.gapOpen = params.gapOpen.forType(sequences.isDna);
     penalties.gapExt = params.gapExt.forType(sequences.isDna);
     penalties.pwGapOpen = params.pwGapOpen.forType(sequences.isDna);
     penalties.pwGapExt = params.pwGapExt.forType(sequences.isDna);
+    if (options.accurate)
+        return runAccurateAlignment(*this);
+
+    showStatus("Start of Pairwise alignments");
+    showStatus("Aligning...");
 
     pairwiseDistances(0, sequences.count, 0, sequences.count);
 

@@ -110,10 +110,13 @@ public:
         IndexTable protMatrixIndex{};
         IndexTable dnaMatrixIndex{};
     };
-    /// Which gaps a run removes from the held sequences before aligning.
+    /// Which gaps a run removes from the held sequences before aligning, and which method it runs.
     struct RunOptions {
         bool stripNewGaps = false;
         bool stripAllGaps = false;
+        /// runAlignment runs the accurate mode (core/align/accurate) instead of the progressive method;
+        /// the guide-tree file then stays empty.
+        bool accurate = false;
     };
 
     Sequences sequences;

@@ -1,0 +1,154 @@
+#include "core/align/accurate/PairPosteriors.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/align/ScoreMatrices.h"
+
+namespace basepad::align {
+
+PairModel pairModelFor(bool isDna) {
+    PairModel model;
+    for (auto &row : model.matchOdds)
+        row.fill(1.0f);
+    if (isDna) {
+        // Bases by residue code (A, C, G, T, U; T and U are one base). About 70% identity in a match:
+        // odds 0.7 / 4 against 1 / 16 for the same base, 0.3 / 12 against 1 / 16 for another.
+        const int bases[] = {0, 2, 6, 17, 18};
+        auto base = [](int code) { return code == 18 ? 17 : code; };
+        for (int x : bases)
+            for (int y : bases)
+                model.matchOdds[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
+                    base(x) == base(y) ? 2.8f : 0.4f;
+        model.gapOpen = 0.03f;
+        model.gapExtend = 0.75f;
+        return model;
+    }
+    // The 62 matrix doubled holds log-odds in quarter bits.
+    ScoreTable table{};
+    int average = 0;
+    expandMatrix(builtinMatrix("blosum62x2").values, matrixIndexFor(protMatrixOrder), table, true, 1, average);
+    const double lambda = std::log(2.0) / 4.0;
+    for (int x = 0; x <= kMaxResidueCode; ++x)
+        for (int y = 0; y <= kMaxResidueCode; ++y)
+            model.matchOdds[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
+                static_cast<float>(std::exp(lambda * table[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]));
+    return model;
+}
+
+std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed char> &a,
+                                                      const std::vector<signed char> &b, float minimum,
+                                                      double &expectedMatches) {
+    expectedMatches = 0;
+    std::vector<MatchProbability> out;
+    const int n1 = static_cast<int>(a.size()), n2 = static_cast<int>(b.size());
+    if (n1 == 0 || n2 == 0)
+        return out;
+    const auto W = static_cast<std::size_t>(n2) + 1;
+    const float open = model_.gapOpen, stay = model_.gapExtend;
+    const float mm = 1.0f - 2.0f * open, gm = 1.0f - stay;
+    auto odds = [&](int i, int j) { // 1-based residues
+        return model_.matchOdds[static_cast<unsigned char>(a[static_cast<std::size_t>(i - 1)]) & 31]
+                               [static_cast<unsigned char>(b[static_cast<std::size_t>(j - 1)]) & 31];
+    };
+
+    // Forward: every path from the start to cell (i, j), by the state it is in; rows scaled to keep
+    // floats in range, the scale kept as a logarithm.
+    forward_.assign((static_cast<std::size_t>(n1) + 1) * W, 0.0f);
+    rowLogScale_.assign(static_cast<std::size_t>(n1) + 1, 0.0);
+    std::vector<float> pM(W, 0.0f), pX(W, 0.0f), pY(W, 0.0f), cM(W), cX(W), cY(W);
+    pM[0] = 1.0f;
+    for (std::size_t j = 1; j < W; ++j)
+        pY[j] = open * pM[j - 1] + stay * pY[j - 1];
+    for (std::size_t j = 0; j < W; ++j)
+        forward_[j] = pM[j];
+    for (int i = 1; i <= n1; ++i) {
+        cM[0] = 0.0f;
+        cY[0] = 0.0f;
+        cX[0] = open * pM[0] + stay * pX[0];
+        float top = cX[0];
+        for (int j = 1; j <= n2; ++j) {
+            const auto J = static_cast<std::size_t>(j);
+            cM[J] = odds(i, j) * (mm * pM[J - 1] + gm * (pX[J - 1] + pY[J - 1]));
+            cX[J] = open * pM[J] + stay * pX[J];
+            cY[J] = open * cM[J - 1] + stay * cY[J - 1];
+            top = std::max({top, cM[J], cX[J], cY[J]});
+        }
+        double logScale = rowLogScale_[static_cast<std::size_t>(i - 1)];
+        if (top > 0.0f) {
+            const float inv = 1.0f / top;
+            for (std::size_t j = 0; j < W; ++j) {
+                cM[j] *= inv;
+                cX[j] *= inv;
+                cY[j] *= inv;
+            }
+            logScale += std::log(static_cast<double>(top));
+        }
+        rowLogScale_[static_cast<std::size_t>(i)] = logScale;
+        std::copy(cM.begin(), cM.end(), forward_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i) * W));
+        std::swap(pM, cM);
+        std::swap(pX, cX);
+        std::swap(pY, cY);
+    }
+    const double endValue = static_cast<double>(pM[W - 1]) + pX[W - 1] + pY[W - 1];
+    if (!(endValue > 0.0))
+        return out;
+    const double logTotal = std::log(endValue) + rowLogScale_[static_cast<std::size_t>(n1)];
+
+    // Backward: every path from cell (i, j) in each state to the end; the match probability of (i, j)
+    // is the forward match value times the backward one over the total.
+    std::vector<float> nM(W), nX(W), nY(W), bM(W), bX(W), bY(W);
+    // Row n1: only second-sequence gaps remain.
+    nM[W - 1] = nX[W - 1] = nY[W - 1] = 1.0f;
+    for (int j = n2 - 1; j >= 0; --j) {
+        const auto J = static_cast<std::size_t>(j);
+        nM[J] = open * nY[J + 1];
+        nX[J] = 0.0f;
+        nY[J] = stay * nY[J + 1];
+    }
+    double logBack = 0.0;
+    std::vector<MatchProbability> reversed;
+    auto emitRow = [&](int i, const std::vector<float> &rowM, double rowLog) {
+        const double factor = std::exp(rowLogScale_[static_cast<std::size_t>(i)] + rowLog - logTotal);
+        const float *f = forward_.data() + static_cast<std::size_t>(i) * W;
+        for (int j = n2; j >= 1; --j) {
+            const double p = static_cast<double>(f[j]) * rowM[static_cast<std::size_t>(j)] * factor;
+            expectedMatches += p;
+            if (p >= minimum)
+                reversed.push_back({i - 1, j - 1, static_cast<float>(std::min(p, 1.0))});
+        }
+    };
+    emitRow(n1, nM, logBack);
+    for (int i = n1 - 1; i >= 1; --i) {
+        float top = 0.0f;
+        bM[W - 1] = open * nX[W - 1];
+        bX[W - 1] = stay * nX[W - 1];
+        bY[W - 1] = 0.0f;
+        top = std::max({bM[W - 1], bX[W - 1]});
+        for (int j = n2 - 1; j >= 0; --j) {
+            const auto J = static_cast<std::size_t>(j);
+            const float m1 = odds(i + 1, j + 1) * nM[J + 1];
+            bM[J] = mm * m1 + open * (nX[J] + bY[J + 1]);
+            bX[J] = gm * m1 + stay * nX[J];
+            bY[J] = gm * m1 + stay * bY[J + 1];
+            top = std::max({top, bM[J], bX[J], bY[J]});
+        }
+        if (top > 0.0f) {
+            const float inv = 1.0f / top;
+            for (std::size_t j = 0; j < W; ++j) {
+                bM[j] *= inv;
+                bX[j] *= inv;
+                bY[j] *= inv;
+            }
+            logBack += std::log(static_cast<double>(top));
+        }
+        emitRow(i, bM, logBack);
+        std::swap(nM, bM);
+        std::swap(nX, bX);
+        std::swap(nY, bY);
+    }
+    out.assign(reversed.rbegin(), reversed.rend());
+    return out;
+}
+
+} // namespace basepad::align
