@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs aligners over the reference sets and prints mean SP / TC, wall time and peak memory per set.
+"""Runs aligners over the reference sets and prints mean SP / TC, wall and CPU time and peak memory per set.
 
     bench/msa_accuracy.py [--data DIR] [--only REGEX] [--tsv FILE] [--from-tsv FILE]... [-a NAME:COMMAND]... [SET...]
 
@@ -65,7 +65,7 @@ def main():
     ap.add_argument("sets", nargs="*", default=["balibase3", "balifam100", "homstrad", "rna-rfam"])
     args = ap.parse_args()
 
-    rows = []  # (set, case, aligner, wall, peak MiB, sp, tc)
+    rows = []  # (set, case, aligner, wall, cpu, peak MiB, sp, tc)
     if args.from_tsv:
         for path in args.from_tsv:
             with open(path) as f:
@@ -73,7 +73,7 @@ def main():
                     p = line.rstrip("\n").split("\t")
                     if p[0] == "set":
                         continue
-                    rows.append((p[0], p[1], p[2], float(p[3]), float(p[4]), float(p[5]), float(p[6])))
+                    rows.append((p[0], p[1], p[2], *map(float, p[3:8])))
     else:
         cli = os.environ.get("BASEPAD_CLI", os.path.join(HERE, "..", "build", "basepad-cli"))
         aligners = []
@@ -90,20 +90,21 @@ def main():
             cases = [c for c in cases if re.search(args.only, c[0] + "/" + c[1])]
         tsv = open(args.tsv, "w") if args.tsv else None
         if tsv:
-            print("set\tcase\taligner\twall\tpeak_mib\tsp\ttc", file=tsv, flush=True)
+            print("set\tcase\taligner\twall\tcpu\tpeak_mib\tsp\ttc", file=tsv, flush=True)
         for label, case, inp, ref in cases:
             for name, cmd in aligners:
                 out = os.path.join(work, f"{label}.{case}.{name}.aln")
                 if os.path.exists(out):
                     os.remove(out)
-                # Peak memory: measured by GNU time when it is there (the largest process of the run).
+                # CPU time and peak memory: measured by GNU time when it is there (peak: the largest
+                # process of the run).
                 peak_file = out + ".time"
                 full = cmd.format(**{"in": inp, "out": out})
                 if os.path.exists("/usr/bin/time"):
-                    full = f"/usr/bin/time -o {peak_file} -f %M sh -c '{full}'"
+                    full = f"/usr/bin/time -o {peak_file} -f '%U %S %M' sh -c '{full}'"
                 result = run_one(full, args.timeout)
                 sp = tc = 0.0
-                wall, peak = args.timeout, 0.0
+                wall, cpu, peak = args.timeout, args.timeout, 0.0
                 if result is not None and result[1] == 0 and os.path.exists(out):
                     wall = result[0]
                     try:
@@ -112,27 +113,30 @@ def main():
                         print(f"{label}/{case} {name}: {e}", file=sys.stderr)
                     try:
                         with open(peak_file) as f:
-                            peak = int(f.read().split()[-1]) / 1024.0
+                            user, system, kib = f.read().split()[-3:]
+                            cpu, peak = float(user) + float(system), int(kib) / 1024.0
                     except (OSError, ValueError, IndexError):
                         pass
-                print(f"{label}/{case} {name}: {wall:.2f}s SP={sp:.3f} TC={tc:.3f}", file=sys.stderr, flush=True)
-                rows.append((label, case, name, wall, peak, sp, tc))
+                print(f"{label}/{case} {name}: {wall:.2f}s cpu {cpu:.2f}s SP={sp:.3f} TC={tc:.3f}", file=sys.stderr,
+                      flush=True)
+                rows.append((label, case, name, wall, cpu, peak, sp, tc))
                 if tsv:
-                    print(f"{label}\t{case}\t{name}\t{wall:.3f}\t{peak:.1f}\t{sp:.4f}\t{tc:.4f}", file=tsv, flush=True)
+                    print(f"{label}\t{case}\t{name}\t{wall:.3f}\t{cpu:.3f}\t{peak:.1f}\t{sp:.4f}\t{tc:.4f}", file=tsv,
+                          flush=True)
 
     # Means per set and overall.
     names = list(dict.fromkeys(r[2] for r in rows))
     sets = list(dict.fromkeys(r[0] for r in rows))
-    print("| set | aligner | cases | mean SP | mean TC | wall s | peak MiB (max) |")
-    print("|---|---|---:|---:|---:|---:|---:|")
+    print("| set | aligner | cases | mean SP | mean TC | wall s | cpu s | peak MiB (max) |")
+    print("|---|---|---:|---:|---:|---:|---:|---:|")
     for s in sets + ["ALL"]:
         for name in names:
             sel = [r for r in rows if r[2] == name and (s == "ALL" or r[0] == s)]
             if not sel:
                 continue
             k = len(sel)
-            print(f"| {s} | {name} | {k} | {sum(r[5] for r in sel) / k:.3f} | {sum(r[6] for r in sel) / k:.3f} "
-                  f"| {sum(r[3] for r in sel):.1f} | {max(r[4] for r in sel):.1f} |")
+            print(f"| {s} | {name} | {k} | {sum(r[6] for r in sel) / k:.3f} | {sum(r[7] for r in sel) / k:.3f} "
+                  f"| {sum(r[3] for r in sel):.1f} | {sum(r[4] for r in sel):.1f} | {max(r[5] for r in sel):.1f} |")
 
 
 if __name__ == "__main__":

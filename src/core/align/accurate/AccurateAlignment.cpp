@@ -127,10 +127,10 @@ PairEvidence alignmentEvidence(PairAligner &aligner, const Engine &engine, const
 /// Residue pairs whose match probability under the pair model is at least 1%, weighted by it in
 /// percent; similarity is the expected number of matched pairs per residue of the shorter sequence.
 PairEvidence posteriorEvidence(PairPosteriors &posteriors, const std::vector<signed char> &a,
-                               const std::vector<signed char> &b) {
+                               const std::vector<signed char> &b, float minimum) {
     PairEvidence e;
     double expected = 0;
-    for (const MatchProbability &m : posteriors.compute(a, b, 0.01f, expected)) {
+    for (const MatchProbability &m : posteriors.compute(a, b, minimum, expected)) {
         const int weight = static_cast<int>(m.p * 100.0f + 0.5f);
         if (weight > 0)
             e.matches.push_back({m.i, m.j, weight});
@@ -174,7 +174,7 @@ std::vector<PairEvidence> gatherEvidence(Engine &engine, const std::vector<std::
             // The probabilities keep one float per residue pair; far longer pairs use the alignment.
             const double cells = static_cast<double>(seqs[i].size()) * static_cast<double>(seqs[j].size());
             if (settings.matchProbabilities && cells <= settings.maxProbabilityCells)
-                evidence[k] = posteriorEvidence(posteriors, seqs[i], seqs[j]);
+                evidence[k] = posteriorEvidence(posteriors, seqs[i], seqs[j], settings.minProbability);
             else
                 evidence[k] = alignmentEvidence(aligner, engine, scoring, padded[i], padded[j]);
         }

@@ -1,9 +1,9 @@
 #pragma once
 // The accurate mode: an opt-in alternative to the progressive method of Engine::runAlignment, slower and
-// more accurate on divergent sets. Its evidence is the full pairwise alignment of every pair; each
-// residue pair is then re-scored by how many third sequences agree with it, the sequences are joined
-// along an average-linkage tree with that score, and the result is refined by re-aligning the two sides
-// of each tree edge.
+// more accurate on divergent sets. Its evidence is the match probability of every residue pair of every
+// two sequences under a pair model; each residue pair is then re-scored by how far third sequences
+// agree with it, the sequences are joined along an average-linkage tree with that score, and the result
+// is refined by re-aligning the two sides of each tree edge.
 #include <vector>
 
 #include "core/align/Engine.h"
@@ -16,6 +16,8 @@ struct AccurateSettings {
     bool matchProbabilities = true;
     /// Pairs longer than this (residue pairs) take their evidence from the alignment, to bound memory.
     double maxProbabilityCells = 4.0e6;
+    /// Residue pairs less probable than this stay out of the library.
+    float minProbability = 0.05f;
     /// Add the evidence of third sequences to each residue pair (otherwise only the pairwise alignments).
     bool extendLibrary = true;
     /// Gap costs of the profile steps, in the library's units (a residue pair scores 0..100).
@@ -25,7 +27,7 @@ struct AccurateSettings {
     int refinementPasses = 2;
     /// Work limit of the refinement, as a multiple of the progressive stage's work (column-pair
     /// updates), so that large sets stay within a bounded time.
-    double refinementWorkFactor = 4.0;
+    double refinementWorkFactor = 2.0;
 };
 
 /// Aligns the engine's held sequences in the accurate mode: their rows, result.outputOrder and

@@ -5,7 +5,29 @@
 
 #include "core/align/ScoreMatrices.h"
 
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 namespace basepad::align {
+
+namespace {
+
+// Far from the best paths the scaled values fall below float's normal range, where the processor
+// slows down many times over; they are as good as zero, so they are flushed to zero while a pair
+// is computed.
+class FlushTinyToZero {
+public:
+#if defined(__x86_64__)
+    FlushTinyToZero() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040u); }
+    ~FlushTinyToZero() { _mm_setcsr(saved_); }
+
+private:
+    unsigned saved_;
+#endif
+};
+
+} // namespace
 
 PairModel pairModelFor(bool isDna) {
     PairModel model;
@@ -40,6 +62,7 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
                                                       const std::vector<signed char> &b, float minimum,
                                                       double &expectedMatches) {
     expectedMatches = 0;
+    const FlushTinyToZero flush;
     std::vector<MatchProbability> out;
     const int n1 = static_cast<int>(a.size()), n2 = static_cast<int>(b.size());
     if (n1 == 0 || n2 == 0)
@@ -47,16 +70,19 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
     const auto W = static_cast<std::size_t>(n2) + 1;
     const float open = model_.gapOpen, stay = model_.gapExtend;
     const float mm = 1.0f - 2.0f * open, gm = 1.0f - stay;
-    auto odds = [&](int i, int j) { // 1-based residues
-        return model_.matchOdds[static_cast<unsigned char>(a[static_cast<std::size_t>(i - 1)]) & 31]
-                               [static_cast<unsigned char>(b[static_cast<std::size_t>(j - 1)]) & 31];
+    // Codes of b folded into the table, and the odds row of a residue of a.
+    std::vector<unsigned char> codesB(b.size());
+    for (std::size_t j = 0; j < b.size(); ++j)
+        codesB[j] = static_cast<unsigned char>(b[j]) & 31;
+    auto oddsRow = [&](int i) { // 1-based residue of a
+        return model_.matchOdds[static_cast<unsigned char>(a[static_cast<std::size_t>(i - 1)]) & 31].data();
     };
 
     // Forward: every path from the start to cell (i, j), by the state it is in; rows scaled to keep
     // floats in range, the scale kept as a logarithm.
     forward_.assign((static_cast<std::size_t>(n1) + 1) * W, 0.0f);
     rowLogScale_.assign(static_cast<std::size_t>(n1) + 1, 0.0);
-    std::vector<float> pM(W, 0.0f), pX(W, 0.0f), pY(W, 0.0f), cM(W), cX(W), cY(W);
+    std::vector<float> pM(W, 0.0f), pX(W, 0.0f), pY(W, 0.0f), cM(W), cX(W), cY(W), rowOdds(W, 0.0f);
     pM[0] = 1.0f;
     for (std::size_t j = 1; j < W; ++j)
         pY[j] = open * pM[j - 1] + stay * pY[j - 1];
@@ -66,13 +92,23 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
         cM[0] = 0.0f;
         cY[0] = 0.0f;
         cX[0] = open * pM[0] + stay * pX[0];
-        float top = cX[0];
+        // Match and first-sequence gap cells read only the row above; the second-sequence gap chain
+        // runs along the row after them.
+        const float *odds = oddsRow(i);
+        const unsigned char *codes = codesB.data() - 1;
+        for (int j = 1; j <= n2; ++j)
+            rowOdds[static_cast<std::size_t>(j)] = odds[codes[j]];
+        const float *ro = rowOdds.data();
+        float *m = cM.data(), *x = cX.data(), *y = cY.data();
+        const float *qm = pM.data(), *qx = pX.data(), *qy = pY.data();
         for (int j = 1; j <= n2; ++j) {
-            const auto J = static_cast<std::size_t>(j);
-            cM[J] = odds(i, j) * (mm * pM[J - 1] + gm * (pX[J - 1] + pY[J - 1]));
-            cX[J] = open * pM[J] + stay * pX[J];
-            cY[J] = open * cM[J - 1] + stay * cY[J - 1];
-            top = std::max({top, cM[J], cX[J], cY[J]});
+            m[j] = ro[j] * (mm * qm[j - 1] + gm * (qx[j - 1] + qy[j - 1]));
+            x[j] = open * qm[j] + stay * qx[j];
+        }
+        float top = x[0];
+        for (int j = 1; j <= n2; ++j) {
+            y[j] = open * m[j - 1] + stay * y[j - 1];
+            top = std::max(top, m[j] + x[j] + y[j]);
         }
         double logScale = rowLogScale_[static_cast<std::size_t>(i - 1)];
         if (top > 0.0f) {
@@ -124,14 +160,22 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
         bM[W - 1] = open * nX[W - 1];
         bX[W - 1] = stay * nX[W - 1];
         bY[W - 1] = 0.0f;
-        top = std::max({bM[W - 1], bX[W - 1]});
+        top = bM[W - 1] + bX[W - 1];
+        const float *odds = oddsRow(i + 1);
+        const unsigned char *codes = codesB.data();
+        // matchNext[j]: on to the match of (i + 1, j + 1); the gap chain of the row runs right to left.
+        for (int j = 0; j < n2; ++j)
+            rowOdds[static_cast<std::size_t>(j)] = odds[codes[j]] * nM[static_cast<std::size_t>(j) + 1];
+        const float *m1 = rowOdds.data();
         for (int j = n2 - 1; j >= 0; --j) {
             const auto J = static_cast<std::size_t>(j);
-            const float m1 = odds(i + 1, j + 1) * nM[J + 1];
-            bM[J] = mm * m1 + open * (nX[J] + bY[J + 1]);
-            bX[J] = gm * m1 + stay * nX[J];
-            bY[J] = gm * m1 + stay * bY[J + 1];
-            top = std::max({top, bM[J], bX[J], bY[J]});
+            bY[J] = gm * m1[J] + stay * bY[J + 1];
+        }
+        for (int j = 0; j < n2; ++j) {
+            const auto J = static_cast<std::size_t>(j);
+            bM[J] = mm * m1[J] + open * (nX[J] + bY[J + 1]);
+            bX[J] = gm * m1[J] + stay * nX[J];
+            top = std::max(top, bM[J] + bX[J] + bY[J]);
         }
         if (top > 0.0f) {
             const float inv = 1.0f / top;
