@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "cli/Cli.h"
@@ -93,4 +94,42 @@ TEST(CliAlign, Failures) {
 
     EXPECT_EQ(align({fx("globins.fa"), fx("globins.fa")}).status, 2);
     EXPECT_EQ(align({"--out", "/nonexistent/dir/x.aln", fx("globins.fa")}).status, 1);
+}
+
+namespace {
+
+// Name and residues (gaps dropped) of each record of an aligned-sequence file, in name order.
+std::map<std::string, std::string> recordResidues(const std::string &text) {
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    std::string line, name;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.starts_with("> "))
+            name = line.substr(2);
+        else if (!name.empty())
+            for (char c : line)
+                if (c != '-' && c != ' ')
+                    out[name].push_back(c);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(CliAlign, Modes) {
+    const AlignRun standard = align({"--mode", "standard", fx("globins.fa")});
+    EXPECT_EQ(standard.status, 0);
+    EXPECT_EQ(standard.out, slurp(fx("globins.aln")));
+
+    // The accurate mode writes the same records in the same format, with its own status lines.
+    const AlignRun accurate = align({"--mode", "accurate", fx("globins.fa")});
+    EXPECT_EQ(accurate.status, 0);
+    EXPECT_EQ(accurate.out.rfind("\r\n> ", 0), 0u);
+    EXPECT_EQ(recordResidues(accurate.out), recordResidues(standard.out));
+    EXPECT_NE(accurate.err.find("Accurate: guide tree\n"), std::string::npos);
+    EXPECT_EQ(accurate.err.find("Start of Pairwise alignments"), std::string::npos);
+
+    EXPECT_EQ(align({"--mode", "careful", fx("globins.fa")}).status, 2);
 }
