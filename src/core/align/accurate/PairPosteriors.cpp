@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/align/ScoreMatrices.h"
 
@@ -83,15 +84,20 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
     forward_.assign((static_cast<std::size_t>(n1) + 1) * W, 0.0f);
     rowLogScale_.assign(static_cast<std::size_t>(n1) + 1, 0.0);
     std::vector<float> pM(W, 0.0f), pX(W, 0.0f), pY(W, 0.0f), cM(W), cX(W), cY(W), rowOdds(W, 0.0f);
-    pM[0] = 1.0f;
-    for (std::size_t j = 1; j < W; ++j)
-        pY[j] = open * pM[j - 1] + stay * pY[j - 1];
+    const bool freeEnds = model_.freeEndGaps;
+    // Without free ends every path starts in the match state at (0, 0); with them a path may start
+    // its first match after any residues of either sequence, each start worth 1.
+    if (!freeEnds) {
+        pM[0] = 1.0f;
+        for (std::size_t j = 1; j < W; ++j)
+            pY[j] = open * pM[j - 1] + stay * pY[j - 1];
+    }
     for (std::size_t j = 0; j < W; ++j)
         forward_[j] = pM[j];
     for (int i = 1; i <= n1; ++i) {
         cM[0] = 0.0f;
         cY[0] = 0.0f;
-        cX[0] = open * pM[0] + stay * pX[0];
+        cX[0] = freeEnds ? 0.0f : open * pM[0] + stay * pX[0];
         // Match and first-sequence gap cells read only the row above; the second-sequence gap chain
         // runs along the row after them.
         const float *odds = oddsRow(i);
@@ -104,6 +110,12 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
         for (int j = 1; j <= n2; ++j) {
             m[j] = ro[j] * (mm * qm[j - 1] + gm * (qx[j - 1] + qy[j - 1]));
             x[j] = open * qm[j] + stay * qx[j];
+        }
+        if (freeEnds) {
+            // A start after residues of one sequence only, in the units of the row above.
+            const auto start = static_cast<float>(std::exp(-rowLogScale_[static_cast<std::size_t>(i - 1)]));
+            for (int j = 1; j <= (i == 1 ? n2 : 1); ++j)
+                m[j] += ro[j] * start;
         }
         float top = x[0];
         for (int j = 1; j <= n2; ++j) {
@@ -126,10 +138,31 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
         std::swap(pX, cX);
         std::swap(pY, cY);
     }
-    const double endValue = static_cast<double>(pM[W - 1]) + pX[W - 1] + pY[W - 1];
-    if (!(endValue > 0.0))
-        return out;
-    const double logTotal = std::log(endValue) + rowLogScale_[static_cast<std::size_t>(n1)];
+    double logTotal = 0;
+    if (freeEnds) {
+        // Paths end with a match in the last row or the last column.
+        std::vector<std::pair<double, double>> ends; // value, log scale
+        for (int i = 1; i <= n1; ++i)
+            ends.emplace_back(forward_[static_cast<std::size_t>(i) * W + W - 1], rowLogScale_[static_cast<std::size_t>(i)]);
+        for (int j = 1; j < n2; ++j)
+            ends.emplace_back(forward_[static_cast<std::size_t>(n1) * W + static_cast<std::size_t>(j)],
+                              rowLogScale_[static_cast<std::size_t>(n1)]);
+        double top = -std::numeric_limits<double>::infinity(), sum = 0;
+        for (auto [v, l] : ends)
+            if (v > 0)
+                top = std::max(top, l);
+        for (auto [v, l] : ends)
+            if (v > 0)
+                sum += v * std::exp(l - top);
+        if (!(sum > 0.0))
+            return out;
+        logTotal = std::log(sum) + top;
+    } else {
+        const double endValue = static_cast<double>(pM[W - 1]) + pX[W - 1] + pY[W - 1];
+        if (!(endValue > 0.0))
+            return out;
+        logTotal = std::log(endValue) + rowLogScale_[static_cast<std::size_t>(n1)];
+    }
 
     // Backward: every path from cell (i, j) in each state to the end; the match probability of (i, j)
     // is the forward match value times the backward one over the total.
@@ -138,10 +171,12 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
     nM[W - 1] = nX[W - 1] = nY[W - 1] = 1.0f;
     for (int j = n2 - 1; j >= 0; --j) {
         const auto J = static_cast<std::size_t>(j);
-        nM[J] = open * nY[J + 1];
+        nM[J] = freeEnds ? 1.0f : open * nY[J + 1];
         nX[J] = 0.0f;
-        nY[J] = stay * nY[J + 1];
+        nY[J] = freeEnds ? 0.0f : stay * nY[J + 1];
     }
+    if (freeEnds)
+        nX[W - 1] = nY[W - 1] = 0.0f;
     double logBack = 0.0;
     std::vector<MatchProbability> reversed;
     auto emitRow = [&](int i, const std::vector<float> &rowM, double rowLog) {
@@ -157,8 +192,14 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
     emitRow(n1, nM, logBack);
     for (int i = n1 - 1; i >= 1; --i) {
         float top = 0.0f;
-        bM[W - 1] = open * nX[W - 1];
-        bX[W - 1] = stay * nX[W - 1];
+        if (freeEnds) {
+            // A match in the last column ends the path; its value in the units of the row below.
+            bM[W - 1] = static_cast<float>(std::exp(-logBack));
+            bX[W - 1] = 0.0f;
+        } else {
+            bM[W - 1] = open * nX[W - 1];
+            bX[W - 1] = stay * nX[W - 1];
+        }
         bY[W - 1] = 0.0f;
         top = bM[W - 1] + bX[W - 1];
         const float *odds = oddsRow(i + 1);

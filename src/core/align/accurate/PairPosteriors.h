@@ -13,6 +13,9 @@ struct PairModel {
     std::array<std::array<float, 32>, 32> matchOdds{}; ///< by residue code (folded into 0..31)
     float gapOpen = 0.02f;   ///< probability of leaving a match for either gap state
     float gapExtend = 0.8f;  ///< probability of staying in a gap state
+    /// Residues before the first match and after the last one cost nothing (an overhang of one
+    /// sequence is not evidence against the rest).
+    bool freeEndGaps = true;
 };
 
 /// The model for protein (from the built-in 62 substitution matrix) or for nucleic acid (identity).
