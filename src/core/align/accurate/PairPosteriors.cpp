@@ -45,6 +45,8 @@ PairModel pairModelFor(bool isDna) {
                     base(x) == base(y) ? 2.8f : 0.4f;
         model.gapOpen = 0.03f;
         model.gapExtend = 0.75f;
+        // Nucleic-acid families (measured on RNA families) align better with their ends held together.
+        model.freeEndGaps = false;
         return model;
     }
     // The 62 matrix doubled holds log-odds in quarter bits.

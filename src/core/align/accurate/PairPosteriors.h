@@ -18,7 +18,8 @@ struct PairModel {
     bool freeEndGaps = true;
 };
 
-/// The model for protein (from the built-in 62 substitution matrix) or for nucleic acid (identity).
+/// The model for protein (from the built-in 62 substitution matrix, free end gaps) or for nucleic acid
+/// (identity, end gaps paid).
 PairModel pairModelFor(bool isDna);
 
 /// One residue pair with its match probability.
