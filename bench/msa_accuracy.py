@@ -77,8 +77,8 @@ def main():
     else:
         cli = os.environ.get("BASEPAD_CLI", os.path.join(HERE, "..", "build", "basepad-cli"))
         aligners = []
-        for spec in args.aligners:
-            name, cmd = spec.split(":", 1)
+        for option in args.aligners:
+            name, cmd = option.split(":", 1)
             aligners.append((name, cmd.strip()))
         if not aligners:
             aligners = [("standard", f"{cli} align --out {{out}} {{in}}"),
