@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -8,6 +9,7 @@
 #include "cli/Cli.h"
 #include "CliRun.h"
 #include "core/align/WorkFolder.h"
+#include "core/alignment/AlignmentFormats.h"
 
 namespace {
 
@@ -98,22 +100,19 @@ TEST(CliAlign, Failures) {
 
 namespace {
 
-// Name and residues (gaps dropped) of each record of an aligned-sequence file, in name order.
-std::map<std::string, std::string> recordResidues(const std::string &text) {
-    std::map<std::string, std::string> out;
-    std::istringstream in(text);
-    std::string line, name;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.starts_with("> "))
-            name = line.substr(2);
-        else if (!name.empty())
-            for (char c : line)
-                if (c != '-' && c != ' ')
-                    out[name].push_back(c);
+// The rows of an aligned-sequence file: "> name" and text line pairs after the leading CR LF.
+basepad::AlignedRows rowsOfAlignedFile(const std::string &bytes) {
+    basepad::AlignedRows rows;
+    std::size_t at = 0;
+    while ((at = bytes.find("\r\n> ", at)) != std::string::npos) {
+        const std::size_t nameEnd = bytes.find("\r\n", at + 4);
+        const std::size_t textEnd = bytes.find("\r\n", nameEnd + 2);
+        rows.names.push_back(bytes.substr(at + 4, nameEnd - at - 4));
+        rows.texts.push_back(bytes.substr(nameEnd + 2, textEnd == std::string::npos ? std::string::npos
+                                                                                      : textEnd - nameEnd - 2));
+        at = nameEnd;
     }
-    return out;
+    return rows;
 }
 
 } // namespace
@@ -123,13 +122,80 @@ TEST(CliAlign, Modes) {
     EXPECT_EQ(standard.status, 0);
     EXPECT_EQ(standard.out, slurp(fx("globins.aln")));
 
-    // The accurate mode writes the same records in the same format, with its own status lines.
+    // The accurate mode writes the same records, residues in order, in the same format, with its own
+    // status lines.
+    auto residuesByName = [](const basepad::AlignedRows &rows) {
+        std::map<std::string, std::string> out;
+        for (std::size_t k = 0; k < rows.names.size(); ++k) {
+            std::string text = rows.texts[k];
+            std::erase_if(text, [](char c) { return c == '-' || c == ' '; });
+            out[rows.names[k]] = text;
+        }
+        return out;
+    };
     const AlignRun accurate = align({"--mode", "accurate", fx("globins.fa")});
     EXPECT_EQ(accurate.status, 0);
-    EXPECT_EQ(accurate.out.rfind("\r\n> ", 0), 0u);
-    EXPECT_EQ(recordResidues(accurate.out), recordResidues(standard.out));
+    EXPECT_EQ(residuesByName(rowsOfAlignedFile(accurate.out)), residuesByName(rowsOfAlignedFile(standard.out)));
     EXPECT_NE(accurate.err.find("Accurate: guide tree\n"), std::string::npos);
     EXPECT_EQ(accurate.err.find("Start of Pairwise alignments"), std::string::npos);
 
     EXPECT_EQ(align({"--mode", "careful", fx("globins.fa")}).status, 2);
+}
+
+TEST(CliAlign, FormatsWriteTheSameRows) {
+    const basepad::AlignedRows golden = rowsOfAlignedFile(slurp(fx("globins.aln")));
+    ASSERT_EQ(golden.names.size(), 4u);
+    for (const basepad::AlignmentFormat f : basepad::kAlignmentFormats) {
+        const std::string name(basepad::alignmentFormatName(f));
+        const AlignRun r = align({"--format", name, fx("globins.fa")});
+        EXPECT_EQ(r.status, 0) << name;
+        EXPECT_EQ(r.out, basepad::alignmentText(golden, f)) << name;
+        EXPECT_EQ(r.err, slurp(fx("globins.err"))) << name; // the status lines do not change
+    }
+    EXPECT_EQ(align({"--format", "aligned", fx("globins.fa")}).out, slurp(fx("globins.aln")));
+    EXPECT_EQ(align({"--format", "clustal", fx("globins.fa")}).out.rfind("CLUSTAL\n\n", 0), 0u);
+
+    basepad::align::WorkFolder folder;
+    const std::string out = folder.filePath("globins.sto");
+    EXPECT_EQ(align({"--format", "stockholm", "--out", out, fx("globins.fa")}).status, 0);
+    EXPECT_EQ(slurp(out), basepad::alignmentText(golden, basepad::AlignmentFormat::stockholm));
+
+    for (const char *bad : {"Clustal", "nexus", ""}) {
+        const AlignRun r = align({"--format", bad, fx("globins.fa")});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST(CliAlign, FigureFile) {
+    basepad::align::WorkFolder folder;
+    const std::string svg = folder.filePath("globins.svg");
+    const AlignRun r = align({"--figure", svg, fx("globins.fa")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, slurp(fx("globins.aln"))); // the figure comes on top of the usual output
+    const std::string drawn = slurp(svg);
+    EXPECT_EQ(drawn.rfind("<?xml", 0), 0u);
+    for (const auto &name : rowsOfAlignedFile(r.out).names)
+        EXPECT_NE(drawn.find(">" + name + "</text>"), std::string::npos) << name;
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") == 0) {
+        const std::string png = folder.filePath("globins.png");
+        EXPECT_EQ(std::system(("rsvg-convert -o '" + png + "' '" + svg + "' 2>/dev/null").c_str()), 0);
+    }
+
+    // A PDF is written when the PDF writer is there; without it the file cannot be written.
+    const std::string pdf = folder.filePath("globins.pdf");
+    const AlignRun asPdf = align({"--figure", pdf, fx("globins.fa")});
+    if (asPdf.status == 0) {
+        EXPECT_EQ(slurp(pdf).rfind("%PDF", 0), 0u);
+    } else {
+        EXPECT_EQ(asPdf.status, 1);
+        EXPECT_NE(asPdf.err.find("Cannot write the file: " + pdf + "\n"), std::string::npos);
+    }
+
+    const AlignRun unwritable = align({"--figure", "/nonexistent/dir/f.svg", fx("globins.fa")});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("Cannot write the file: /nonexistent/dir/f.svg\n"), std::string::npos);
+    EXPECT_EQ(unwritable.out, "");
+    EXPECT_EQ(align({"--figure", folder.filePath("f.txt"), fx("globins.fa")}).status, 2);
 }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <algorithm>
@@ -23,6 +25,8 @@
 #include "ui/alignment/AlignmentListView.h"
 #include "ui/alignment/AlignmentWindow.h"
 #include "ui/alignment/AlignmentInputDialog.h"
+#include "ui/alignment/GuideTreeView.h"
+#include "core/alignment/AlignmentFormats.h"
 
 #include "support/RecordingDialogs.h"
 
@@ -172,6 +176,49 @@ private slots:
         QCOMPARE(form.folderFiles->selectedItems().size(), 4);
     }
 
+    void inputChooserBrowsesByPathAndKeyboard() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("seqs/deep")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("other")));
+        QFile(QDir(dir.path()).filePath(QStringLiteral("seqs/a.pro"))).open(QIODevice::WriteOnly);
+        const QString root = QDir(dir.path()).canonicalPath();
+        std::vector<std::string> fileList;
+        {
+            AlignmentInputDialog first(fileList);
+            first.setDirectory(root);
+        }
+        AlignmentInputDialog form(fileList);
+        QCOMPARE(form.directory(), root); // where the last chooser was left
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        // Typing the first letters finds a folder; Enter opens it and leaves the chooser open.
+        form.folderList->setFocus();
+        QTest::keyClicks(form.folderList, QStringLiteral("se"));
+        QCOMPARE(form.folderList->currentItem()->text(), QStringLiteral("seqs"));
+        QTest::keyClick(form.folderList, Qt::Key_Return);
+        QCOMPARE(form.directory(), root + QStringLiteral("/seqs"));
+        QCOMPARE(itemTexts(form.folderFiles), QStringList{"a.pro"});
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.pathEdit->text(), QDir::toNativeSeparators(form.directory()));
+
+        // A path typed into the field and Enter: that folder; a folder that is not there: no change.
+        const struct {
+            QString typed, shown;
+        } paths[] = {{root + QStringLiteral("/other"), root + QStringLiteral("/other")},
+                     {root + QStringLiteral("/no-such"), root + QStringLiteral("/other")},
+                     {root + QStringLiteral("/seqs/deep/.."), root + QStringLiteral("/seqs")}};
+        for (const auto &p : paths) {
+            form.pathEdit->setText(QDir::toNativeSeparators(p.typed));
+            QTest::keyClick(form.pathEdit, Qt::Key_Return);
+            QCOMPARE(form.directory(), p.shown);
+            QCOMPARE(form.pathEdit->text(), QDir::toNativeSeparators(p.shown));
+            QVERIFY(form.isVisible());
+        }
+        QCOMPARE(form.result(), int(QDialog::Rejected)); // none of it closed the chooser
+        QVERIFY(fileList.empty());
+    }
+
     void importRunDisplay() {
         const QString cwdBefore = QDir::currentPath();
         AlignmentWindow form;
@@ -240,11 +287,232 @@ private slots:
         QCOMPARE(form.model().seqTexts[0].find('-'), std::string::npos);
     }
 
+    void toolButtonsWithoutACommandAreDisabled() {
+        AlignmentWindow form;
+        QStringList enabled, disabled;
+        for (QAction *a : form.findChild<QToolBar *>()->actions())
+            if (!a->isSeparator())
+                (a->isEnabled() ? enabled : disabled) << a->toolTip();
+        QCOMPARE(disabled, (QStringList{"插入 (添加) 序列", "删除序列"}));
+        QCOMPARE(enabled, (QStringList{"导入序列", "打开队列", "保存为...", "打印", "改变格式", "执行排列...", "关闭"}));
+    }
+
+    void headerLinesStayWhileRowsScrollAndDragsScrollColumns() {
+        AlignmentWindow form;
+        form.resize(718, 425);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        basepad::AlignmentWorkspace &model = form.model();
+        for (int i = 0; i < 40; ++i) {
+            model.nameList.push_back("s" + std::to_string(i));
+            model.seqTexts.push_back(std::string(400, "ACGT"[i % 4]));
+        }
+        AlignmentListView *list = form.alignmentList();
+        list->refresh();
+        form.nameList()->refresh();
+
+        // Scrolled ten lines down: the ruler, consensus and blank lines still head both lists.
+        list->setTopLine(10);
+        QCOMPARE(form.nameList()->topLine(), 10);
+        const int lh = kAlignLineHeight;
+        for (AlignmentListView *v : {list, form.nameList()}) {
+            QCOMPARE(v->lineAt(0), 0);
+            QCOMPARE(v->lineAt(2 * lh + 1), 2);
+            QCOMPARE(v->lineAt(3 * lh + 1), 13);
+        }
+        QCOMPARE(list->cellCentre(13, 1).y(), 3 * lh + lh / 2);
+        QCOMPARE(list->viewport()->grab().toImage().pixelColor(2, 2), QColor(255, 255, 0)); // the ruler
+
+        // Dragging from a row and holding the pointer right of the list scrolls on and selects on.
+        const QPoint start = list->cellCentre(13, 5);
+        sendMouse(list->viewport(), QEvent::MouseButtonPress, start);
+        QCOMPARE(model.selRow, 10);
+        sendMouse(list->viewport(), QEvent::MouseMove, start);
+        const int visibleColumns = list->viewport()->width() / kAlignCellWidth;
+        sendMouse(list->viewport(), QEvent::MouseMove, QPoint(list->viewport()->width() + 30, start.y()));
+        QTRY_VERIFY(model.selLast > visibleColumns + 20);
+        QVERIFY(list->hScroll() > 0);
+        QCOMPARE(model.selFirst, 5);
+        // The last column selected is the one at the right edge of what is shown.
+        QCOMPARE(model.selLast, (list->hScroll() + list->viewport()->width() - 1) / kAlignCellWidth + 1);
+        sendMouse(list->viewport(), QEvent::MouseButtonRelease, QPoint(list->viewport()->width() + 30, start.y()));
+        const int stopped = list->hScroll();
+        QTest::qWait(150);
+        QCOMPARE(list->hScroll(), stopped);
+        QCOMPARE(model.selRow, 10);
+    }
+
+    void formatsFiguresAndTreeAfterRun() {
+        AlignmentWindow form;
+        form.resize(718, 425);
+        form.show();
+        QVERIFY(!form.treeView()->isVisible()); // no tree before a run
+        QVERIFY(!form.actions().exportTree->isEnabled());
+        form.chooseFiles = [](std::vector<std::string> &files) {
+            files = {fixture("glob1.pro").toStdString(), fixture("glob2.pro").toStdString(),
+                     fixture("glob3.pro").toStdString()};
+            return true;
+        };
+        form.importSequences();
+        QSignalSpy finished(&form, &AlignmentWindow::runFinished);
+        form.runAlignment();
+        QVERIFY(finished.wait(20000) || finished.count() == 1);
+
+        // The guide tree is drawn beside the names, one leaf per sequence.
+        GuideTreeView *tree = form.treeView();
+        QVERIFY(tree->isVisible());
+        QVERIFY(tree->width() > 0);
+        QVERIFY(tree->hasTree());
+        std::vector<std::string> leaves = basepad::figures::leafNames(*tree->tree());
+        std::vector<std::string> names = form.model().nameList;
+        std::sort(leaves.begin(), leaves.end());
+        std::sort(names.begin(), names.end());
+        QCOMPARE(leaves, names);
+        QVERIFY(form.actions().exportTree->isEnabled());
+
+        QTemporaryDir dir;
+        auto bytesOf = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        // Save in format: the format follows the extension; another name gets the window's own file.
+        const struct {
+            const char *file;
+            basepad::AlignmentFormat format;
+        } saves[] = {{"a.fasta", basepad::AlignmentFormat::fasta}, {"a.aln", basepad::AlignmentFormat::clustal},
+                     {"a.msf", basepad::AlignmentFormat::msf},     {"a.phy", basepad::AlignmentFormat::phylip},
+                     {"a.sto", basepad::AlignmentFormat::stockholm}, {"saved", basepad::AlignmentFormat::aligned}};
+        for (const auto &save : saves) {
+            fake_.savePath = dir.filePath(QLatin1String(save.file));
+            form.actions().saveInFormat->trigger();
+            QCOMPARE(bytesOf(fake_.savePath).toStdString(), basepad::alignmentText(form.model().rows(), save.format));
+        }
+        QVERIFY(fake_.saveFilters.last().contains(QStringLiteral("Clustal|*.aln")));
+
+        // Figures of the alignment and of the tree, in each kind of file; the tree also as its text.
+        form.chooseBlockWidth = [] { return std::optional<int>(60); };
+        const QByteArray svgStart("<?xml"), pdfStart("%PDF"), pngStart("\x89PNG");
+        for (QAction *action : {form.actions().exportFigure, form.actions().exportTree}) {
+            const QString stem = action == form.actions().exportTree ? QStringLiteral("tree") : QStringLiteral("figure");
+            for (const auto &[extension, start] : {std::pair{QStringLiteral(".svg"), svgStart},
+                                                   std::pair{QStringLiteral(".pdf"), pdfStart},
+                                                   std::pair{QStringLiteral(".png"), pngStart}}) {
+                fake_.savePath = dir.filePath(stem + extension);
+                action->trigger();
+                QVERIFY2(bytesOf(fake_.savePath).startsWith(start), qPrintable(fake_.savePath));
+            }
+        }
+        QVERIFY(bytesOf(dir.filePath(QStringLiteral("figure.svg"))).contains(">glob2.pro</text>"));
+        fake_.savePath = dir.filePath(QStringLiteral("guide.nwk"));
+        form.actions().exportTree->trigger();
+        QCOMPARE(bytesOf(fake_.savePath).toStdString(), tree->newick());
+        QVERIFY(fake_.shown.isEmpty());
+
+        // The block width asked for is used; a cancelled question writes nothing.
+        // Each block names every sequence once.
+        const auto blockCount = [&](const QString &path) { return bytesOf(path).count(">glob3.pro<"); };
+        form.chooseBlockWidth = [] { return std::optional<int>(20); };
+        fake_.savePath = dir.filePath(QStringLiteral("narrow.svg"));
+        form.actions().exportFigure->trigger();
+        const int columns = static_cast<int>(form.model().seqTexts.front().size());
+        QCOMPARE(blockCount(fake_.savePath), (columns + 19) / 20);
+        QCOMPARE(blockCount(dir.filePath(QStringLiteral("figure.svg"))), (columns + 59) / 60);
+        form.chooseBlockWidth = [] { return std::optional<int>(); };
+        fake_.savePath = dir.filePath(QStringLiteral("cancelled.svg"));
+        form.actions().exportFigure->trigger();
+        QVERIFY(!QFile::exists(fake_.savePath));
+
+        // A folder that does not exist: the export says so.
+        form.chooseBlockWidth = [] { return std::optional<int>(60); };
+        fake_.savePath = dir.filePath(QStringLiteral("no/such/figure.svg"));
+        form.actions().exportFigure->trigger();
+        QCOMPARE(fake_.messages(QStringLiteral(":")), (QStringList{"Error:Cannot write the file"}));
+
+        // Edits keep the tree; once the sequences are others, it is no longer shown beside them.
+        form.insertOneSpace();
+        QVERIFY(tree->isVisible());
+        form.chooseFiles = [](std::vector<std::string> &files) {
+            files = {fixture("glob1.pro").toStdString(), fixture("glob2.pro").toStdString()};
+            return true;
+        };
+        form.importSequences();
+        QVERIFY(!tree->isVisible());
+        QVERIFY(!form.actions().exportTree->isEnabled());
+    }
+
     void emptyChoiceAsksForSequences() {
         AlignmentWindow form;
         form.chooseFiles = [](std::vector<std::string> &) { return true; };
         form.importSequences();
         QCOMPARE(fake_.messages(QStringLiteral(":")), (QStringList{"Sequence files:Please enter sequence"}));
+    }
+
+    void handEditsWalkBackAndForth() {
+        AlignmentWindow form;
+        form.resize(718, 425);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.openAlignedFile(fixture("small.aln"));
+        const AlignmentWindowActions &a = form.actions();
+        QVERIFY(!a.undoStep->isEnabled());
+        using Rows = std::pair<std::vector<std::string>, std::vector<std::string>>;
+        const auto rows = [&] { return Rows{form.model().nameList, form.model().seqTexts}; };
+        std::vector<Rows> states{rows()};
+        QStringList steps;
+        const auto step = [&](const char *name, auto edit) {
+            edit();
+            states.push_back(rows());
+            steps << QString::fromUtf8(name);
+            QCOMPARE(a.undoStep->text(), QStringLiteral("Undo ") + steps.last());
+        };
+        step("delete gaps", [&] {
+            dragRow(form, 2, 3, 2);
+            a.deleteSelectedSpaces->trigger();
+        });
+        step("insert gap", [&] {
+            dragRow(form, 0, 2, 2);
+            a.insertOneSpace->trigger();
+        });
+        step("insert gap", [&] { a.insertOneSpace->trigger(); });
+        a.deleteSelectedSpaces->trigger(); // the selection holds a residue: no change, no step
+        QCOMPARE(rows(), states.back());
+        QCOMPARE(form.history()->count(), 3);
+        step("delete sequence", [&] {
+            AlignmentListView *list = form.alignmentList();
+            sendMouse(list->viewport(), QEvent::MouseButtonPress, list->cellCentre(4, 1));
+            sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(4, 1));
+            a.deleteSequence->trigger();
+        });
+        step("insert sequence", [&] {
+            fake_.openPath = fixture("glob1.pro");
+            a.insertSequence->trigger();
+        });
+        step("insert gap", [&] {
+            dragRow(form, 2, 1, 1);
+            a.insertOneSpace->trigger();
+        });
+        step("strip gaps", [&] { a.undoAlignment->trigger(); });
+        QCOMPARE(states[3].second, (std::vector<std::string>{"MK---VLA", "MKAVL-", "MVLA"}));
+        QCOMPARE(states[4].first, (std::vector<std::string>{"alpha", "gamma"}));
+        QCOMPARE(states[5].first, (std::vector<std::string>{"alpha", "gamma", "glob1.pro"}));
+        QCOMPARE(states[5].second[0], std::string("MKVLA"));
+
+        for (std::size_t i = states.size() - 1; i > 0; --i) {
+            a.undoStep->trigger();
+            QCOMPARE(rows(), states[i - 1]);
+            QCOMPARE(form.alignmentList()->lineCount(), 3 + static_cast<int>(states[i - 1].first.size()));
+            QCOMPARE(a.redoStep->text(), QStringLiteral("Redo ") + steps[static_cast<int>(i - 1)]);
+        }
+        QVERIFY(!a.undoStep->isEnabled());
+        for (std::size_t i = 1; i < states.size(); ++i) {
+            a.redoStep->trigger();
+            QCOMPARE(rows(), states[i]);
+        }
+        QVERIFY(!a.redoStep->isEnabled());
+
+        // Opening a file replaces the rows: a new history.
+        form.openAlignedFile(fixture("small.aln"));
+        QVERIFY(!a.undoStep->isEnabled());
     }
 
     void modeToggleAndEditsByMouse() {

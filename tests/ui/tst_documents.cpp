@@ -20,6 +20,7 @@
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
 #include "ui/documents/FindDialog.h"
+#include "ui/tools/ToolCommands.h"
 
 #include "support/RecordingDialogs.h"
 
@@ -48,6 +49,16 @@ QStringList menuItemTexts(const SequenceWindow &w) {
             for (QAction *item : entry->menu()->actions())
                 texts << item->text();
     return texts;
+}
+
+void dropText(SequenceEditor *editor, int column, const QString &text) {
+    QMimeData mime;
+    mime.setText(text);
+    const QPointF at(column * 9 + 1, 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &drop);
 }
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
@@ -380,6 +391,201 @@ private slots:
         QCOMPARE(w->text(), std::string("AT"));
     }
 
+    void historyWalksBackAndForthOverEveryKindOfEdit() {
+        DnaWindow *w = frame->currentDnaWindow();
+        SequenceEditor *ed = w->editor();
+        const DnaWindowActions &a = w->actions();
+        // Window short cuts answer only in the active window, from within it.
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        ed->setFocus();
+        const QString path = writeFile(dir, "vector.dna", "head..\nccGAATTCacgtAAGCTTgg");
+        std::vector<std::string> texts{""};
+        QStringList steps;
+        const auto step = [&](const char *name, auto edit) {
+            edit();
+            texts.push_back(w->text());
+            steps << QString::fromUtf8(name);
+            QCOMPARE(a.undoStep->text(), QStringLiteral("Undo ") + steps.last());
+        };
+        const auto paste = [&](const char *clip) {
+            QApplication::clipboard()->setText(QString::fromLatin1(clip));
+            a.paste->trigger();
+        };
+        step("typing", [&] { QTest::keyClicks(ed, "acgtac"); }); // a run is one step
+        step("typing", [&] {
+            QTest::keyClick(ed, Qt::Key_Left);
+            QTest::keyClick(ed, Qt::Key_Left);
+            QTest::keyClicks(ed, "gg");
+        });
+        step("paste", [&] { paste("tt aa\n"); });
+        step("delete", [&] {
+            QTest::keyClick(ed, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(ed, Qt::Key_Backspace);
+        });
+        step("delete", [&] {
+            w->setSelection({0, 2});
+            QTest::keyClick(ed, Qt::Key_Delete);
+        });
+        step("upper case", [&] {
+            w->setSelection({0, 0});
+            a.toUpperCase->trigger();
+        });
+        step("cut", [&] {
+            w->setSelection({2, 3});
+            a.cut->trigger();
+        });
+        step("lower case", [&] {
+            w->setSelection({1, 2});
+            a.toLowerCase->trigger();
+        });
+        step("typing", [&] {
+            QTest::keyClick(ed, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClicks(ed, "cc");
+        });
+        step("clear", [&] {
+            w->setSelection({0, 1});
+            a.clear->trigger();
+        });
+        step("paste", [&] { dropText(ed, 2, "aa"); });
+        step("open file", [&] { QVERIFY(w->readFile(path)); });
+        const std::size_t opened = texts.size() - 1;
+        step("remove vector", [&] { applyVectorRemoval(*w, true, "GAATTC", "AAGCTT"); });
+        step("typing", [&] { QTest::keyClicks(ed, "ttt"); });
+        step("typing", [&] {
+            QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(ed, "g"); // typed over a selection: a new run
+        });
+        step("delete", [&] {
+            w->setSelection({0, 1});
+            ed->deleteSelection();
+        });
+        step("paste", [&] { paste("acgtacgtacgt"); });
+        step("upper case", [&] {
+            w->setSelection({4, 4});
+            a.toUpperCase->trigger();
+        });
+        step("delete", [&] {
+            w->setSelection({6, 0});
+            QTest::keyClick(ed, Qt::Key_Backspace);
+        });
+        step("lower case", [&] {
+            w->setSelection({0, 0});
+            a.toLowerCase->trigger();
+        });
+        step("delete", [&] {
+            w->setSelection({3, 2});
+            QTest::keyClick(ed, Qt::Key_Delete);
+        });
+        step("typing", [&] { QTest::keyClicks(ed, "aa"); });
+        QCOMPARE(texts[7], std::string("GTTAAA"));
+        QCOMPARE(texts[11], std::string("cGaattAAA"));
+        QCOMPARE(texts[13], std::string("acgt"));
+        QCOMPARE(texts.back(), std::string("acgaagtacgt"));
+        QCOMPARE(steps.size(), 22);
+
+        // Back one step at a time, by the named entry, by "撤销" and by its key, each on one history.
+        for (std::size_t i = texts.size() - 1; i > 0; --i) {
+            const int way = static_cast<int>(i % 3);
+            if (i == opened + 1 || way == 0)
+                a.undoStep->trigger();
+            else if (way == 1)
+                a.undo->trigger();
+            else
+                QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(w->text(), texts[i - 1]);
+            QCOMPARE(a.redoStep->text(), QStringLiteral("Redo ") + steps[static_cast<int>(i - 1)]);
+            QCOMPARE(label(w, "LengthLabel"), QString::number(texts[i - 1].size()));
+            if (i == opened + 1)
+                QVERIFY2(!w->isModified(), "back at the text as read");
+            else
+                QVERIFY(w->isModified());
+            if (i == 7) { // the cut comes back with the selection it had
+                QCOMPARE(w->selection().start, 2u);
+                QCOMPARE(w->selection().length, 3u);
+            }
+        }
+        QVERIFY(!a.undoStep->isEnabled());
+        QCOMPARE(a.undoStep->text(), QStringLiteral("Undo"));
+        a.undo->trigger(); // nothing left: nothing happens
+        QCOMPARE(w->text(), std::string());
+
+        // And forward again, by the named entry and by its key.
+        for (std::size_t i = 1; i < texts.size(); ++i) {
+            if (i % 2)
+                a.redoStep->trigger();
+            else
+                QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(w->text(), texts[i]);
+            QCOMPARE(a.undoStep->text(), QStringLiteral("Undo ") + steps[static_cast<int>(i - 1)]);
+            QCOMPARE(w->isModified(), i != opened);
+            if (i == 8) { // a case change of a selection leaves it selected, redone or not
+                QCOMPARE(w->selection().start, 1u);
+                QCOMPARE(w->selection().length, 2u);
+            }
+        }
+        QVERIFY(!a.redoStep->isEnabled());
+
+        // A new edit after undoing drops the steps that were undone.
+        a.undoStep->trigger();
+        QTest::keyClicks(ed, "c");
+        QVERIFY(!a.redoStep->isEnabled());
+    }
+
+    void singleUndoIsTheOldOneLevelUndo() {
+        // Whatever the step, one "撤销" gives back the text and selection before it and leaves
+        // the window modified, as it always did; a typed run goes as one, a caret move ends it.
+        DnaWindow *w = frame->currentDnaWindow();
+        w->setText("acgt");
+        w->setModified(false);
+        w->setSelection({1, 2});
+        w->actions().cut->trigger();
+        w->actions().undo->trigger();
+        QCOMPARE(w->text(), std::string("acgt"));
+        QCOMPARE(w->selectedText(), std::string("cg"));
+        QVERIFY(w->isModified());
+
+        w->setSelection({4, 0});
+        QTest::keyClicks(w->editor(), "gg");
+        QTest::keyClick(w->editor(), Qt::Key_Left);
+        QTest::keyClicks(w->editor(), "c");
+        QCOMPARE(w->text(), std::string("acgtgcg"));
+        w->actions().undo->trigger();
+        QCOMPARE(w->text(), std::string("acgtgg"));
+        w->actions().undo->trigger();
+        QCOMPARE(w->text(), std::string("acgt"));
+    }
+
+    void proteinHistory() {
+        ProteinWindow *p = frame->newProteinWindow();
+        const ProteinWindowActions &a = p->actions();
+        std::vector<std::string> texts{""};
+        QTest::keyClicks(p->editor(), "MKLV");
+        texts.push_back(p->text());
+        QApplication::clipboard()->setText(QStringLiteral("WRx1X"));
+        a.paste->trigger(); // filtered; the caret goes to the start
+        texts.push_back(p->text());
+        p->setSelection({1, 2});
+        a.cut->trigger();
+        texts.push_back(p->text());
+        QTest::keyClick(p->editor(), Qt::Key_Delete);
+        texts.push_back(p->text());
+        QTest::keyClicks(p->editor(), "GGG");
+        texts.push_back(p->text());
+        QCOMPARE(texts, (std::vector<std::string>{"", "MKLV", "MKLVWRX", "MVWRX", "MWRX", "MGGGWRX"}));
+        QCOMPARE(a.undoStep->text(), QStringLiteral("Undo typing"));
+        for (std::size_t i = texts.size() - 1; i > 0; --i) {
+            a.undoStep->trigger();
+            QCOMPARE(p->text(), texts[i - 1]);
+        }
+        QVERIFY(!p->isModified()); // the new window's empty text
+        for (std::size_t i = 1; i < texts.size(); ++i) {
+            a.redoStep->trigger();
+            QCOMPARE(p->text(), texts[i]);
+        }
+        QCOMPARE(a.redoStep->text(), QStringLiteral("Redo"));
+    }
+
     void failedSaveKeepsModifiedFlagNameAndTitle() {
         DnaWindow *w = frame->currentDnaWindow();
         const QString good = dir.filePath("kept.dna");
@@ -453,6 +659,75 @@ private slots:
         QCOMPARE(fake->shown.size(), before + 1);
         QCOMPARE(older->selection().length, 0u);
         find->close();
+    }
+
+    void dragHeldPastAnEdgeKeepsScrollingAndSelecting() {
+        DnaWindow *w = frame->currentDnaWindow();
+        w->setText(std::string(20000, 'a'));
+        SequenceEditor *editor = w->editor();
+        QWidget *vp = editor->viewport();
+        const auto cpr = static_cast<std::size_t>(editor->charsPerRow());
+        auto hold = [&](QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), vp->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(vp, &move);
+        };
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, QPoint(1, 4));
+        hold(QPoint(20, vp->height() + 40)); // one move below the text, then the pointer rests
+        QTRY_VERIFY(editor->firstVisibleRow() >= 12);
+        const auto rows = editor->firstVisibleRow() + static_cast<std::size_t>(editor->visibleRows());
+        QVERIFY(w->selection().length + cpr >= rows * cpr); // the selection runs to the last row shown
+        QCOMPARE(label(w, "ToLabel"), QString::number(w->selection().start + w->selection().length));
+
+        hold(QPoint(20, -40)); // above the text: back up
+        const auto lowest = editor->firstVisibleRow();
+        QTRY_VERIFY(editor->firstVisibleRow() + 6 <= lowest);
+        hold(QPoint(20, vp->height() / 2)); // inside again: it stops
+        const auto resting = editor->firstVisibleRow();
+        QTest::qWait(150);
+        QCOMPARE(editor->firstVisibleRow(), resting);
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(20, vp->height() / 2));
+    }
+
+    void statusLabelsHoldSevenDigitPositions() {
+        for (SequenceWindow *w : std::initializer_list<SequenceWindow *>{frame->currentDnaWindow(), frame->newProteinWindow()})
+            for (const char *name : {"LengthLabel", "FromLabel", "ToLabel", "SelLengthLabel"}) {
+                const QLabel *l = w->findChild<QLabel *>(name);
+                QVERIFY2(l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(QStringLiteral("9999999")), name);
+            }
+    }
+
+    void childrenCarryTheProgramsIconAndCascadeKeepsTheirSizes() {
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+        QMdiSubWindow *first = frame->mdiArea()->subWindowList().first();
+        QCOMPARE(first->windowIcon().cacheKey(), icon.cacheKey());
+
+        frame->resize(1200, 900);
+        QMdiSubWindow *wide = frame->addChildWindow(new QWidget, QSize(780, 540), false, ChildSize::outer);
+        frame->newDnaWindow();
+        const QSize before = first->size();
+        frame->cascade();
+        QCOMPARE(wide->size(), QSize(780, 540));
+        QCOMPARE(first->size(), before);
+        QVERIFY(wide->pos() != first->pos()); // moved all the same
+    }
+
+    void toolButtonsWithoutACommandAreDisabled() {
+        // "打印" has no command in either kind, "关于" none in the protein window.
+        struct Expect {
+            SequenceWindow *w;
+            QStringList disabled;
+        };
+        const Expect cases[] = {{frame->currentDnaWindow(), {"打印"}}, {frame->newProteinWindow(), {"打印", "关于"}}};
+        for (const Expect &e : cases) {
+            QStringList disabled;
+            for (QToolButton *b : e.w->findChildren<QToolButton *>())
+                if (!b->isEnabled())
+                    disabled << b->toolTip();
+            QCOMPARE(disabled, e.disabled);
+        }
     }
 };
 

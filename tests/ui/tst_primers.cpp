@@ -1,14 +1,18 @@
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -174,7 +178,27 @@ private slots:
         QPointer<PrimerPairListWindow> all = list->showAllPairs();
         QCOMPARE(all->pairList->count(), 18);
         QCOMPARE(best->pairList->count(), 1); // each pair list keeps its own pairs
+        // The menu's pair items run the same rules as the buttons.
+        for (const auto &[caption, count] : {std::pair{QStringLiteral("检查所有可能的碱基对..."), 18},
+                                             std::pair{QStringLiteral("选择最佳碱基对..."), 1}}) {
+            QAction *item = nullptr;
+            for (QAction *menu : list->menuBar->actions())
+                for (QAction *a : menu->menu()->actions())
+                    if (a->text() == caption)
+                        item = a;
+            QVERIFY2(item && item->isEnabled(), qPrintable(caption));
+            const auto before = frame->findChildren<PrimerPairListWindow *>().size();
+            item->trigger();
+            const auto pairLists = frame->findChildren<PrimerPairListWindow *>();
+            QCOMPARE(pairLists.size(), before + 1);
+            QCOMPARE(pairLists.last()->pairList->count(), count);
+        }
         best->grab();                         // draws the rows without trouble
+        // Whole rows: the header keeps one line, no horizontal bar takes their height.
+        QCOMPARE(all->pairHeader->height(), all->pairHeader->sizeHint().height());
+        QVERIFY(!all->pairList->horizontalScrollBar()->isVisible());
+        QVERIFY2(all->pairList->viewport()->height() >= 6 * basepad::primers::kPairRowHeight,
+                 qPrintable(QString::number(all->pairList->viewport()->height())));
 
         // closing the list resets the owner's counters; closing the owner closes its lists
         QCOMPARE(PrimerDesign::of(*w).search.forwardCounter, 9);
@@ -198,6 +222,12 @@ private slots:
         auto forms = w->findChildren<PrimerEvaluationWindow *>();
         QCOMPARE(forms.size(), 1);
         PrimerEvaluationWindow *f = forms.first();
+        // Over its DNA window, below the frame's menu bar, on white.
+        QVERIFY(f->frameGeometry().top() >= w->mapToGlobal(QPoint(0, 0)).y());
+        QVERIFY(f->frameGeometry().top() > frame->menuBar()->mapToGlobal(QPoint(0, frame->menuBar()->height())).y());
+        QVERIFY(f->autoFillBackground());
+        QCOMPARE(f->palette().color(f->backgroundRole()), QColor(Qt::white));
+        QCOMPARE(f->grab().toImage().pixelColor(f->width() - 3, f->height() / 2), QColor(Qt::white));
         f->primerEdit->setText("ACGT");
         f->evaluateButton->click();
         QCOMPARE(fake.messages(), QStringList{"Error: This is not a oligo primer!"});

@@ -8,14 +8,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <functional>
 #include <random>
 
 #include "ui/app/MainWindow.h"
@@ -24,6 +27,7 @@
 #include "ui/common/UserDialogs.h"
 #include "ui/restriction/RestrictionMapWindow.h"
 #include "ui/restriction/AddTranslationDialog.h"
+#include "ui/restriction/CutSitesView.h"
 
 #include "support/RecordingDialogs.h"
 
@@ -41,6 +45,23 @@ QStringList names(const RestrictionMapWindow &form) {
 }
 
 QStringList editorLines(const RestrictionMapWindow &form) { return form.mapText->toPlainText().split(QLatin1Char('\n')); }
+
+QStringList rowTexts(const QTreeWidget *list) {
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList fields;
+        for (int c = 0; c < list->columnCount(); ++c)
+            fields << list->topLevelItem(i)->text(c);
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+/// What a window shows after its work: the list, the map text and the cut sites.
+QStringList shown(const RestrictionMapWindow &form) {
+    return rowTexts(form.enzymeList) + QStringList{form.mapText->toPlainText()} + rowTexts(form.cutSites->siteList) +
+           QStringList{form.cutSites->summary->toPlainText()};
+}
 
 void selectRows(RestrictionMapWindow &form, const QStringList &wanted) {
     form.enzymeList->clearSelection();
@@ -239,6 +260,56 @@ private slots:
         delete frame;
     }
 
+    void longWorkRunsOffTheInterfaceThreadWithTheSameResults() {
+        // A short sequence handled as a long one is: each step shows what the direct path shows,
+        // and while the worker runs the window answers at once, busy and with its commands held.
+        const std::string s = "GATCGAATTCAAGGATCCTTGCATGCAAGCTTGGATCCAAAGAATTCTCGAGGATC";
+        RestrictionMapWindow direct, form;
+        form.backgroundFromBases = 0;
+        form.resize(780, 540);
+        form.show();
+        const std::function<void(RestrictionMapWindow &)> steps[] = {
+            [&](RestrictionMapWindow &w) { w.siteSearch(s); },
+            [](RestrictionMapWindow &w) { w.actions().mapAllSites->trigger(); },
+            [](RestrictionMapWindow &w) { w.actions().mapSingleSites->trigger(); },
+            [](RestrictionMapWindow &w) {
+                selectRows(w, {QStringLiteral("EcoR I"), QStringLiteral("Mbo I")});
+                w.actions().mapSelectedSites->trigger();
+            },
+            [](RestrictionMapWindow &w) { QVERIFY(w.addTranslation(QStringLiteral("2"), QStringLiteral("40"))); },
+        };
+        int step = 0;
+        for (const auto &run : steps) {
+            run(direct);
+            QVERIFY(!direct.isBusy());
+            run(form);
+            QVERIFY2(form.isBusy(), qPrintable(QString::number(step)));
+            QVERIFY(form.progress->isVisible());
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+            QVERIFY(!form.actions().mapAllSites->isEnabled());
+            QSignalSpy finished(&form, &RestrictionMapWindow::workFinished);
+            QTRY_COMPARE(finished.size(), 1);
+            QVERIFY(!form.isBusy());
+            QVERIFY(!form.progress->isVisible());
+            QVERIFY(!QApplication::overrideCursor());
+            QVERIFY(form.actions().mapAllSites->isEnabled());
+            QCOMPARE(shown(form), shown(direct));
+            QCOMPARE(form.model().layoutMode(), direct.model().layoutMode());
+            ++step;
+        }
+
+        // A window closed mid-work drops the result and gives the cursor back.
+        auto *closing = new RestrictionMapWindow;
+        closing->backgroundFromBases = 0;
+        closing->siteSearch(s);
+        QVERIFY(closing->isBusy());
+        delete closing;
+        QVERIFY(!QApplication::overrideCursor());
+        QThreadPool::globalInstance()->waitForDone();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // Figures for the lead, not asserted: a 1 Mb map (10,000 blocks) opened and mapped in full.
     void megabaseMapTiming() {
         std::mt19937 rng(5);
@@ -250,10 +321,12 @@ private slots:
         form.show();
         QElapsedTimer t;
         t.start();
-        form.siteSearch(s);
+        form.siteSearch(s); // long enough for the worker thread: waited for
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isBusy(), 60000);
         QApplication::processEvents();
         const qint64 open = t.restart();
         form.actions().mapAllSites->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isBusy(), 60000);
         QApplication::processEvents();
         const qint64 all = t.restart();
         form.mapText->verticalScrollBar()->setValue(form.mapText->verticalScrollBar()->maximum() / 2);

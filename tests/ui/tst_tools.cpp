@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include "ui/documents/ProteinWindow.h"
 #include "ui/tools/VectorRemovalDialog.h"
 #include "ui/documents/FindDialog.h"
+#include "ui/documents/SelectRangeDialog.h"
+#include "ui/restriction/AddTranslationDialog.h"
 
 #include "support/RecordingDialogs.h"
 
@@ -200,6 +203,24 @@ private slots:
         triggerAction(other->actions().removeVector);
         QCOMPARE(offered, (QStringList{"gaattc", "AAGCTT"})); // remembered across windows
         QCOMPARE(other->text(), std::string("insert"));       // cut with the remembered sites
+    }
+
+    void fixedDialogsShowTheirWholePrompts() {
+        // The vector hint ends "all 5'->3' please)": no prompt or caption is cut off in its place.
+        VectorRemovalDialog vector;
+        SelectRangeDialog range;
+        AddTranslationDialog translation;
+        for (QDialog *d : std::initializer_list<QDialog *>{&vector, &range, &translation}) {
+            d->show(); // laid out as the user sees it
+            for (QLabel *l : d->findChildren<QLabel *>()) {
+                QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
+                QVERIFY2(d->rect().contains(l->geometry()), qPrintable(l->text()));
+            }
+            // the fields and the button stay inside too
+            for (QWidget *w : d->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                QVERIFY(d->rect().contains(w->geometry()));
+        }
+        QVERIFY(!vector.findChildren<QLabel *>().isEmpty());
     }
 
     void printsHeaderAndNumberedLinesToPdf() {

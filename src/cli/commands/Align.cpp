@@ -6,6 +6,9 @@
 #include "cli/Cli.h"
 #include "core/align/Engine.h"
 #include "core/alignment/AlignedFile.h"
+#include "core/alignment/AlignmentFormats.h"
+#include "core/figures/AlignmentFigure.h"
+#include "core/figures/FigureFile.h"
 #include "core/documents/SequenceFile.h"
 #include "core/util/FileName.h"
 
@@ -53,6 +56,17 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     const auto mode = args.value("--mode");
     if (mode && *mode != "standard" && *mode != "accurate")
         return usageError(err, args.command, "--mode is standard or accurate");
+    AlignmentFormat format = AlignmentFormat::aligned;
+    if (auto name = args.value("--format")) {
+        const auto named = alignmentFormatNamed(*name);
+        if (!named)
+            return usageError(err, args.command, "unknown format '" + *name + "'");
+        format = *named;
+    }
+    const auto figurePath = args.value("--figure");
+    if (figurePath && figures::figureFormatOf(*figurePath) != figures::FigureFormat::Svg &&
+        figures::figureFormatOf(*figurePath) != figures::FigureFormat::Pdf)
+        return usageError(err, args.command, "--figure takes a FILE.svg or FILE.pdf");
 
     StderrMessages messages(err);
     align::Engine engine(messages);
@@ -91,7 +105,8 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     }
 
     const align::RunStatus result = engine.runAlignment(kTreeFile);
-    const std::string bytes = alignedFileText(rowsInOutputOrder(engine));
+    const AlignedRows rows = rowsInOutputOrder(engine);
+    const std::string bytes = alignmentText(rows, format);
 
     if (auto treeOut = args.value("--tree")) {
         // A run without a tree (one sequence) leaves the file empty rather than keeping an older tree.
@@ -102,6 +117,13 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
             tree.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (!writeFileAtomically(*treeOut, tree)) {
             err << kCannotWriteFile << ": " << *treeOut << "\n";
+            return kExitFailure;
+        }
+    }
+    if (figurePath) {
+        // A format whose writer is missing gives no bytes: that too is a file we cannot write.
+        if (!figures::writeFigure(figures::alignmentFigure(rows.names, rows.texts), *figurePath)) {
+            err << kCannotWriteFile << ": " << *figurePath << "\n";
             return kExitFailure;
         }
     }

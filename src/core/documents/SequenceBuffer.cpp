@@ -40,6 +40,7 @@ void SequenceBuffer::apply(std::size_t pos, std::size_t count, std::string_view 
     // A typed character right after the previous typed run extends that run's undo step.
     const bool extendRun = coalesce && lastWasTyping_ && hasUndo_ && count == 0 &&
                            pos == undo_.pos + undo_.inserted;
+    beginChange(pos, text_.substr(pos, count), std::string(text), extendRun);
     if (extendRun) {
         undo_.inserted += text.size();
     } else {
@@ -50,18 +51,40 @@ void SequenceBuffer::apply(std::size_t pos, std::size_t count, std::string_view 
     lastWasTyping_ = coalesce;
 }
 
+void SequenceBuffer::beginChange(std::size_t pos, std::string removed, std::string inserted, bool extendsTyping) {
+    last_ = TextChange{pos, std::move(removed), std::move(inserted), anchor_, caret_, 0, 0, extendsTyping};
+}
+
+void SequenceBuffer::recordAfter() {
+    last_.anchorAfter = anchor_;
+    last_.caretAfter = caret_;
+}
+
 void SequenceBuffer::setText(std::string text) {
+    // Most whole-text changes (a paste, a case change of part) leave the ends alone: the change
+    // keeps only the middle that differs, so a history of them stays small.
+    const std::size_t common = std::min(text.size(), text_.size());
+    std::size_t head = 0;
+    while (head < common && text[head] == text_[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < common - head && text[text.size() - 1 - tail] == text_[text_.size() - 1 - tail])
+        ++tail;
+    beginChange(head, text_.substr(head, text_.size() - head - tail), text.substr(head, text.size() - head - tail),
+                false);
     undo_ = Change{0, text.size(), std::move(text_), anchor_, caret_};
     hasUndo_ = true;
     text_ = std::move(text);
     anchor_ = caret_ = 0;
     lastWasTyping_ = false;
+    recordAfter();
 }
 
 void SequenceBuffer::replaceSelection(std::string_view text, bool coalesce) {
     const Selection sel = selection();
     apply(sel.start, sel.length, text, coalesce);
     anchor_ = caret_ = sel.start + text.size();
+    recordAfter();
 }
 
 void SequenceBuffer::replace(std::size_t pos, std::size_t count, std::string_view text) {
@@ -69,6 +92,7 @@ void SequenceBuffer::replace(std::size_t pos, std::size_t count, std::string_vie
     apply(pos, count, text, false);
     anchor_ = pos;
     caret_ = pos + text.size();
+    recordAfter();
 }
 
 bool SequenceBuffer::deleteForward() {
@@ -80,6 +104,7 @@ bool SequenceBuffer::deleteForward() {
     }
     apply(sel.start, sel.length, {}, false);
     anchor_ = caret_ = sel.start;
+    recordAfter();
     return true;
 }
 
@@ -92,6 +117,7 @@ bool SequenceBuffer::deleteBackward() {
     }
     apply(sel.start, sel.length, {}, false);
     anchor_ = caret_ = sel.start;
+    recordAfter();
     return true;
 }
 
@@ -104,6 +130,24 @@ void SequenceBuffer::undo() {
     caret_ = std::min(undo_.caret, text_.size());
     undo_ = std::move(redo);
     lastWasTyping_ = false;
+}
+
+void SequenceBuffer::restore(std::size_t pos, std::size_t count, const std::string &text, std::size_t anchor,
+                             std::size_t caret) {
+    text_.replace(pos, count, text);
+    anchor_ = std::min(anchor, text_.size());
+    caret_ = std::min(caret, text_.size());
+    // The one-level step no longer describes the text, and no typed run goes on across a history step.
+    hasUndo_ = false;
+    lastWasTyping_ = false;
+}
+
+void SequenceBuffer::revert(const TextChange &change) {
+    restore(change.pos, change.inserted.size(), change.removed, change.anchorBefore, change.caretBefore);
+}
+
+void SequenceBuffer::reapply(const TextChange &change) {
+    restore(change.pos, change.removed.size(), change.inserted, change.anchorAfter, change.caretAfter);
 }
 
 } // namespace basepad

@@ -7,9 +7,19 @@
 
 namespace basepad {
 
+/// One edit of a sequence text as a history keeps it: at pos, `inserted` stands where `removed`
+/// stood, with the selection (anchor, caret) before and after it.
+struct TextChange {
+    std::size_t pos = 0;
+    std::string removed, inserted;
+    std::size_t anchorBefore = 0, caretBefore = 0, anchorAfter = 0, caretAfter = 0;
+    bool extendsTyping = false; ///< a typed character that continues the previous typed run
+};
+
 /// The editing model behind a sequence text area: the text, a selection kept as an
 /// anchor and a caret (the end that moves), and one level of undo. Undoing twice redoes,
-/// as the platform editor does.
+/// as the platform editor does. A longer history keeps the changes it takes from the buffer
+/// and walks them with revert and reapply.
 class SequenceBuffer {
 public:
     const std::string &text() const { return text_; }
@@ -43,6 +53,14 @@ public:
     void undo();
     void clearUndo() { hasUndo_ = false; }
 
+    /// The last edit alone (one typed character even when it extended a run), moved out for a
+    /// history to keep. A whole-text replacement keeps only the part that differs.
+    TextChange takeLastChange() { return std::move(last_); }
+    /// Puts the text and the selection back as they were before change, the latest edit not yet reverted.
+    void revert(const TextChange &change);
+    /// Makes change again after revert: the text and the selection as they were after it.
+    void reapply(const TextChange &change);
+
 private:
     // The last change: at pos, `inserted` characters now stand where `removed` stood.
     struct Change {
@@ -52,11 +70,17 @@ private:
         std::size_t anchor = 0, caret = 0; // selection before the change
     };
     void apply(std::size_t pos, std::size_t count, std::string_view text, bool coalesce);
+    // last_ is made in two halves: what an edit replaces and the selection before it, then the
+    // selection the edit left.
+    void beginChange(std::size_t pos, std::string removed, std::string inserted, bool extendsTyping);
+    void recordAfter();
+    void restore(std::size_t pos, std::size_t count, const std::string &text, std::size_t anchor, std::size_t caret);
 
     std::string text_;
     std::size_t anchor_ = 0, caret_ = 0;
     Change undo_;
     bool hasUndo_ = false;
+    TextChange last_;
     bool lastWasTyping_ = false;
 };
 

@@ -1,6 +1,11 @@
 #include "ui/alignment/AlignmentInputDialog.h"
 
 #include <QComboBox>
+#include <QCompleter>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QGridLayout>
@@ -24,6 +29,19 @@ const char *const kFilters[][2] = {
     {kDnaFilesName, "*.dna"},
     {"All files(*.*)", "*.*"},
 };
+
+/// The folder the last chooser showed when it went; the next one starts there.
+QString &lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+bool isEnter(const QEvent *event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 } // namespace
 
@@ -68,8 +86,19 @@ AlignmentInputDialog::AlignmentInputDialog(std::vector<std::string> &fileList, Q
     rootBox->addItem(QDir::toNativeSeparators(QDir::homePath()), QDir::homePath());
     rootBox->setCurrentIndex(rootBox->count() - 1);
 
+    pathEdit = new QLineEdit(this);
+    pathEdit->setObjectName(QStringLiteral("pathEdit"));
+    auto *folders = new QFileSystemModel(this);
+    folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folders->setRootPath(QString());
+    auto *completer = new QCompleter(folders, this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    pathEdit->setCompleter(completer);
+    pathEdit->installEventFilter(this);
+
     folderList = new QListWidget(this);
     folderList->setObjectName(QStringLiteral("folderList"));
+    folderList->installEventFilter(this);
 
     folderFiles = new InputDropList(this);
     folderFiles->setObjectName(QStringLiteral("folderFiles"));
@@ -107,23 +136,24 @@ AlignmentInputDialog::AlignmentInputDialog(std::vector<std::string> &fileList, Q
     runButton->setDefault(true);
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(rootBox, 0, 0);
-    grid->addWidget(filterBox, 0, 1);
-    grid->addWidget(folderList, 1, 0);
-    grid->addWidget(folderFiles, 1, 1);
+    grid->addWidget(pathEdit, 0, 0, 1, 2);
+    grid->addWidget(rootBox, 1, 0);
+    grid->addWidget(filterBox, 1, 1);
+    grid->addWidget(folderList, 2, 0);
+    grid->addWidget(folderFiles, 2, 1);
     auto *kinds = new QHBoxLayout;
     kinds->addWidget(dnaRadio);
     kinds->addWidget(proteinRadio);
     kinds->addStretch();
-    grid->addLayout(kinds, 2, 0, 1, 2);
+    grid->addLayout(kinds, 3, 0, 1, 2);
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {addButton, addAllButton, removeButton, removeAllButton})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(runButton);
     buttons->addWidget(closeButton);
-    grid->addWidget(chosenFiles, 3, 0);
-    grid->addLayout(buttons, 3, 1);
+    grid->addWidget(chosenFiles, 4, 0);
+    grid->addLayout(buttons, 4, 1);
 
     connect(addButton, &QPushButton::clicked, this, &AlignmentInputDialog::addSelected);
     connect(addAllButton, &QPushButton::clicked, this, &AlignmentInputDialog::addAll);
@@ -139,18 +169,42 @@ AlignmentInputDialog::AlignmentInputDialog(std::vector<std::string> &fileList, Q
     connect(chosenFiles, &InputDropList::droppedFromPartner, this, [this] { dropOnChosenFiles(folderFiles); });
     connect(rootBox, &QComboBox::activated, this,
             [this](int index) { setDirectory(rootBox->itemData(index).toString()); });
-    connect(folderList, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        setDirectory(QDir(directory_).absoluteFilePath(item->data(Qt::UserRole).toString()));
-    });
+    connect(folderList, &QListWidget::itemActivated, this, &AlignmentInputDialog::openFolderItem);
 
-    setDirectory(QDir::homePath());
+    const QString last = lastFolder();
+    setDirectory(!last.isEmpty() && QDir(last).exists() ? last : QDir::homePath());
+}
+
+AlignmentInputDialog::~AlignmentInputDialog() { lastFolder() = directory_; }
+
+bool AlignmentInputDialog::eventFilter(QObject *watched, QEvent *event) {
+    // Enter in the path field or the folder list goes to a folder; it must not reach the default
+    // button, which would close the chooser with nothing chosen.
+    if (watched == pathEdit && isEnter(event)) {
+        if (pathEdit->completer() && pathEdit->completer()->popup()->isVisible())
+            pathEdit->completer()->popup()->hide();
+        setDirectory(QDir::fromNativeSeparators(pathEdit->text().trimmed()));
+        pathEdit->setText(QDir::toNativeSeparators(directory_)); // a folder that is not there: back to the shown one
+        return true;
+    }
+    if (watched == folderList && isEnter(event)) {
+        openFolderItem(folderList->currentItem());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AlignmentInputDialog::openFolderItem(QListWidgetItem *item) {
+    if (item)
+        setDirectory(QDir(directory_).absoluteFilePath(item->data(Qt::UserRole).toString()));
 }
 
 void AlignmentInputDialog::setDirectory(const QString &folder) {
     QDir dir(folder);
-    if (!dir.exists())
+    if (folder.isEmpty() || !dir.exists())
         return;
     directory_ = dir.canonicalPath();
+    pathEdit->setText(QDir::toNativeSeparators(directory_));
     fillFolders();
     fillFiles();
 }
@@ -158,15 +212,19 @@ void AlignmentInputDialog::setDirectory(const QString &folder) {
 void AlignmentInputDialog::fillFolders() {
     folderList->clear();
     QDir dir(directory_);
-    auto add = [this](const QString &shown, const QString &name) {
-        auto *item = new QListWidgetItem(shown, folderList);
+    // Folder names stand as they are, so that typing the first letters finds them; the icons tell
+    // the open folder and its parent from the folders inside.
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon), closed = style()->standardIcon(QStyle::SP_DirIcon);
+    auto add = [this](const QIcon &icon, const QString &shown, const QString &name) {
+        auto *item = new QListWidgetItem(icon, shown, folderList);
         item->setData(Qt::UserRole, name);
     };
-    add(QDir::toNativeSeparators(directory_), QStringLiteral("."));
+    // The whole path is in the path field; here the open folder's own name is enough.
+    add(open, dir.isRoot() ? QDir::toNativeSeparators(directory_) : dir.dirName(), QStringLiteral("."));
     if (!dir.isRoot())
-        add(QStringLiteral(".."), QStringLiteral(".."));
+        add(open, QStringLiteral(".."), QStringLiteral(".."));
     for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-        add(QStringLiteral("  ") + name, name);
+        add(closed, name, name);
 }
 
 void AlignmentInputDialog::fillFiles() {

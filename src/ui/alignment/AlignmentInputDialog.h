@@ -5,6 +5,7 @@
 #include <vector>
 
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -32,12 +33,15 @@ class AlignmentInputDialog : public QDialog {
     Q_OBJECT
 public:
     AlignmentInputDialog(std::vector<std::string> &fileList, QWidget *parent = nullptr);
+    /// Remembers the folder shown, where the next chooser of the program starts.
+    ~AlignmentInputDialog() override;
 
     /// Shows the files of `folder` that match the current mask.
     void setDirectory(const QString &folder);
     QString directory() const { return directory_; }
 
     QComboBox *rootBox = nullptr;
+    QLineEdit *pathEdit = nullptr; ///< the folder shown; a typed folder and Enter goes there
     QListWidget *folderList = nullptr;
     InputDropList *folderFiles = nullptr;
     QComboBox *filterBox = nullptr;
@@ -64,8 +68,12 @@ public slots:
     void dropOnFolderFiles(QObject *source);
     void dropOnChosenFiles(QObject *source);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void addFile(const QString &name);
+    void openFolderItem(QListWidgetItem *item);
     void fillFolders();
     void fillFiles();
 

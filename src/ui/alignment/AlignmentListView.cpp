@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/alignment/AlignmentWorkspace.h"
@@ -33,6 +34,9 @@ AlignmentListView::AlignmentListView(Kind kind, basepad::AlignmentWorkspace &mod
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &AlignmentListView::topLineChanged);
+    autoScroll_ = new QTimer(this);
+    autoScroll_->setInterval(40);
+    connect(autoScroll_, &QTimer::timeout, this, &AlignmentListView::autoScroll);
     refresh();
 }
 
@@ -64,8 +68,13 @@ void AlignmentListView::setSelectedLine(int line) {
 }
 
 QPoint AlignmentListView::cellCentre(int line, int column) const {
-    return {kAlignCellWidth * (column - 1) + kAlignCellWidth / 2 - hScroll(),
-            (line - topLine()) * kAlignLineHeight + kAlignLineHeight / 2};
+    const int row = line < basepad::kAlignHeaderLines ? line : line - topLine();
+    return {kAlignCellWidth * (column - 1) + kAlignCellWidth / 2 - hScroll(), row * kAlignLineHeight + kAlignLineHeight / 2};
+}
+
+int AlignmentListView::lineAt(int y) const {
+    const int row = std::max(0, y) / kAlignLineHeight;
+    return row < basepad::kAlignHeaderLines ? row : topLine() + row;
 }
 
 void AlignmentListView::updateScrollBars() {
@@ -123,7 +132,7 @@ void AlignmentListView::paintEvent(QPaintEvent *) {
     const int top = topLine();
     const int rows = viewport()->height() / lh + 1;
     for (int r = 0; r <= rows; ++r) {
-        const int line = top + r;
+        const int line = r < basepad::kAlignHeaderLines ? r : top + r;
         if (line >= lineCount())
             break;
         const int y = r * lh;
@@ -167,7 +176,7 @@ void AlignmentListView::mousePressEvent(QMouseEvent *event) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const int line = topLine() + static_cast<int>(event->position().y()) / kAlignLineHeight;
+    const int line = lineAt(static_cast<int>(event->position().y()));
     setSelectedLine(line);
     if (model_.press(line)) {
         highlight_ = true;
@@ -178,12 +187,38 @@ void AlignmentListView::mousePressEvent(QMouseEvent *event) {
 void AlignmentListView::mouseMoveEvent(QMouseEvent *event) {
     if (kind_ != Kind::Alignment || !model_.dragging)
         return;
-    model_.move((hScroll() + static_cast<int>(event->position().x())) / kAlignCellWidth + 1);
+    dragX_ = static_cast<int>(event->position().x());
+    // Held left or right of the list, the drag scrolls the columns on and takes them in.
+    if (dragX_ < 0 || dragX_ >= viewport()->width())
+        autoScroll_->start();
+    else
+        autoScroll_->stop();
+    dragTo(dragX_);
+}
+
+void AlignmentListView::dragTo(int x) {
+    x = std::clamp(x, 0, std::max(0, viewport()->width() - 1));
+    model_.move((hScroll() + x) / kAlignCellWidth + 1);
     viewport()->update();
     emit selectionDragged();
 }
 
+void AlignmentListView::autoScroll() {
+    const int width = viewport()->width();
+    if (!model_.dragging || (dragX_ >= 0 && dragX_ < width)) {
+        autoScroll_->stop();
+        return;
+    }
+    // A column per tick, and one more per column of distance from the edge.
+    const int distance = dragX_ < 0 ? -dragX_ : dragX_ - width + 1;
+    const int step = kAlignCellWidth * (1 + distance / kAlignCellWidth);
+    QScrollBar *bar = horizontalScrollBar();
+    bar->setValue(bar->value() + (dragX_ < 0 ? -step : step));
+    dragTo(dragX_);
+}
+
 void AlignmentListView::mouseReleaseEvent(QMouseEvent *event) {
+    autoScroll_->stop();
     if (kind_ == Kind::Alignment && event->button() == Qt::LeftButton)
         model_.release();
 }

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <string>
 
+class QTimer;
+
 namespace basepad {
 class AlignmentWorkspace;
 }
@@ -33,8 +35,11 @@ public:
     int selectedLine() const { return selectedLine_; }
     void setSelectedLine(int line);
     const std::string &consensus() const { return consensus_; }
-    /// Pixel position of a line's top inside the viewport (for tests driving the mouse).
+    /// Pixel position of a cell's centre inside the viewport (for tests driving the mouse).
     QPoint cellCentre(int line, int column) const;
+    /// The line shown at a viewport height: the ruler, consensus and blank lines stay at the top
+    /// while the sequence lines below them scroll.
+    int lineAt(int y) const;
 
 signals:
     void topLineChanged(int line);
@@ -51,6 +56,8 @@ protected:
 
 private:
     void updateScrollBars();
+    void dragTo(int x);
+    void autoScroll();
     void drawRow(class QPainter &p, const std::string &text, int y, bool selected, int row);
 
     Kind kind_;
@@ -60,6 +67,9 @@ private:
     int selectedLine_ = -1;
     bool highlight_ = false; ///< the dragged cells are shown in red until the next refresh
     QFont font_;
+    /// While a drag holds the pointer left or right of the list, the columns keep scrolling.
+    QTimer *autoScroll_ = nullptr;
+    int dragX_ = 0; ///< where the dragging pointer last was, in viewport pixels
 };
 
 } // namespace basepad::ui

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
@@ -17,16 +18,27 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "ui/common/ChildWindows.h"
+#include "ui/common/HistoryActions.h"
 #include "core/align/Engine.h"
 #include "ui/documents/WindowHost.h"
 #include "ui/common/Printing.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/alignment/AlignmentListView.h"
 #include "ui/alignment/AlignmentInputDialog.h"
+#include "ui/alignment/GuideTreeView.h"
+#include "ui/common/FigurePainter.h"
+#include "core/alignment/AlignmentFormats.h"
+#include "core/documents/SequenceFile.h"
+#include "core/figures/AlignmentFigure.h"
+#include "core/figures/FigureFile.h"
 
 namespace basepad::ui {
 
@@ -119,7 +131,51 @@ struct AlignmentWindow::EngineHost {
     basepad::align::Engine engine{messages};
 };
 
-AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::make_shared<EngineHost>()) {
+/// One hand edit of the rows: the rows before and after it. Alignments are small enough that
+/// whole copies are the simplest faithful record. The edit is made before the step is pushed, so
+/// the first redo does nothing.
+class RowsEditStep : public QUndoCommand {
+public:
+    RowsEditStep(AlignmentWindow &window, const QString &name, AlignmentWindow::RowsState before,
+                 AlignmentWindow::RowsState after)
+        : QUndoCommand(name), window_(window), before_(std::move(before)), after_(std::move(after)) {}
+    void undo() override { window_.setRowsState(before_); }
+    void redo() override {
+        if (pushed_)
+            pushed_ = false;
+        else
+            window_.setRowsState(after_);
+    }
+
+private:
+    AlignmentWindow &window_;
+    AlignmentWindow::RowsState before_, after_;
+    bool pushed_ = true;
+};
+
+AlignmentWindow::RowsState AlignmentWindow::rowsState() const {
+    return {model_.fileList, model_.nameList, model_.seqTexts, alignEnabled_};
+}
+
+void AlignmentWindow::setRowsState(const RowsState &state) {
+    model_.fileList = state.fileList;
+    model_.nameList = state.nameList;
+    model_.seqTexts = state.seqTexts;
+    refresh();
+    setAlignEnabled(state.alignEnabled);
+}
+
+template <typename F> void AlignmentWindow::editRows(const QString &step, F edit) {
+    RowsState before = rowsState();
+    edit();
+    RowsState after = rowsState();
+    // Only a change of the rows is a step: enabling the run alone is not worth one.
+    if (after.fileList != before.fileList || after.nameList != before.nameList || after.seqTexts != before.seqTexts)
+        history_->push(new RowsEditStep(*this, step, std::move(before), std::move(after)));
+}
+
+AlignmentWindow::AlignmentWindow(QWidget *parent)
+    : QWidget(parent), history_(new QUndoStack(this)), host_(std::make_shared<EngineHost>()) {
     setWindowTitle(QStringLiteral("序列比对"));
     setAttribute(Qt::WA_DeleteOnClose);
     host_->messages.link->form = this;
@@ -130,6 +186,13 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     chooseFiles = [this](std::vector<std::string> &fileList) {
         AlignmentInputDialog dialog(fileList, this);
         return dialog.exec() == QDialog::Accepted;
+    };
+
+    chooseBlockWidth = [this]() -> std::optional<int> {
+        bool ok = false;
+        const int width = QInputDialog::getInt(this, QStringLiteral("Export figure"), QStringLiteral("Columns per block:"),
+                                               60, 10, 1000, 10, &ok);
+        return ok ? std::optional<int>(width) : std::nullopt;
     };
 
     menuBar_ = new QMenuBar(this);
@@ -156,6 +219,10 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     a.importSequences = addItem(file, QStringLiteral("输入序列"), &AlignmentWindow::importSequences);
     a.openAlignedFile = addItem(file, QStringLiteral("打开队列文件..."), &AlignmentWindow::chooseAlignedFile);
     a.saveAs = addItem(file, QStringLiteral("保存为..."), &AlignmentWindow::saveAs);
+    a.saveInFormat = addItem(file, QStringLiteral("Save in format..."), &AlignmentWindow::saveInFormat);
+    a.exportFigure = addItem(file, QStringLiteral("Export figure..."), &AlignmentWindow::exportFigure);
+    a.exportTree = addItem(file, QStringLiteral("Export tree..."), &AlignmentWindow::exportTree);
+    a.exportTree->setEnabled(false); // until a run has drawn a tree
     a.printStyle = addItem(file, QStringLiteral("打印设置..."), &AlignmentWindow::printShaded);
     a.print = addItem(file, QStringLiteral("打印..."), &AlignmentWindow::print);
     a.close = addItem(file, QStringLiteral("关闭"), &AlignmentWindow::closeWindow);
@@ -169,6 +236,10 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
                                QKeySequence(Qt::Key_Insert));
     a.deleteSelectedSpaces = addItem(edit, QStringLiteral("删除选中的空格"), &AlignmentWindow::deleteSelectedSpaces,
                                      QKeySequence(Qt::Key_Delete));
+    edit->addSeparator();
+    const HistoryActions history = addHistoryActions(*history_, *this, *edit);
+    a.undoStep = history.undo;
+    a.redoStep = history.redo;
     QMenu *align = menuBar_->addMenu(QStringLiteral("队列"));
     a.runAlignment = addItem(align, QStringLiteral("执行排列..."), &AlignmentWindow::runAlignment);
     a.undoAlignment = addItem(align, QStringLiteral("撤销排列"), &AlignmentWindow::undoAlignment);
@@ -178,9 +249,13 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     addTool(a.saveAs, QStringLiteral("保存为..."), QStyle::SP_DialogSaveButton);
     addTool(a.print, QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
     toolBar_->addSeparator();
-    // Two buttons of the tool bar that do nothing when pressed.
-    addTool(new QAction(this), QStringLiteral("插入 (添加) 序列"), QStyle::SP_FileDialogStart);
-    addTool(new QAction(this), QStringLiteral("删除序列"), QStyle::SP_TrashIcon);
+    // Two buttons of the tool bar that have no command: shown disabled, so that none looks usable.
+    for (const auto &[hint, icon] : {std::pair{QStringLiteral("插入 (添加) 序列"), QStyle::SP_FileDialogStart},
+                                     std::pair{QStringLiteral("删除序列"), QStyle::SP_TrashIcon}}) {
+        auto *inert = new QAction(this);
+        inert->setEnabled(false);
+        addTool(inert, hint, icon);
+    }
     addTool(a.toggleBlockMode, QStringLiteral("改变格式"), QStyle::SP_BrowserReload);
     addTool(a.runAlignment, QStringLiteral("执行排列..."), QStyle::SP_MediaPlay);
     toolBar_->addSeparator();
@@ -198,6 +273,12 @@ AlignmentWindow::AlignmentWindow(QWidget *parent) : QWidget(parent), host_(std::
     // The two lists always show the same top line.
     connect(alignmentList_, &AlignmentListView::topLineChanged, nameList_, &AlignmentListView::setTopLine);
     connect(nameList_, &AlignmentListView::topLineChanged, alignmentList_, &AlignmentListView::setTopLine);
+    // The guide tree sits left of the names once a run has made one.
+    treeView_ = new GuideTreeView(this);
+    treeView_->setObjectName(QStringLiteral("guideTree"));
+    treeView_->hide();
+    splitter_->insertWidget(0, treeView_);
+    connect(alignmentList_, &AlignmentListView::topLineChanged, treeView_, &GuideTreeView::setTopLine);
 
     auto *statusBar = new QStatusBar(this);
     status_ = new QLabel(statusBar);
@@ -237,6 +318,23 @@ void AlignmentWindow::refresh() {
     alignmentList_->refresh();
     nameList_->refresh();
     nameList_->setTopLine(alignmentList_->topLine());
+    if (treeView_)
+        updateGuideTree();
+}
+
+void AlignmentWindow::updateGuideTree() {
+    // The tree of the last run stays beside the names only while it names the same sequences (a run
+    // that made no tree may leave an older one in the work folder).
+    bool fits = treeView_->hasTree();
+    if (fits) {
+        std::vector<std::string> leaves = basepad::figures::leafNames(*treeView_->tree());
+        std::vector<std::string> names = model_.nameList;
+        std::sort(leaves.begin(), leaves.end());
+        std::sort(names.begin(), names.end());
+        fits = leaves == names;
+    }
+    treeView_->setVisible(fits);
+    actions_.exportTree->setEnabled(fits);
 }
 
 void AlignmentWindow::setAlignEnabled(bool enabled) {
@@ -287,6 +385,7 @@ void AlignmentWindow::importSequences() {
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
     loadIntoEngine(temp);
     setAlignEnabled(true);
+    history_->clear();
 }
 
 void AlignmentWindow::openAlignedFile(const QString &path) {
@@ -300,6 +399,7 @@ void AlignmentWindow::openAlignedFile(const QString &path) {
     }
     showEngineRows(true);
     setAlignEnabled(true);
+    history_->clear();
 }
 
 void AlignmentWindow::chooseAlignedFile() {
@@ -333,19 +433,25 @@ void AlignmentWindow::closeWindow() {
 
 void AlignmentWindow::insertSequence() {
     const QString path = basepad::ui::dialogs().openFile(this, QString(), QString());
-    if (!path.isEmpty()) {
-        std::string text;
-        if (!basepad::readSequenceText(path.toStdString(), text))
-            showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
-        model_.fileList.push_back(path.toStdString());
-        model_.addImported(path.toStdString(), text);
+    if (path.isEmpty()) {
+        undoAlignment(); // chosen or not, the gaps go
+        return;
     }
-    undoAlignment();
+    std::string text;
+    if (!basepad::readSequenceText(path.toStdString(), text))
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
+    editRows(QStringLiteral("insert sequence"), [&] {
+        model_.insertSequence(path.toStdString(), text);
+        refresh();
+        setAlignEnabled(true);
+    });
 }
 
 void AlignmentWindow::deleteSequence() {
-    model_.deleteSequence(alignmentList_->selectedLine());
-    refresh();
+    editRows(QStringLiteral("delete sequence"), [this] {
+        model_.deleteSequence(alignmentList_->selectedLine());
+        refresh();
+    });
 }
 
 void AlignmentWindow::toggleBlockMode() {
@@ -354,19 +460,25 @@ void AlignmentWindow::toggleBlockMode() {
 }
 
 void AlignmentWindow::insertOneSpace() {
-    model_.insertOneSpace();
-    refresh();
+    editRows(QStringLiteral("insert gap"), [this] {
+        model_.insertOneSpace();
+        refresh();
+    });
 }
 
 void AlignmentWindow::deleteSelectedSpaces() {
-    model_.deleteSelectedSpaces();
-    refresh();
+    editRows(QStringLiteral("delete gaps"), [this] {
+        model_.deleteSelectedSpaces();
+        refresh();
+    });
 }
 
 void AlignmentWindow::undoAlignment() {
-    model_.undoAlignment();
-    refresh();
-    setAlignEnabled(true);
+    editRows(QStringLiteral("strip gaps"), [this] {
+        model_.undoAlignment();
+        refresh();
+        setAlignEnabled(true);
+    });
 }
 
 void AlignmentWindow::runAlignment() {
@@ -398,7 +510,77 @@ void AlignmentWindow::finishRun(basepad::AlignedRows rows) {
     refresh();
     alignEnabled_ = false;
     updateActions();
+    history_->clear();
+    showGuideTree();
     emit runFinished();
+}
+
+void AlignmentWindow::showGuideTree() {
+    std::ifstream in(workFilePath("_tmp"), std::ios::binary);
+    std::string text;
+    if (in)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const bool wasShown = treeView_->isVisibleTo(this);
+    treeView_->setNewick(text);
+    updateGuideTree();
+    if (treeView_->isVisibleTo(this) && !wasShown) {
+        QList<int> sizes = splitter_->sizes();
+        sizes[0] = treeView_->sizeHint().width();
+        splitter_->setSizes(sizes);
+    }
+}
+
+namespace {
+
+// Save dialogs of the exports: the pipe filters of the windows' dialogs.
+const QString kFigureFilter = QStringLiteral("SVG|*.svg|PDF|*.pdf|PNG|*.png");
+
+} // namespace
+
+void AlignmentWindow::saveInFormat() {
+    const QString path = basepad::ui::dialogs().saveFile(
+        this,
+        QStringLiteral("Aligned FASTA|*.fasta;*.fa|Clustal|*.aln|MSF|*.msf|PHYLIP|*.phy|Stockholm|*.sto|"
+                       "Aligned-sequence file|*.*"),
+        QStringLiteral("fasta"));
+    if (path.isEmpty())
+        return;
+    // The format follows the name's extension; any other name gets the window's own file.
+    const auto format = basepad::alignmentFormatOfPath(path.toStdString());
+    if (!basepad::writeAlignment(path.toStdString(), model_.rows(), format.value_or(basepad::AlignmentFormat::aligned)))
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));
+}
+
+void AlignmentWindow::exportFigure() {
+    const QString path = basepad::ui::dialogs().saveFile(this, kFigureFilter, QStringLiteral("svg"));
+    if (path.isEmpty())
+        return;
+    const std::optional<int> width = chooseBlockWidth();
+    if (!width)
+        return;
+    basepad::figures::AlignmentFigureOptions options;
+    options.blockWidth = *width;
+    options.colourBlocks = model_.blockMode;
+    if (!basepad::ui::exportFigure(basepad::figures::alignmentFigure(model_.nameList, model_.seqTexts, options), path))
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));
+}
+
+void AlignmentWindow::exportTree() {
+    if (!actions_.exportTree->isEnabled())
+        return;
+    const QString path = basepad::ui::dialogs().saveFile(
+        this, QStringLiteral("Newick|*.nwk;*.dnd;*.tree|") + kFigureFilter, QStringLiteral("nwk"));
+    if (path.isEmpty())
+        return;
+    // A drawing for the figure extensions, else the tree's text as the run wrote it.
+    bool written = false;
+    if (basepad::figures::figureFormatOf(path.toStdString()) != basepad::figures::FigureFormat::Unknown) {
+        written = basepad::ui::exportFigure(basepad::figures::treeFigure(*treeView_->tree()), path);
+    } else {
+        written = basepad::writeFileAtomically(path.toStdString(), treeView_->newick());
+    }
+    if (!written)
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));
 }
 
 AlignmentWindow *openAlignmentWindow(QWidget &owner, WindowHost *host) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@ class QMenuBar;
 class QProgressBar;
 class QSplitter;
 class QToolBar;
+class QUndoStack;
 
 namespace basepad::ui {
 
 class AlignmentListView;
+class GuideTreeView;
 
 /// The alignment window's menu items (the tool bar shares them).
 struct AlignmentWindowActions {
@@ -27,6 +30,9 @@ struct AlignmentWindowActions {
     QAction *insertSequence = nullptr, *deleteSequence = nullptr, *toggleBlockMode = nullptr;
     QAction *insertOneSpace = nullptr, *deleteSelectedSpaces = nullptr;
     QAction *runAlignment = nullptr, *undoAlignment = nullptr;
+    QAction *saveInFormat = nullptr, *exportFigure = nullptr, *exportTree = nullptr;
+    /// The history entries that name their step ("Undo insert gap", "Redo delete sequence").
+    QAction *undoStep = nullptr, *redoStep = nullptr;
 };
 
 /// The alignment window: gathers sequence files, runs its own alignment engine off the
@@ -42,7 +48,14 @@ public:
     basepad::ui::AlignmentListView *nameList() const { return nameList_; }
     basepad::ui::AlignmentListView *alignmentList() const { return alignmentList_; }
     QString statusText() const;
+    basepad::ui::GuideTreeView *treeView() const { return treeView_; }
+    /// Asks the columns per block of an exported figure (60 offered); none when cancelled. By default
+    /// an input dialog; tests put their own answer here.
+    std::function<std::optional<int>()> chooseBlockWidth;
     bool isRunning() const { return running_; }
+    /// The hand edits of the rows, one named step each. An import, an opened file or a run
+    /// replaces the rows and starts a new history.
+    QUndoStack *history() const { return history_; }
 
     /// Picks the files to import into the model's fileList; true when confirmed. By default the
     /// input chooser dialog; tests put their own choice here.
@@ -70,6 +83,9 @@ public slots:
     void deleteSelectedSpaces();
     void runAlignment();
     void undoAlignment();
+    void saveInFormat();
+    void exportFigure();
+    void exportTree();
 
 signals:
     /// A run has ended and its result is shown.
@@ -77,6 +93,16 @@ signals:
 
 private:
     struct EngineHost;
+    friend class RowsEditStep;
+    /// What a hand edit can change: the three lists and whether a run may start.
+    struct RowsState {
+        std::vector<std::string> fileList, nameList, seqTexts;
+        bool alignEnabled = true;
+    };
+    RowsState rowsState() const;
+    void setRowsState(const RowsState &state);
+    /// Runs edit on the model; when it changed anything, that is one step of the history named step.
+    template <typename F> void editRows(const QString &step, F edit);
 
     void refresh();
     void loadIntoEngine(const std::string &path);
@@ -85,8 +111,11 @@ private:
     void updateActions();
     void finishRun(basepad::AlignedRows rows);
     void printRows(bool shaded);
+    void showGuideTree();
+    void updateGuideTree();
 
     basepad::AlignmentWorkspace model_;
+    QUndoStack *history_ = nullptr;
     std::shared_ptr<EngineHost> host_;
     QFutureWatcher<basepad::AlignedRows> *runWatcher_ = nullptr;
     bool running_ = false;
@@ -97,6 +126,7 @@ private:
     QSplitter *splitter_ = nullptr;
     basepad::ui::AlignmentListView *nameList_ = nullptr; ///< names
     basepad::ui::AlignmentListView *alignmentList_ = nullptr; ///< alignment
+    basepad::ui::GuideTreeView *treeView_ = nullptr;
     QLabel *status_ = nullptr;
     QProgressBar *progress_ = nullptr;
     AlignmentWindowActions actions_;

@@ -1,7 +1,9 @@
 #include "ui/app/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMdiArea>
 #include <QScreen>
 #include <QSplashScreen>
@@ -32,6 +34,9 @@ SequenceWindow *documentOf(QMdiSubWindow *sub) { return sub ? qobject_cast<Seque
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Basepad"));
+    // The program's own icon, for the frame and every child and dialog that has none of its own.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(drawApplicationIcon());
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setBackground(palette().color(QPalette::Dark));
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -213,7 +218,23 @@ void MainWindow::openProteinFile() {
 
 void MainWindow::tile() { mdiArea_->tileSubWindows(); }
 
-void MainWindow::cascade() { mdiArea_->cascadeSubWindows(); }
+void MainWindow::cascade() {
+    // The area's cascade sizes each window to its size hint, which shrinks list-and-map windows to
+    // a strip; each keeps its own size (within the area) and only moves.
+    QHash<QMdiSubWindow *, QSize> sizes;
+    for (QMdiSubWindow *sub : mdiArea_->subWindowList())
+        sizes.insert(sub, sub->size());
+    mdiArea_->cascadeSubWindows();
+    const QSize area = mdiArea_->viewport()->size();
+    for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
+        QMdiSubWindow *sub = it.key();
+        if (sub->isMinimized() || sub->isMaximized())
+            continue;
+        const QSize room(std::max(area.width() - sub->x(), sub->minimumWidth()),
+                         std::max(area.height() - sub->y(), sub->minimumHeight()));
+        sub->resize(it.value().boundedTo(room));
+    }
+}
 
 void MainWindow::arrangeIcons() {
     // Minimised children line up along the bottom edge of the frame's client area.

@@ -3,7 +3,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace basepad::ui {
 
@@ -47,6 +49,55 @@ QPixmap drawSplashPicture() {
     p.setPen(QColor(200, 220, 240));
     p.drawText(QRect(0, 92, 558, 30), Qt::AlignCenter, QStringLiteral("DNA · Protein · PCR · Alignment"));
     return pm;
+}
+
+namespace {
+
+QPixmap drawIconAt(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size;
+    QLinearGradient bg(0, 0, s, s);
+    bg.setColorAt(0, QColor(12, 36, 84));
+    bg.setColorAt(1, QColor(20, 90, 120));
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(QRectF(0, 0, s, s), s * 0.18, s * 0.18);
+    // One and a half turns of the helix, upright, with a rung every quarter turn.
+    const double mid = s / 2, amp = s * 0.26, top = s * 0.1, height = s * 0.8;
+    auto xAt = [&](double y, int strand) {
+        return mid + (strand ? -1 : 1) * amp * std::sin((y - top) / height * 3 * std::numbers::pi);
+    };
+    p.setPen(QPen(QColor(180, 200, 230, 190), std::max(1.0, s / 24)));
+    for (int k = 1; k < 12; ++k) {
+        const double y = top + height * k / 12;
+        p.drawLine(QPointF(xAt(y, 0), y), QPointF(xAt(y, 1), y));
+    }
+    for (int strand = 0; strand < 2; ++strand) {
+        QPainterPath path;
+        for (int i = 0; i <= 48; ++i) {
+            const double y = top + height * i / 48;
+            if (i == 0)
+                path.moveTo(xAt(y, strand), y);
+            else
+                path.lineTo(xAt(y, strand), y);
+        }
+        p.setPen(QPen(strand ? QColor(255, 200, 60) : QColor(90, 220, 140), std::max(1.5, s / 10)));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    }
+    return pm;
+}
+
+} // namespace
+
+QIcon drawApplicationIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(drawIconAt(size));
+    return icon;
 }
 
 } // namespace basepad::ui

@@ -16,8 +16,9 @@ int main(int argc, char **argv) try {
     QApplication app(argc, argv);
     basepad::removeStaleTemporaries();
     basepad::installTempCleanup();
+    // No display name: the platform would append it to every dialog's caption, and a narrow box
+    // would then elide its own caption to make room for it.
     QApplication::setApplicationName(QStringLiteral("Basepad"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Basepad"));
 
     MainWindow frame;
     frame.showMaximized();

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <algorithm>
 
 namespace basepad::ui {
 
@@ -16,6 +17,18 @@ void closeChildWindow(QWidget *w) {
 void centreOnScreen(QWidget &w) {
     if (QScreen *screen = QGuiApplication::primaryScreen())
         w.move(screen->geometry().center() - w.rect().center());
+}
+
+void placeOver(QWidget &w, const QWidget &owner) {
+    const QPoint ownerTop = owner.mapToGlobal(QPoint(0, 0));
+    const QPoint centre = owner.mapToGlobal(owner.rect().center());
+    QPoint at(centre.x() - w.width() / 2, std::max(ownerTop.y(), centre.y() - w.height() / 2));
+    if (const QScreen *screen = owner.screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - w.width())));
+        at.setY(std::min(at.y(), std::max(area.top(), area.bottom() + 1 - w.height())));
+    }
+    w.move(at);
 }
 
 } // namespace basepad::ui

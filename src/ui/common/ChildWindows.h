@@ -11,4 +11,8 @@ void closeChildWindow(QWidget *w);
 /// Moves a top-level window to the centre of the primary screen.
 void centreOnScreen(QWidget &w);
 
+/// Moves a top-level window over the middle of the window it belongs to, never above that window's
+/// top (so never over the frame's title or menu bar) and inside the screen where it fits.
+void placeOver(QWidget &w, const QWidget &owner);
+
 } // namespace basepad::ui

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace basepad::ui {
 
@@ -26,17 +27,26 @@ TwoFieldDialog::TwoFieldDialog(const QString &title, const QString &prompt, cons
         okButton = new QPushButton(QStringLiteral("确定"), this);
         layout->addWidget(okButton, 0, Qt::AlignHCenter);
     } else {
-        setFixedSize(geometry->size);
-        for (qsizetype i = 0; i < promptLines.size() && i < geometry->promptLines.size(); ++i)
-            (new QLabel(promptLines[i], this))->setGeometry(geometry->promptLines[i]);
-        (new QLabel(firstLabel, this))->setGeometry(geometry->firstLabel);
+        // A prompt line wider in this font than its place widens the dialog (never narrows it), and
+        // the fields and the button move along to stay centred under it.
+        int width = geometry->size.width();
+        for (qsizetype i = 0; i < promptLines.size() && i < geometry->promptLines.size(); ++i) {
+            auto *line = new QLabel(promptLines[i], this);
+            QRect place = geometry->promptLines[i];
+            place.setWidth(std::max(place.width(), line->sizeHint().width()));
+            line->setGeometry(place);
+            width = std::max(width, place.right() + 1 + place.left());
+        }
+        const QPoint shift((width - geometry->size.width()) / 2, 0);
+        setFixedSize(width, geometry->size.height());
+        (new QLabel(firstLabel, this))->setGeometry(geometry->firstLabel.translated(shift));
         firstEdit = new QLineEdit(this);
-        firstEdit->setGeometry(geometry->firstEdit);
-        (new QLabel(secondLabel, this))->setGeometry(geometry->secondLabel);
+        firstEdit->setGeometry(geometry->firstEdit.translated(shift));
+        (new QLabel(secondLabel, this))->setGeometry(geometry->secondLabel.translated(shift));
         secondEdit = new QLineEdit(this);
-        secondEdit->setGeometry(geometry->secondEdit);
+        secondEdit->setGeometry(geometry->secondEdit.translated(shift));
         okButton = new QPushButton(QStringLiteral("确定"), this);
-        okButton->setGeometry(geometry->ok);
+        okButton->setGeometry(geometry->ok.translated(shift));
     }
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -12,6 +12,7 @@
 #include "core/documents/SequenceRecords.h"
 #include "ui/documents/WindowHost.h"
 #include "ui/documents/SelectRangeDialog.h"
+#include "ui/documents/SequenceEditor.h"
 #include "core/util/PlatformInt.h"
 
 #include <QBoxLayout>
@@ -50,6 +51,7 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
 
     QMenu *edit = addMenu(QStringLiteral("编辑"));
     a.undo = addItem(edit, QStringLiteral("撤销"), [this] { undo(); });
+    addHistoryItems(edit, a);
     a.removeVector = addItem(edit, QStringLiteral("移除载体序列"));
     edit->addSeparator();
     a.cut = addItem(edit, QStringLiteral("剪切"), [this] { cut(); });
@@ -142,7 +144,7 @@ void DnaWindow::importSequenceFile() {
 
 void DnaWindow::clear() {
     if (selection().length > 0)
-        replaceSelection({});
+        replaceSelection({}, QStringLiteral("clear"));
 }
 
 void DnaWindow::selectAll() {
@@ -181,13 +183,13 @@ void DnaWindow::changeCase(bool upper) {
                                         : std::tolower(static_cast<unsigned char>(c)));
         return s;
     };
+    const QString step = upper ? QStringLiteral("upper case") : QStringLiteral("lower case");
     const Selection sel = selection();
     if (sel.length == 0) {
-        setText(convert(text()));
+        setText(convert(text()), step);
         return;
     }
-    replaceSelection(convert(selectedText()));
-    setSelection(sel);
+    editor()->replaceRange(sel, convert(selectedText()), step);
 }
 
 void DnaWindow::toUpperCase() { changeCase(true); }

@@ -31,6 +31,7 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
 
     QMenu *edit = addMenu(QStringLiteral("编辑"));
     a.undo = addItem(edit, QStringLiteral("撤销"), [this] { undo(); });
+    addHistoryItems(edit, a);
     edit->addSeparator();
     a.cut = addItem(edit, QStringLiteral("剪切"), [this] { cut(); });
     a.copy = addItem(edit, QStringLiteral("复制"), [this] { copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -40,8 +41,9 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
 
     a.openAlignmentWindow = addBarCommand(QStringLiteral("序列比对"));
 
-    // "打印" and "关于" have no action in the protein window.
+    // "打印" and "关于" have no action in the protein window: both are shown disabled.
     connectCommonToolButtons();
+    toolButton(9)->setEnabled(false);
 
     finishSetup();
 }

@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QUndoStack>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/documents/EditorLayout.h"
@@ -75,8 +77,50 @@ void drawCells(QPainter &p, int x, int y, std::string_view text) {
         p.drawText(x + static_cast<int>(i) * kCellWidth, y + cf.ascent, QString(QLatin1Char(text[i])));
 }
 
+/// One change of the editor's text in its history. The change is already made when the step is
+/// pushed, so the first redo does nothing.
+class TextEditStep : public QUndoCommand {
+public:
+    TextEditStep(SequenceEditor &editor, const QString &name, basepad::TextChange change, bool typed)
+        : QUndoCommand(name), editor_(editor), change_(std::move(change)), typed_(typed) {}
+
+    int id() const override { return typed_ ? kTyped : -1; }
+    bool mergeWith(const QUndoCommand *other) override {
+        // A typed character that continues the run joins the run's step (the history offers no
+        // merge across the saved state).
+        const basepad::TextChange &next = static_cast<const TextEditStep *>(other)->change_;
+        if (!next.extendsTyping || next.pos != change_.pos + change_.inserted.size())
+            return false;
+        change_.inserted += next.inserted;
+        change_.anchorAfter = next.anchorAfter;
+        change_.caretAfter = next.caretAfter;
+        return true;
+    }
+    void undo() override {
+        editor_.buf_.revert(change_);
+        editor_.changed();
+        editor_.scrollToCaret();
+    }
+    void redo() override {
+        if (pushed_) {
+            pushed_ = false;
+            return;
+        }
+        editor_.buf_.reapply(change_);
+        editor_.changed();
+        editor_.scrollToCaret();
+    }
+
+private:
+    static constexpr int kTyped = 1;
+    SequenceEditor &editor_;
+    basepad::TextChange change_;
+    bool typed_;
+    bool pushed_ = true;
+};
+
 SequenceEditor::SequenceEditor(basepad::SequenceBuffer &buffer, QWidget *parent)
-    : QAbstractScrollArea(parent), buf_(buffer) {
+    : QAbstractScrollArea(parent), buf_(buffer), history_(new QUndoStack(this)) {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -92,6 +136,9 @@ SequenceEditor::SequenceEditor(basepad::SequenceBuffer &buffer, QWidget *parent)
     viewport()->setBackgroundRole(QPalette::Base);
     verticalScrollBar()->setSingleStep(1);
     updateScrollRange();
+    autoScroll_ = new QTimer(this);
+    autoScroll_->setInterval(40);
+    connect(autoScroll_, &QTimer::timeout, this, &SequenceEditor::autoScroll);
 }
 
 int SequenceEditor::charsPerRow() const { return charsPerRowFor(viewport()->width()); }
@@ -119,8 +166,13 @@ void SequenceEditor::changed() {
     emit textChanged();
 }
 
-void SequenceEditor::setText(const std::string &text) {
+void SequenceEditor::recordStep(const QString &step, bool typed) {
+    history_->push(new TextEditStep(*this, step, buf_.takeLastChange(), typed));
+}
+
+void SequenceEditor::setText(const std::string &text, const QString &step) {
     buf_.setText(text);
+    recordStep(step);
     verticalScrollBar()->setValue(0);
     changed();
 }
@@ -130,18 +182,19 @@ void SequenceEditor::setSelection(basepad::Selection sel) {
     viewport()->update();
 }
 
-void SequenceEditor::replaceSelection(const std::string &text) {
+void SequenceEditor::replaceSelection(const std::string &text, const QString &step) {
     buf_.replaceSelection(text);
+    recordStep(step);
     changed();
 }
 
-void SequenceEditor::undo() {
-    if (!buf_.canUndo())
-        return;
-    buf_.undo();
+void SequenceEditor::replaceRange(basepad::Selection range, const std::string &text, const QString &step) {
+    buf_.replace(range.start, range.length, text);
+    recordStep(step);
     changed();
-    scrollToCaret();
 }
+
+void SequenceEditor::undo() { history_->undo(); }
 
 void SequenceEditor::copy() {
     if (buf_.selection().length == 0)
@@ -154,7 +207,9 @@ void SequenceEditor::cut() {
     if (buf_.selection().length == 0)
         return;
     copy();
-    deleteSelection();
+    buf_.replaceSelection({});
+    recordStep(QStringLiteral("cut"));
+    changed();
 }
 
 void SequenceEditor::paste() {
@@ -167,6 +222,7 @@ void SequenceEditor::deleteSelection() {
     if (buf_.selection().length == 0)
         return;
     buf_.replaceSelection({});
+    recordStep(QStringLiteral("delete"));
     changed();
 }
 
@@ -317,12 +373,14 @@ void SequenceEditor::keyPressEvent(QKeyEvent *e) {
     case Qt::Key_End: moveCaret(ctrl ? buf_.size() : std::min(caret - caret % cpr + cpr, buf_.size()), shift); return;
     case Qt::Key_Backspace:
         if (buf_.deleteBackward()) {
+            recordStep(QStringLiteral("delete"));
             changed();
             scrollToCaret();
         }
         return;
     case Qt::Key_Delete:
         if (buf_.deleteForward()) {
+            recordStep(QStringLiteral("delete"));
             changed();
             scrollToCaret();
         }
@@ -335,6 +393,7 @@ void SequenceEditor::keyPressEvent(QKeyEvent *e) {
         const char c = qc.unicode() < 128 ? static_cast<char>(qc.unicode()) : '\0';
         if (c != '\0' && acceptsTypedChar && acceptsTypedChar(c)) {
             buf_.replaceSelection(std::string(1, c), true);
+            recordStep(QStringLiteral("typing"), true);
             changed();
             scrollToCaret();
         }
@@ -359,22 +418,46 @@ void SequenceEditor::mousePressEvent(QMouseEvent *e) {
 void SequenceEditor::mouseMoveEvent(QMouseEvent *e) {
     if (!dragging_)
         return;
-    QPoint pt = e->position().toPoint();
-    // Dragging past the top or bottom edge scrolls one row per move.
+    dragPoint_ = e->position().toPoint();
+    // Dragging past the top or bottom edge scrolls one row per move, and on while the pointer stays there.
     QScrollBar *bar = verticalScrollBar();
-    if (pt.y() < 0)
+    const bool outside = dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height();
+    if (dragPoint_.y() < 0)
         bar->setValue(bar->value() - 1);
-    else if (pt.y() >= viewport()->height())
+    else if (dragPoint_.y() >= viewport()->height())
         bar->setValue(bar->value() + 1);
+    if (outside)
+        autoScroll_->start();
+    else
+        autoScroll_->stop();
+    dragTo(dragPoint_);
+}
+
+void SequenceEditor::dragTo(QPoint pt) {
     pt.setY(std::clamp(pt.y(), 0, std::max(0, viewport()->height() - 1)));
     buf_.moveCaret(hitTest(pt), true);
     viewport()->update();
     emit mouseMoved(pt);
 }
 
+void SequenceEditor::autoScroll() {
+    const int y = dragPoint_.y(), height = viewport()->height();
+    if (!dragging_ || (y >= 0 && y < height)) {
+        autoScroll_->stop();
+        return;
+    }
+    // Faster the further the pointer is from the edge: a row per tick, and one more per row of distance.
+    const int distance = y < 0 ? -y : y - height + 1;
+    const int rows = 1 + distance / kCellHeight;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + (y < 0 ? -rows : rows));
+    dragTo(dragPoint_);
+}
+
 void SequenceEditor::mouseReleaseEvent(QMouseEvent *e) {
     const bool wasDragging = dragging_;
     dragging_ = false;
+    autoScroll_->stop();
     if (wasDragging || e->button() == Qt::LeftButton)
         emit mouseReleased(e->position().toPoint());
 }
@@ -384,7 +467,7 @@ void SequenceEditor::mouseDoubleClickEvent(QMouseEvent *e) { mousePressEvent(e);
 void SequenceEditor::contextMenuEvent(QContextMenuEvent *e) {
     QMenu menu(this);
     const bool hasSel = buf_.selection().length > 0;
-    menu.addAction(QStringLiteral("撤销"), this, &SequenceEditor::undo)->setEnabled(buf_.canUndo());
+    menu.addAction(QStringLiteral("撤销"), this, &SequenceEditor::undo)->setEnabled(history_->canUndo());
     menu.addSeparator();
     menu.addAction(QStringLiteral("剪切"), this, &SequenceEditor::cut)->setEnabled(hasSel);
     menu.addAction(QStringLiteral("复制"), this, &SequenceEditor::copy)->setEnabled(hasSel);

@@ -9,6 +9,8 @@
 
 class QMenu;
 class QPainter;
+class QUndoStack;
+class QTimer;
 
 namespace basepad::ui {
 
@@ -26,13 +28,18 @@ public:
     explicit SequenceEditor(basepad::SequenceBuffer &buffer, QWidget *parent = nullptr);
 
     const std::string &text() const { return buf_.text(); }
-    /// Replaces the whole text as one undoable change.
-    void setText(const std::string &text);
+    /// Replaces the whole text as one step of the history, named step.
+    void setText(const std::string &text, const QString &step = QStringLiteral("replace text"));
     basepad::Selection selection() const { return buf_.selection(); }
     void setSelection(basepad::Selection sel);
     std::string selectedText() const { return buf_.selectedText(); }
-    void replaceSelection(const std::string &text);
+    void replaceSelection(const std::string &text, const QString &step = QStringLiteral("replace selection"));
+    /// Replaces range by text as one step; the new text is left selected.
+    void replaceRange(basepad::Selection range, const std::string &text, const QString &step);
 
+    /// Every change of the text, one named step each; typed runs make one step.
+    QUndoStack *history() const { return history_; }
+    /// One step back in the history (the one-level undo of old is its first step).
     void undo();
     void cut();
     void copy();
@@ -92,9 +99,19 @@ private:
     void moveCaret(std::size_t pos, bool extend);
     void changed();
     bool handleShortcut(QKeyEvent *e, bool perform);
+    /// Makes the change the buffer has just made a step of the history.
+    void recordStep(const QString &step, bool typed = false);
+
+    friend class TextEditStep;
+    void dragTo(QPoint pt);
+    void autoScroll();
 
     basepad::SequenceBuffer &buf_;
+    QUndoStack *history_ = nullptr;
     bool dragging_ = false;
+    /// While a drag holds the pointer above or below the text, the view keeps scrolling.
+    QTimer *autoScroll_ = nullptr;
+    QPoint dragPoint_; ///< where the dragging pointer last was, in viewport pixels
 };
 
 } // namespace basepad::ui

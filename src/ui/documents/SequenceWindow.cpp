@@ -9,10 +9,12 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "ui/common/ChildWindows.h"
+#include "ui/common/HistoryActions.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/GutterView.h"
 #include "ui/documents/RulerView.h"
@@ -50,13 +52,20 @@ const KindTexts &textsFor(SeqKind kind) { return kind == SeqKind::Dna ? kDnaText
 
 QString fromBytes(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+/// Widens a number label, where its font needs it, to hold a seven-digit position (a 9,999,999-base
+/// text); the given width is kept as the least.
+void fitSevenDigits(QLabel *l, int width) {
+    const int digits = l->fontMetrics().horizontalAdvance(QStringLiteral("9999999"));
+    l->setFixedWidth(std::max(width, digits + 2 * l->frameWidth() + 2 * l->margin() + 6));
+}
+
 QLabel *fixedLabel(QWidget *parent, const QString &name, int width) {
     auto *l = new QLabel(QStringLiteral("0"), parent);
     l->setObjectName(name);
-    l->setFixedWidth(width);
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
+    fitSevenDigits(l, width);
     return l;
 }
 
@@ -115,6 +124,7 @@ void SequenceWindow::buildLayout() {
     row->addWidget(lengthCaption);
     lengthLabel_ = fixedLabel(panel, QStringLiteral("LengthLabel"), 73);
     lengthLabel_->setFont(bold);
+    fitSevenDigits(lengthLabel_, 73);
     lengthLabel_->setStyleSheet(QStringLiteral("color: red;"));
     row->addWidget(lengthLabel_);
     row->addWidget(new QLabel(QString::fromUtf8(texts.lengthUnit), panel));
@@ -192,12 +202,23 @@ void SequenceWindow::connectCommonToolButtons() {
     connect(toolButton(6), &QToolButton::clicked, this, [this] { cut(); });
     connect(toolButton(7), &QToolButton::clicked, this, [this] { copy(); });
     connect(toolButton(8), &QToolButton::clicked, this, [this] { paste(); });
+    // "打印" has no command of its own; disabled, it does not pose as one.
+    toolButton(3)->setEnabled(false);
 }
 
 QMenu *SequenceWindow::addMenu(const QString &title) {
     auto *menu = new QMenu(title, this);
     menuBarActions_.append(menu->menuAction());
     return menu;
+}
+
+void SequenceWindow::addHistoryItems(QMenu *menu, SequenceWindowActions &actions) {
+    const HistoryActions history = addHistoryActions(*editor_->history(), *this, *menu);
+    actions.undoStep = history.undo;
+    actions.redoStep = history.redo;
+    // Connected after the history's own handler: runs once the step is made.
+    for (QAction *a : {history.undo, history.redo})
+        connect(a, &QAction::triggered, this, &SequenceWindow::afterHistoryStep);
 }
 
 QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption) {
@@ -228,7 +249,7 @@ QAction *SequenceWindow::addBarCommand(const QString &caption) {
 
 const std::string &SequenceWindow::text() const { return editor_->text(); }
 
-void SequenceWindow::setText(const std::string &text) { editor_->setText(text); }
+void SequenceWindow::setText(const std::string &text, const QString &step) { editor_->setText(text, step); }
 
 void SequenceWindow::setFilteredText(const std::string &text) {
     editor_->setText(filterToAlphabet(doc_.kind, text.empty() ? editor_->text() : text));
@@ -245,7 +266,9 @@ std::string SequenceWindow::selectionOrAll() const {
     return selected.empty() ? text() : selected;
 }
 
-void SequenceWindow::replaceSelection(const std::string &text) { editor_->replaceSelection(text); }
+void SequenceWindow::replaceSelection(const std::string &text, const QString &step) {
+    editor_->replaceSelection(text, step);
+}
 
 void SequenceWindow::scrollToCaret() { editor_->scrollToCaret(); }
 
@@ -303,7 +326,11 @@ void SequenceWindow::setFileName(const QString &name) {
     setWindowTitle(fromBytes(doc_.title()));
 }
 
-void SequenceWindow::setModified(bool modified) { doc_.modified = modified; }
+void SequenceWindow::setModified(bool modified) {
+    doc_.modified = modified;
+    if (!modified)
+        editor_->history()->setClean();
+}
 
 bool SequenceWindow::readFile(const QString &path, std::size_t record) {
     std::vector<SequenceRecord> records;
@@ -324,7 +351,7 @@ bool SequenceWindow::readFile(const QString &path, std::size_t record) {
     SequenceRecord &r = records[record];
     setFileName(path);
     setHeader(fromBytes(r.header));
-    editor_->setText(r.sequence); // already filtered by the reader
+    editor_->setText(r.sequence, QStringLiteral("open file")); // already filtered by the reader
     editor_->setFocus();
     setModified(false);
     recordNames_.clear();
@@ -418,7 +445,16 @@ void SequenceWindow::exitProgram() {
 void SequenceWindow::printSetup() { dialogs().printerSetup(this); }
 
 void SequenceWindow::undo() {
+    // "撤销" is the editor's own undo, now the first step of the history: a text change like any
+    // other, so the window is modified after it, as it always was.
     editor_->undo();
+    updateGutter();
+    lengthLabel_->setText(QString::number(text().size()));
+}
+
+void SequenceWindow::afterHistoryStep() {
+    // Every text change sets the flag; walking the history back to the saved text clears it.
+    setModified(!editor_->history()->isClean());
     updateGutter();
     lengthLabel_->setText(QString::number(text().size()));
 }
@@ -439,7 +475,7 @@ void SequenceWindow::pasteText(const std::string &clip) {
     std::string joined;
     joined.reserve(t.size() + clip.size());
     joined.append(t, 0, sel.start).append(clip).append(t, sel.start + sel.length);
-    editor_->setText(filterToAlphabet(doc_.kind, joined));
+    editor_->setText(filterToAlphabet(doc_.kind, joined), QStringLiteral("paste"));
 }
 
 } // namespace basepad::ui

@@ -31,6 +31,8 @@ struct SequenceWindowActions {
     QAction *newWindow = nullptr, *open = nullptr, *close = nullptr, *save = nullptr, *saveAs = nullptr;
     QAction *print = nullptr, *printSetup = nullptr, *exit = nullptr;
     QAction *undo = nullptr, *cut = nullptr, *copy = nullptr, *paste = nullptr;
+    /// The history entries that name their step ("Undo paste", "Redo typing").
+    QAction *undoStep = nullptr, *redoStep = nullptr;
     QAction *openAlignmentWindow = nullptr;
     QAction *otherRecords = nullptr; ///< enabled while the window's file holds more than one record
 };
@@ -46,8 +48,9 @@ public:
     /// The frame that created the window; nullptr for a window on its own.
     WindowHost *host() const { return host_; }
     const std::string &text() const;
-    /// Replaces the text as a change (modified set, gutter and length refreshed), unfiltered.
-    void setText(const std::string &text);
+    /// Replaces the text as a change (modified set, gutter and length refreshed), unfiltered;
+    /// step names it in the history.
+    void setText(const std::string &text, const QString &step = QStringLiteral("replace text"));
     /// Filters text to the window's alphabet and makes it the text; empty => filter the own text.
     void setFilteredText(const std::string &text);
     basepad::Selection selection() const;
@@ -55,7 +58,7 @@ public:
     std::string selectedText() const;
     /// What the tools work on: the selected text, or the whole text when nothing is selected.
     std::string selectionOrAll() const;
-    void replaceSelection(const std::string &text);
+    void replaceSelection(const std::string &text, const QString &step = QStringLiteral("replace selection"));
     void updateSelectionLabels();
     void updateGutter();
     void updateRuler();
@@ -68,6 +71,7 @@ public:
     QString fileName() const { return QString::fromStdString(doc_.fileName); }
     void setFileName(const QString &name);
     bool isModified() const { return doc_.modified; }
+    /// Clearing the flag also marks the history's saved state.
     void setModified(bool modified);
 
     /// The window's menu items (each kind returns its own, larger set).
@@ -117,6 +121,9 @@ protected:
     void connectCommonToolButtons();
 
     QMenu *addMenu(const QString &title);
+    /// Puts the named undo and redo entries into menu and into actions: one step back or forward,
+    /// leaving the window modified unless that is the saved state.
+    void addHistoryItems(QMenu *menu, SequenceWindowActions &actions);
     /// A menu item that is disabled until the command wiring connects it.
     QAction *addItem(QMenu *menu, const QString &caption);
     /// A menu item connected to slot of this window.
@@ -139,6 +146,7 @@ protected:
 private:
     void onTextChanged();
     void onViewChanged();
+    void afterHistoryStep();
 
     basepad::SequenceDocument doc_;
     WindowHost *host_;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/common/ChildWindows.h"
 #include "ui/common/UserDialogs.h"
 #include "core/primers/PrimerEvaluation.h"
 
@@ -63,6 +64,9 @@ PrimerEvaluationWindow::PrimerEvaluationWindow(QWidget *owner) : QWidget(owner, 
     layout->addLayout(grid);
     layout->addLayout(buttons);
     resize(439, 267);
+    // Over the window that asked, below the frame's menu bar, not at the corner of the screen.
+    if (owner)
+        placeOver(*this, *owner);
 }
 
 void PrimerEvaluationWindow::pastePrimer() { primerEdit->paste(); }

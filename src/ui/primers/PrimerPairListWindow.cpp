@@ -88,21 +88,28 @@ PrimerPairListWindow::PrimerPairListWindow(std::vector<PrimerRow> forward, std::
     const int widths[] = {450, 250, 30, 67};
     for (int i = 0; i < 4; ++i)
         pairHeader->resizeSection(i, widths[i]);
+    // One line of captions: a header left to the layout would take a share of the height from the rows.
+    pairHeader->setFixedHeight(pairHeader->sizeHint().height());
 
     pairList = new QListWidget(this);
     pairList->setFont(QFont(QStringLiteral("MS Sans Serif")));
     pairList->setItemDelegate(new PairRowDelegate(this));
     pairList->setUniformItemSizes(true);
+    // The rows are drawn for the window's width; a horizontal bar would only take height from them.
+    pairList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pairList->setFrameShape(QFrame::NoFrame);
     for (std::size_t k = 0; k < pairs_.size(); ++k)
         pairList->addItem(QString());
 
     closeButton = new QPushButton(QStringLiteral("关闭"), this);
     connect(closeButton, &QPushButton::clicked, this, [this] { basepad::ui::closeChildWindow(this); });
     auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 6, 0);
     bottom->addStretch();
     bottom->addWidget(closeButton);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
+    layout->setSpacing(2);
     layout->addWidget(pairHeader);
     layout->addWidget(pairList, 1);
     layout->addLayout(bottom);

@@ -83,32 +83,52 @@ void CutSitesView::setCircular(bool circular) { circularBox->setChecked(circular
 
 bool CutSitesView::isCircular() const { return circularBox->isChecked(); }
 
-void CutSitesView::search() {
+void CutSitesView::search() { showFound(find(text_, isCircular())); }
+
+CutSitesFound CutSitesView::find(std::string text, bool circular) {
+    CutSitesFound found;
+    found.text = std::move(text);
+    found.circular = circular;
     std::vector<std::size_t> all(kEnzymeCount);
     std::iota(all.begin(), all.end(), std::size_t{0});
-    cuts_ = findCutSites(text_, isCircular(), all);
+    found.cuts = findCutSites(found.text, circular, all);
+    const auto &table = enzymeTable();
+    QStringList unique, none;
+    for (const auto &e : found.cuts) {
+        const Enzyme &enzyme = table[e.enzyme];
+        for (const auto &site : e.sites)
+            found.rows.push_back(std::make_unique<QTreeWidgetItem>(QStringList{
+                basepad::ui::text(enzyme.name), basepad::ui::text(enzyme.site), QString(QLatin1Char(site.strand)),
+                QString::number(site.position), site.cut ? QString::number(*site.cut) : QStringLiteral("-")}));
+        if (e.sites.empty())
+            none << basepad::ui::text(enzyme.name);
+        else if (e.sites.size() == 1)
+            unique << basepad::ui::text(enzyme.name);
+    }
+    found.summary = QStringLiteral("单切酶 (%1): %2\n\n不切酶 (%3): %4")
+                        .arg(unique.size())
+                        .arg(unique.join(QStringLiteral(", ")))
+                        .arg(none.size())
+                        .arg(none.join(QStringLiteral(", ")));
+    return found;
+}
+
+void CutSitesView::showFound(CutSitesFound found) {
+    text_ = std::move(found.text);
+    cuts_ = std::move(found.cuts);
+    {
+        const QSignalBlocker quiet(circularBox); // already searched that way
+        circularBox->setChecked(found.circular);
+    }
     const auto &table = enzymeTable();
 
     siteList->clear();
     QList<QTreeWidgetItem *> rows;
-    QStringList unique, none;
-    for (const auto &e : cuts_) {
-        const Enzyme &enzyme = table[e.enzyme];
-        for (const auto &site : e.sites)
-            rows.append(new QTreeWidgetItem(QStringList{
-                text(enzyme.name), text(enzyme.site), QString(QLatin1Char(site.strand)), QString::number(site.position),
-                site.cut ? QString::number(*site.cut) : QStringLiteral("-")}));
-        if (e.sites.empty())
-            none << text(enzyme.name);
-        else if (e.sites.size() == 1)
-            unique << text(enzyme.name);
-    }
+    rows.reserve(static_cast<qsizetype>(found.rows.size()));
+    for (auto &row : found.rows)
+        rows.append(row.release());
     siteList->addTopLevelItems(rows);
-    summary->setPlainText(QStringLiteral("单切酶 (%1): %2\n\n不切酶 (%3): %4")
-                              .arg(unique.size())
-                              .arg(unique.join(QStringLiteral(", ")))
-                              .arg(none.size())
-                              .arg(none.join(QStringLiteral(", "))));
+    summary->setPlainText(found.summary);
 
     // The digest list keeps the ticks of enzymes that still cut.
     QStringList ticked;
@@ -120,7 +140,7 @@ void CutSitesView::search() {
     for (const auto &e : cuts_) {
         if (e.cuts.empty())
             continue;
-        auto *item = new QListWidgetItem(text(table[e.enzyme].name), digestEnzymes);
+        auto *item = new QListWidgetItem(basepad::ui::text(table[e.enzyme].name), digestEnzymes);
         item->setData(Qt::UserRole, static_cast<int>(e.enzyme));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(ticked.contains(item->text()) ? Qt::Checked : Qt::Unchecked);

@@ -1,5 +1,7 @@
 #pragma once
+#include <QString>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +11,19 @@ class QCheckBox;
 class QListWidget;
 class QPlainTextEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace basepad::ui {
+
+/// What a search of the cut-sites view finds, made without touching a widget so that a worker
+/// thread can make it; the view takes the rows when it shows them.
+struct CutSitesFound {
+    std::string text;
+    bool circular = false;
+    std::vector<basepad::EnzymeCuts> cuts;
+    std::vector<std::unique_ptr<QTreeWidgetItem>> rows;
+    QString summary;
+};
 
 /// The map window's second view: every site of the built-in enzymes on both strands with its cut
 /// position, the unique cutters and the non-cutters, and the fragments of a digest with the
@@ -22,6 +35,10 @@ public:
 
     /// Searches text (either case) with every enzyme and fills the view.
     void setSequence(const std::string &text);
+    /// The search of setSequence without the view: safe on any thread.
+    static CutSitesFound find(std::string text, bool circular);
+    /// Fills the view with what find found, as setSequence would have.
+    void showFound(CutSitesFound found);
     void setCircular(bool circular);
     bool isCircular() const;
 

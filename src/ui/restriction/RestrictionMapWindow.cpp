@@ -1,6 +1,8 @@
 #include "ui/restriction/RestrictionMapWindow.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -11,7 +13,12 @@
 #include <QMenuBar>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QtConcurrent/QtConcurrentRun>
+#include <optional>
+#include <utility>
 #include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
@@ -53,7 +60,41 @@ QFont mapFont() {
 
 std::string joinedForEditor(const std::vector<std::string> &lines) { return joinMapLines(lines, "\n"); }
 
+// A document filled while detached from the view and then swapped in is laid out about a quarter
+// faster than setPlainText on the shown one (a 1 Mb map holds 100,001 lines). Each line's layout
+// object is made here too, so that the editor taking the document only resets them: with a
+// worker thread making the document, that keeps the interface thread's share short.
+QTextDocument *mapDocument(const std::vector<std::string> &lines, const QFont &font) {
+    auto *doc = new QTextDocument;
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+    doc->setDefaultFont(font);
+    doc->setUndoRedoEnabled(false); // the map is rebuilt whole; an undo stack of megabytes helps no one
+    doc->setPlainText(QString::fromUtf8(joinedForEditor(lines)));
+    for (QTextBlock line = doc->firstBlock(); line.isValid(); line = line.next())
+        line.layout();
+    doc->setModified(false);
+    return doc;
+}
+
 } // namespace
+
+/// A search or map command on a worker thread: its own copy of the model in, the redrawn model,
+/// the cut sites and the map document out.
+struct RestrictionMapWindow::Work {
+    basepad::RestrictionMap model;
+    std::optional<CutSitesFound> sites;
+    QTextDocument *doc = nullptr; ///< handed to the interface thread once made
+    std::function<void()> after;
+
+    Work() = default;
+    Work(const Work &) = delete;
+    Work &operator=(const Work &) = delete;
+    // A document never shown (its window closed meanwhile) goes on the thread that now owns it.
+    ~Work() {
+        if (doc)
+            doc->deleteLater();
+    }
+};
 
 RestrictionMapWindow::RestrictionMapWindow(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -133,10 +174,22 @@ RestrictionMapWindow::RestrictionMapWindow(QWidget *parent) : QWidget(parent) {
     tabs->addTab(splitter, QStringLiteral("酶切图谱"));
     cutSites = new CutSitesView(this);
     tabs->addTab(cutSites, QStringLiteral("双链酶切位点"));
+    progress = new QProgressBar(tabs);
+    progress->setObjectName(QStringLiteral("mapProgress"));
+    progress->setRange(0, 0); // the work reports no fraction done, only that it goes on
+    progress->setMaximumWidth(160);
+    progress->hide();
+    tabs->setCornerWidget(progress, Qt::TopRightCorner);
     layout->addWidget(tabs);
 
     fillList();
     showMap();
+}
+
+RestrictionMapWindow::~RestrictionMapWindow() {
+    // Work still running goes on alone and is dropped; the cursor it set does not outlive the window.
+    if (work_)
+        QApplication::restoreOverrideCursor();
 }
 
 bool RestrictionMapWindow::eventFilter(QObject *watched, QEvent *event) {
@@ -150,10 +203,7 @@ bool RestrictionMapWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void RestrictionMapWindow::siteSearch(const std::string &text) {
-    model_.siteSearch(text);
-    cutSites->setSequence(text);
-    fillList();
-    showMap();
+    redraw([text](basepad::RestrictionMap &m) { m.siteSearch(text); }, false, &text);
 }
 
 void RestrictionMapWindow::fillList() {
@@ -168,15 +218,10 @@ void RestrictionMapWindow::fillList() {
     enzymeList->addTopLevelItems(items);
 }
 
-void RestrictionMapWindow::showMap() {
-    // A document filled while detached from the view and then swapped in is laid out about a
-    // quarter faster than setPlainText on the shown one (a 1 Mb map holds 100,001 lines).
-    auto *doc = new QTextDocument(mapText);
-    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-    doc->setDefaultFont(mapText->font());
-    doc->setUndoRedoEnabled(false); // the map is rebuilt whole; an undo stack of megabytes helps no one
-    doc->setPlainText(QString::fromUtf8(joinedForEditor(model_.lines())));
-    doc->setModified(false);
+void RestrictionMapWindow::showMap() { installMap(mapDocument(model_.lines(), mapText->font())); }
+
+void RestrictionMapWindow::installMap(QTextDocument *doc) {
+    doc->setParent(mapText);
     // The editor's first document belongs to the editor and goes with setDocument; later ones are ours.
     QTextDocument *old = mapText->document();
     const bool ours = old && old->parent() == mapText;
@@ -199,11 +244,75 @@ void RestrictionMapWindow::takeUserEdits() {
         model_.setLines(mapLines());
 }
 
-void RestrictionMapWindow::redraw(const std::function<void()> &draw) {
-    mapText->hide();
-    draw();
-    showMap();
+void RestrictionMapWindow::redraw(Draw draw, bool hideMap, const std::string *sitesOf, std::function<void()> after) {
+    if (work_)
+        return; // one piece of work at a time; the commands are disabled meanwhile
+    const std::size_t length = sitesOf ? sitesOf->size() : model_.sequence().size();
+    if (hideMap)
+        mapText->hide();
+    if (length < backgroundFromBases) {
+        draw(model_);
+        if (sitesOf) {
+            cutSites->setSequence(*sitesOf);
+            fillList();
+        }
+        showMap();
+        mapText->show();
+        if (after)
+            after();
+        return;
+    }
+    auto work = std::make_shared<Work>();
+    work->model = model_;
+    work->after = std::move(after);
+    std::optional<std::string> sites;
+    if (sitesOf)
+        sites = *sitesOf;
+    work_ = work;
+    setBusy(true);
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        finishWork();
+    });
+    watcher->setFuture(QtConcurrent::run([work, draw = std::move(draw), sites = std::move(sites),
+                                          circular = cutSites->isCircular(), font = mapText->font(),
+                                          ui = thread()] {
+        draw(work->model);
+        if (sites)
+            work->sites = CutSitesView::find(*sites, circular);
+        work->doc = mapDocument(work->model.lines(), font);
+        work->doc->moveToThread(ui);
+    }));
+}
+
+void RestrictionMapWindow::finishWork() {
+    const std::shared_ptr<Work> work = std::exchange(work_, nullptr);
+    if (!work)
+        return;
+    model_ = std::move(work->model);
+    if (work->sites) {
+        cutSites->showFound(std::move(*work->sites));
+        fillList();
+    }
+    installMap(std::exchange(work->doc, nullptr));
     mapText->show();
+    setBusy(false);
+    if (work->after)
+        work->after();
+    emit workFinished();
+}
+
+void RestrictionMapWindow::setBusy(bool busy) {
+    progress->setVisible(busy);
+    for (QAction *a : {actions_.sortEnzymeList, actions_.unsortEnzymeList, actions_.mapAllSites,
+                       actions_.mapSingleSites, actions_.mapSelectedSites, actions_.addTranslation})
+        a->setEnabled(!busy);
+    // The busy cursor of work that leaves the program usable, as the long primer search shows it.
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void RestrictionMapWindow::saveAs() {
@@ -243,6 +352,8 @@ void RestrictionMapWindow::unsortEnzymeList() {
 }
 
 void RestrictionMapWindow::sortByColumn(int column) {
+    if (work_)
+        return; // the rows are being searched
     if (column == 0)
         unsortEnzymeList();
     else if (column == 2)
@@ -250,11 +361,11 @@ void RestrictionMapWindow::sortByColumn(int column) {
 }
 
 void RestrictionMapWindow::mapAllSites() {
-    redraw([this] { model_.mapAllSites(); });
+    redraw([](basepad::RestrictionMap &m) { m.mapAllSites(); }, true);
 }
 
 void RestrictionMapWindow::mapSingleSites() {
-    redraw([this] { model_.mapSingleSites(); });
+    redraw([](basepad::RestrictionMap &m) { m.mapSingleSites(); }, true);
 }
 
 void RestrictionMapWindow::mapSelectedSites() {
@@ -265,7 +376,7 @@ void RestrictionMapWindow::mapSelectedSites() {
             selected[static_cast<std::size_t>(i)] = any = true;
     if (!any)
         return; // nothing selected: mode, map and view stay as they were
-    redraw([this, &selected] { model_.mapSelectedSites(selected); });
+    redraw([selected](basepad::RestrictionMap &m) { m.mapSelectedSites(selected); }, true);
 }
 
 void RestrictionMapWindow::askTranslation() {
@@ -286,12 +397,15 @@ bool RestrictionMapWindow::addTranslation(const QString &start, const QString &e
                     Buttons::Ok, Icon::Error);
         return false;
     }
+    if (work_)
+        return false;
     const int vertical = mapText->verticalScrollBar()->value();
     const int horizontal = mapText->horizontalScrollBar()->value();
     takeUserEdits();
-    model_.addTranslation(*s, *e);
-    showMap();
-    mapText->verticalScrollBar()->setValue(vertical);
-    mapText->horizontalScrollBar()->setValue(horizontal);
+    redraw([start = *s, end = *e](basepad::RestrictionMap &m) { m.addTranslation(start, end); }, false, nullptr,
+           [this, vertical, horizontal] {
+               mapText->verticalScrollBar()->setValue(vertical);
+               mapText->horizontalScrollBar()->setValue(horizontal);
+           });
     return true;
 }

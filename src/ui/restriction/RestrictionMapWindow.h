@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <functional>
+#include <memory>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 class QAction;
 class QMenuBar;
 class QPlainTextEdit;
+class QProgressBar;
+class QTextDocument;
 class QSplitter;
 class QTabWidget;
 class QTreeWidget;
@@ -31,9 +34,17 @@ class RestrictionMapWindow : public QWidget {
     Q_OBJECT
 public:
     explicit RestrictionMapWindow(QWidget *parent = nullptr);
+    ~RestrictionMapWindow() override;
 
-    /// Stores the upper-cased text, fills the list and lays out the bare map.
+    /// Stores the upper-cased text, fills the list and lays out the bare map. From
+    /// backgroundFromBases bases on, the work runs on a worker thread (see isBusy).
     void siteSearch(const std::string &text);
+
+    /// Sequences of at least this many bases are searched and mapped off the interface thread,
+    /// under a busy cursor and a progress bar; shorter ones take moments and are done at once.
+    std::size_t backgroundFromBases = 100000;
+    /// A search or map command is running on a worker thread; the map commands wait for it.
+    bool isBusy() const { return work_ != nullptr; }
 
     const basepad::RestrictionMap &model() const { return model_; }
     /// The map text as shown, including translations and the user's typing.
@@ -42,6 +53,7 @@ public:
     /// entry shows the invalid-integer message and adds nothing. False when nothing was added.
     bool addTranslation(const QString &start, const QString &end);
 
+    QProgressBar *progress = nullptr; ///< shown while the window is busy
     QTreeWidget *enzymeList = nullptr;
     QPlainTextEdit *mapText = nullptr;
     QSplitter *splitter = nullptr;
@@ -51,6 +63,10 @@ public:
     const RestrictionMapActions &actions() const { return actions_; }
     /// The window's menus ("文件", "绘制图谱") for a frame that merges them.
     const QList<QAction *> &menuBarActions() const { return menuBarActions_; }
+
+signals:
+    /// Work begun on a worker thread has been shown.
+    void workFinished();
 
 public slots:
     void saveAs();
@@ -68,15 +84,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Work;
+    using Draw = std::function<void(basepad::RestrictionMap &)>;
+
     void fillList();
     void showMap();
+    void installMap(QTextDocument *doc);
     void takeUserEdits();
-    void redraw(const std::function<void()> &draw);
+    /// Applies draw to the model and shows the result (and, given sitesOf, searches the cut-sites
+    /// view on it); on a worker thread when the sequence is long. after runs once it is shown.
+    void redraw(Draw draw, bool hideMap, const std::string *sitesOf = nullptr, std::function<void()> after = {});
+    void finishWork();
+    void setBusy(bool busy);
 
     basepad::RestrictionMap model_;
     QMenuBar *menuBar_ = nullptr;
     RestrictionMapActions actions_;
     QList<QAction *> menuBarActions_;
+    std::shared_ptr<Work> work_;
 };
 
 } // namespace basepad::ui

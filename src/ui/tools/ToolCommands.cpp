@@ -91,7 +91,7 @@ void applyVectorRemoval(DnaWindow &w, bool ok, const std::string &left, const st
     sites.confirm(ok, left, right);
     const std::string cut = basepad::removeVector(w.text(), sites.left, sites.right);
     if (cut != w.text())
-        w.setText(cut);
+        w.setText(cut, QStringLiteral("remove vector"));
 }
 
 void translateInSixFrames(DnaWindow &w, int table) {

@@ -125,3 +125,75 @@ TEST(SequenceBuffer, SetTextIsUndoableAndCaretGoesToStart) {
     EXPECT_EQ(b.text(), "acgtgg");
     EXPECT_EQ(b.selectedText(), "gg");
 }
+
+TEST(SequenceBuffer, EachEditRevertsAndReappliesWithItsSelections) {
+    struct Case {
+        const char *name;
+        Selection sel;
+        int op; // 0 replaceSelection("TT"), 1 deleteForward, 2 deleteBackward, 3 setText, 4 replace
+        const char *after;
+    };
+    const Case cases[] = {
+        {"insert at caret", {2, 0}, 0, "acTTgt"},
+        {"replace selection", {1, 2}, 0, "aTTt"},
+        {"delete after caret", {1, 0}, 1, "agt"},
+        {"backspace removes selection", {1, 2}, 2, "at"},
+        {"whole text", {3, 1}, 3, "acTTTgt"},
+        {"replace a range", {0, 4}, 4, "aGt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SequenceBuffer b = bufferWith("acgt");
+        b.setSelection(c.sel);
+        switch (c.op) {
+        case 0: b.replaceSelection("TT"); break;
+        case 1: b.deleteForward(); break;
+        case 2: b.deleteBackward(); break;
+        case 3: b.setText("acTTTgt"); break;
+        default: b.replace(1, 2, "G"); break;
+        }
+        ASSERT_EQ(b.text(), c.after);
+        const Selection afterSel = b.selection();
+        const basepad::TextChange change = b.takeLastChange();
+        b.revert(change);
+        EXPECT_EQ(b.text(), "acgt");
+        EXPECT_EQ(b.selection().start, c.sel.start);
+        EXPECT_EQ(b.selection().length, c.sel.length);
+        b.reapply(change);
+        EXPECT_EQ(b.text(), c.after);
+        EXPECT_EQ(b.selection().start, afterSel.start);
+        EXPECT_EQ(b.selection().length, afterSel.length);
+    }
+}
+
+TEST(SequenceBuffer, WholeTextChangeKeepsOnlyTheDifferingMiddle) {
+    SequenceBuffer b = bufferWith("aaaacgtaaaa");
+    b.setText("aaaaTaaaa");
+    const basepad::TextChange change = b.takeLastChange();
+    EXPECT_EQ(change.pos, 4u);
+    EXPECT_EQ(change.removed, "cgt");
+    EXPECT_EQ(change.inserted, "T");
+    // Repeated letters at the seam: the ends may not overlap.
+    b = bufferWith("aa");
+    b.setText("aaa");
+    const basepad::TextChange grown = b.takeLastChange();
+    EXPECT_EQ(grown.removed, "");
+    EXPECT_EQ(grown.inserted, "a");
+    b.revert(grown);
+    EXPECT_EQ(b.text(), "aa");
+}
+
+TEST(SequenceBuffer, TypedCharacterSaysWhetherItContinuesTheRun) {
+    SequenceBuffer b = bufferWith("aa");
+    b.moveCaret(1, false);
+    b.replaceSelection("g", true);
+    EXPECT_FALSE(b.takeLastChange().extendsTyping);
+    b.replaceSelection("c", true);
+    const basepad::TextChange next = b.takeLastChange();
+    EXPECT_TRUE(next.extendsTyping);
+    EXPECT_EQ(next.pos, 2u); // the character alone, not the run
+    EXPECT_EQ(next.inserted, "c");
+    b.revert(next); // a history step ends the run
+    b.replaceSelection("t", true);
+    EXPECT_FALSE(b.takeLastChange().extendsTyping);
+}
