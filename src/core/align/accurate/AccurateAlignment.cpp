@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <limits>
 #include <thread>
 
@@ -215,6 +216,10 @@ RunStatus runAccurateAlignment(Engine &engine, const AccurateSettings &settings)
     engine.showStatus("Accurate alignment");
     if (n < 1)
         return RunStatus::empty;
+    if (n > std::numeric_limits<std::uint16_t>::max()) { // the library numbers sequences in 16 bits
+        engine.showError("Too many sequences for the accurate mode");
+        return RunStatus::stopped;
+    }
     if (static_cast<int>(engine.result.outputOrder.size()) < n + 1)
         engine.result.outputOrder.resize(static_cast<std::size_t>(n) + 1, 0);
 
@@ -235,7 +240,7 @@ RunStatus runAccurateAlignment(Engine &engine, const AccurateSettings &settings)
         for (int k = 0; k < static_cast<int>(seqs[0].size()); ++k)
             rows[0].push_back(k);
     } else {
-        engine.showStatus("Accurate: aligning %d pairs", n * (n - 1) / 2);
+        engine.showStatus("Accurate: aligning %ld pairs", static_cast<long>(n) * (n - 1) / 2);
         std::vector<PairEvidence> evidence = gatherEvidence(engine, seqs, settings);
 
         std::vector<std::vector<double>> dist(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));

@@ -31,10 +31,12 @@ struct AccurateSettings {
 };
 
 /// Aligns the engine's held sequences in the accurate mode: their rows, result.outputOrder and
-/// result.distances (percent identities of the pairwise alignments) hold the result, as after
-/// runAlignment. Gaps already in the sequences are ignored. Status lines name the stages.
-/// Errors: empty with no sequence. Complexity: n^2 / 2 pairwise alignments of O(L^2), O(n^3 L) for the
-/// profile steps, the refinement bounded by a multiple of that; memory O(n^2 L) for the library.
+/// result.distances (each pair's similarity in percent: its expected matched residues per residue of
+/// the shorter sequence) hold the result, as after runAlignment. Gaps already in the sequences are
+/// ignored. Status lines name the stages.
+/// Errors: empty with no sequence; stopped with more than 65535 ("Too many sequences for the accurate
+/// mode"). Complexity: n^2 / 2 pair-model passes of O(L^2), O(n^3 L) for the profile steps, the
+/// refinement bounded by a multiple of that; memory O(n^2 L) for the library.
 RunStatus runAccurateAlignment(Engine &engine, const AccurateSettings &settings = {});
 
 /// The guide tree of the accurate mode: average-linkage joining of the distances d (n x n, 0-based).
