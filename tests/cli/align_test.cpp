@@ -117,6 +117,31 @@ basepad::AlignedRows rowsOfAlignedFile(const std::string &bytes) {
 
 } // namespace
 
+TEST(CliAlign, AccurateMode) {
+    const AlignRun standard = align({"--mode", "standard", fx("globins.fa")});
+    EXPECT_EQ(standard.status, 0);
+    EXPECT_EQ(standard.out, slurp(fx("globins.aln")));
+
+    // The accurate mode writes the same records, residues in order, in the same format, with its own
+    // status lines.
+    auto residuesByName = [](const basepad::AlignedRows &rows) {
+        std::map<std::string, std::string> out;
+        for (std::size_t k = 0; k < rows.names.size(); ++k) {
+            std::string text = rows.texts[k];
+            std::erase_if(text, [](char c) { return c == '-' || c == ' '; });
+            out[rows.names[k]] = text;
+        }
+        return out;
+    };
+    const AlignRun accurate = align({"--mode", "accurate", fx("globins.fa")});
+    EXPECT_EQ(accurate.status, 0);
+    EXPECT_EQ(residuesByName(rowsOfAlignedFile(accurate.out)), residuesByName(rowsOfAlignedFile(standard.out)));
+    EXPECT_NE(accurate.err.find("Accurate: guide tree\n"), std::string::npos);
+    EXPECT_EQ(accurate.err.find("Start of Pairwise alignments"), std::string::npos);
+
+    EXPECT_EQ(align({"--mode", "careful", fx("globins.fa")}).status, 2);
+}
+
 TEST(CliAlign, FormatsWriteTheSameRows) {
     const basepad::AlignedRows golden = rowsOfAlignedFile(slurp(fx("globins.aln")));
     ASSERT_EQ(golden.names.size(), 4u);
@@ -215,7 +240,6 @@ TEST(CliAlign, Modes) {
     struct Bad {
         std::string mode, message;
     } bad[] = {
-        {"accurate", "basepad-cli: align --mode accurate is not available in this build\n"},
         {"quick", "basepad-cli: unknown mode 'quick' (standard, fast or accurate)\n"},
         {"", "basepad-cli: unknown mode '' (standard, fast or accurate)\n"},
     };
@@ -225,6 +249,4 @@ TEST(CliAlign, Modes) {
         EXPECT_EQ(r.out, "") << b.mode;
         EXPECT_EQ(r.err.rfind(b.message, 0), 0u) << b.mode << ": " << r.err;
     }
-    EXPECT_EQ(align({"--mode", "accurate", fx("globins.fa")}).err.find('\n'),
-              std::string("basepad-cli: align --mode accurate is not available in this build").size());
 }

@@ -56,10 +56,8 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     if (const auto chosen = args.value("--mode"); chosen && *chosen != "standard") {
         if (*chosen == "fast")
             mode = align::AlignMode::fast;
-        else if (*chosen == "accurate") {
-            err << "basepad-cli: align --mode accurate is not available in this build\n";
-            return kExitUsage;
-        }
+        else if (*chosen == "accurate")
+            mode = align::AlignMode::accurate;
         else
             return usageError(err, args.command, "unknown mode '" + *chosen + "' (standard, fast or accurate)");
     }

@@ -4,6 +4,7 @@
 
 #include "core/align/KtupleDistances.h"
 #include "core/align/PairwiseDistances.h"
+#include "core/align/accurate/AccurateAlignment.h"
 #include "core/util/Ascii.h"
 
 namespace basepad::align {
@@ -98,6 +99,13 @@ RunStatus Engine::runAlignment(const std::string &treeFileName) {
     }
     if (options.stripNewGaps || options.stripAllGaps)
         stripGaps();
+    penalties.gapOpen = params.gapOpen.forType(sequences.isDna);
+    penalties.gapExt = params.gapExt.forType(sequences.isDna);
+    penalties.pwGapOpen = params.pwGapOpen.forType(sequences.isDna);
+    penalties.pwGapExt = params.pwGapExt.forType(sequences.isDna);
+    if (options.mode == AlignMode::accurate)
+        return runAccurateAlignment(*this);
+
     const bool fast = options.mode == AlignMode::fast;
     if (fast) {
         showStatus("Start of k-tuple distances (word length %d)", ktupleSettingsFor(sequences.isDna).wordLength);
@@ -105,11 +113,6 @@ RunStatus Engine::runAlignment(const std::string &treeFileName) {
         showStatus("Start of Pairwise alignments");
         showStatus("Aligning...");
     }
-
-    penalties.gapOpen = params.gapOpen.forType(sequences.isDna);
-    penalties.gapExt = params.gapExt.forType(sequences.isDna);
-    penalties.pwGapOpen = params.pwGapOpen.forType(sequences.isDna);
-    penalties.pwGapExt = params.pwGapExt.forType(sequences.isDna);
 
     if (fast) {
         // The pairwise scoring also sets the matrix average the later stages start from.

@@ -40,7 +40,7 @@ struct StepContext;
 
 /// How a run finds the distances the guide tree is built from: standard aligns every pair in full;
 /// fast counts shared short words (k-tuples), for sets too large for that.
-enum class AlignMode { standard, fast };
+enum class AlignMode { standard, fast, accurate };
 
 /// The state of one multiple-alignment engine: the sequences loaded for alignment, the run's results and
 /// the parameters. Each owner (an alignment window, a basepad-cli run, a test) creates its own, so two

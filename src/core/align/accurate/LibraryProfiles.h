@@ -1,0 +1,63 @@
+#pragma once
+// Profile steps of the accurate mode: two groups of aligned rows are aligned column against column by
+// the consistency library's evidence, along the guide tree and then again at each tree edge.
+#include <cstdint>
+#include <vector>
+
+#include "core/align/accurate/AccurateAlignment.h"
+#include "core/align/accurate/ConsistencyLibrary.h"
+
+namespace basepad::align {
+
+/// One side of a profile step: member sequences (library numbering) and their aligned rows, each the
+/// residue index at every column or -1 for a gap; all rows have the same width.
+struct ProfileSide {
+    std::vector<int> members;
+    std::vector<std::vector<int>> rows;
+    int width() const { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
+};
+
+/// Column-pair scores from the library.
+class LibraryScorer {
+public:
+    LibraryScorer(const ConsistencyLibrary &library, const AccurateSettings &settings);
+    /// scores[a * b.width() + j]: the evidence that column a of side a matches column j of side b, summed
+    /// over the residue pairs of the two columns and divided by the number of row pairs. Side b's
+    /// members must be the consecutive sequences bFirst..bFirst + size - 1.
+    void columnScores(const ProfileSide &a, const ProfileSide &b, std::vector<float> &scores);
+    /// Inner-loop steps taken so far (the work measure of the refinement's limit).
+    std::uint64_t work() const { return work_; }
+    const AccurateSettings &settings() const { return settings_; }
+    const ConsistencyLibrary &library() const { return library_; }
+
+private:
+    const ConsistencyLibrary &library_;
+    AccurateSettings settings_;
+    std::vector<int> columnOf_; ///< column of each residue of side b, by library residue index
+    std::uint64_t work_ = 0;
+};
+
+/// Steps of a two-profile alignment path.
+enum class PathStep : std::uint8_t {
+    both,   ///< a column of each side
+    firstOnly,  ///< a column of the first side against gaps
+    secondOnly, ///< a column of the second side against gaps
+};
+
+/// The best path through the column scores (width1 x width2) with the settings' affine gap costs;
+/// gaps at either end of a side cost nothing. Ties prefer both, then firstOnly.
+std::vector<PathStep> bestPath(const std::vector<float> &scores, int width1, int width2, float gapOpen,
+                               float gapExtend, double &score);
+/// The score bestPath gives to a given path.
+double pathScore(const std::vector<float> &scores, int width1, int width2, float gapOpen, float gapExtend,
+                 const std::vector<PathStep> &path);
+
+/// Rows of the progressive alignment by leaf position (library numbering), along the tree.
+std::vector<std::vector<int>> progressiveAlignment(Engine &engine, LibraryScorer &scorer, const JoinTree &tree,
+                                                   const std::vector<std::pair<int, int>> &ranges);
+/// Re-aligns the two sides of each tree edge, keeping a result that scores better; returns the number
+/// of edges that improved.
+int refineAlignment(Engine &engine, LibraryScorer &scorer, const JoinTree &tree,
+                    const std::vector<std::pair<int, int>> &ranges, std::vector<std::vector<int>> &rows);
+
+} // namespace basepad::align

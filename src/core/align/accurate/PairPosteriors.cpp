@@ -1,0 +1,241 @@
+#include "core/align/accurate/PairPosteriors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/align/ScoreMatrices.h"
+
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
+namespace basepad::align {
+
+namespace {
+
+// Far from the best paths the scaled values fall below float's normal range, where the processor
+// slows down many times over; they are as good as zero, so they are flushed to zero while a pair
+// is computed.
+class FlushTinyToZero {
+public:
+#if defined(__x86_64__)
+    FlushTinyToZero() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040u); }
+    ~FlushTinyToZero() { _mm_setcsr(saved_); }
+
+private:
+    unsigned saved_;
+#endif
+};
+
+} // namespace
+
+PairModel pairModelFor(bool isDna) {
+    PairModel model;
+    for (auto &row : model.matchOdds)
+        row.fill(1.0f);
+    if (isDna) {
+        // Bases by residue code (A, C, G, T, U; T and U are one base). About 70% identity in a match:
+        // odds 0.7 / 4 against 1 / 16 for the same base, 0.3 / 12 against 1 / 16 for another.
+        const int bases[] = {0, 2, 6, 17, 18};
+        auto base = [](int code) { return code == 18 ? 17 : code; };
+        for (int x : bases)
+            for (int y : bases)
+                model.matchOdds[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
+                    base(x) == base(y) ? 2.8f : 0.4f;
+        model.gapOpen = 0.03f;
+        model.gapExtend = 0.75f;
+        // Nucleic-acid families (measured on RNA families) align better with their ends held together.
+        model.freeEndGaps = false;
+        return model;
+    }
+    // The 62 matrix doubled holds log-odds in quarter bits.
+    ScoreTable table{};
+    int average = 0;
+    expandMatrix(builtinMatrix("blosum62x2").values, matrixIndexFor(protMatrixOrder), table, true, 1, average);
+    const double lambda = std::log(2.0) / 4.0;
+    for (int x = 0; x <= kMaxResidueCode; ++x)
+        for (int y = 0; y <= kMaxResidueCode; ++y)
+            model.matchOdds[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
+                static_cast<float>(std::exp(lambda * table[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]));
+    return model;
+}
+
+std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed char> &a,
+                                                      const std::vector<signed char> &b, float minimum,
+                                                      double &expectedMatches) {
+    expectedMatches = 0;
+    const FlushTinyToZero flush;
+    std::vector<MatchProbability> out;
+    const int n1 = static_cast<int>(a.size()), n2 = static_cast<int>(b.size());
+    if (n1 == 0 || n2 == 0)
+        return out;
+    const auto W = static_cast<std::size_t>(n2) + 1;
+    const float open = model_.gapOpen, stay = model_.gapExtend;
+    const float mm = 1.0f - 2.0f * open, gm = 1.0f - stay;
+    // Codes of b folded into the table, and the odds row of a residue of a.
+    std::vector<unsigned char> codesB(b.size());
+    for (std::size_t j = 0; j < b.size(); ++j)
+        codesB[j] = static_cast<unsigned char>(b[j]) & 31;
+    auto oddsRow = [&](int i) { // 1-based residue of a
+        return model_.matchOdds[static_cast<unsigned char>(a[static_cast<std::size_t>(i - 1)]) & 31].data();
+    };
+
+    // Forward: every path from the start to cell (i, j), by the state it is in; rows scaled to keep
+    // floats in range, the scale kept as a logarithm.
+    forward_.assign((static_cast<std::size_t>(n1) + 1) * W, 0.0f);
+    rowLogScale_.assign(static_cast<std::size_t>(n1) + 1, 0.0);
+    std::vector<float> pM(W, 0.0f), pX(W, 0.0f), pY(W, 0.0f), cM(W), cX(W), cY(W), rowOdds(W, 0.0f);
+    const bool freeEnds = model_.freeEndGaps;
+    // Without free ends every path starts in the match state at (0, 0); with them a path may start
+    // its first match after any residues of either sequence, each start worth 1.
+    if (!freeEnds) {
+        pM[0] = 1.0f;
+        for (std::size_t j = 1; j < W; ++j)
+            pY[j] = open * pM[j - 1] + stay * pY[j - 1];
+    }
+    for (std::size_t j = 0; j < W; ++j)
+        forward_[j] = pM[j];
+    for (int i = 1; i <= n1; ++i) {
+        cM[0] = 0.0f;
+        cY[0] = 0.0f;
+        cX[0] = freeEnds ? 0.0f : open * pM[0] + stay * pX[0];
+        // Match and first-sequence gap cells read only the row above; the second-sequence gap chain
+        // runs along the row after them.
+        const float *odds = oddsRow(i);
+        const unsigned char *codes = codesB.data() - 1;
+        for (int j = 1; j <= n2; ++j)
+            rowOdds[static_cast<std::size_t>(j)] = odds[codes[j]];
+        const float *ro = rowOdds.data();
+        float *m = cM.data(), *x = cX.data(), *y = cY.data();
+        const float *qm = pM.data(), *qx = pX.data(), *qy = pY.data();
+        for (int j = 1; j <= n2; ++j) {
+            m[j] = ro[j] * (mm * qm[j - 1] + gm * (qx[j - 1] + qy[j - 1]));
+            x[j] = open * qm[j] + stay * qx[j];
+        }
+        if (freeEnds) {
+            // A start after residues of one sequence only, in the units of the row above.
+            const auto start = static_cast<float>(std::exp(-rowLogScale_[static_cast<std::size_t>(i - 1)]));
+            for (int j = 1; j <= (i == 1 ? n2 : 1); ++j)
+                m[j] += ro[j] * start;
+        }
+        float top = x[0];
+        for (int j = 1; j <= n2; ++j) {
+            y[j] = open * m[j - 1] + stay * y[j - 1];
+            top = std::max(top, m[j] + x[j] + y[j]);
+        }
+        double logScale = rowLogScale_[static_cast<std::size_t>(i - 1)];
+        if (top > 0.0f) {
+            const float inv = 1.0f / top;
+            for (std::size_t j = 0; j < W; ++j) {
+                cM[j] *= inv;
+                cX[j] *= inv;
+                cY[j] *= inv;
+            }
+            logScale += std::log(static_cast<double>(top));
+        }
+        rowLogScale_[static_cast<std::size_t>(i)] = logScale;
+        std::copy(cM.begin(), cM.end(), forward_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i) * W));
+        std::swap(pM, cM);
+        std::swap(pX, cX);
+        std::swap(pY, cY);
+    }
+    double logTotal = 0;
+    if (freeEnds) {
+        // Paths end with a match in the last row or the last column.
+        std::vector<std::pair<double, double>> ends; // value, log scale
+        for (int i = 1; i <= n1; ++i)
+            ends.emplace_back(forward_[static_cast<std::size_t>(i) * W + W - 1], rowLogScale_[static_cast<std::size_t>(i)]);
+        for (int j = 1; j < n2; ++j)
+            ends.emplace_back(forward_[static_cast<std::size_t>(n1) * W + static_cast<std::size_t>(j)],
+                              rowLogScale_[static_cast<std::size_t>(n1)]);
+        double top = -std::numeric_limits<double>::infinity(), sum = 0;
+        for (auto [v, l] : ends)
+            if (v > 0)
+                top = std::max(top, l);
+        for (auto [v, l] : ends)
+            if (v > 0)
+                sum += v * std::exp(l - top);
+        if (!(sum > 0.0))
+            return out;
+        logTotal = std::log(sum) + top;
+    } else {
+        const double endValue = static_cast<double>(pM[W - 1]) + pX[W - 1] + pY[W - 1];
+        if (!(endValue > 0.0))
+            return out;
+        logTotal = std::log(endValue) + rowLogScale_[static_cast<std::size_t>(n1)];
+    }
+
+    // Backward: every path from cell (i, j) in each state to the end; the match probability of (i, j)
+    // is the forward match value times the backward one over the total.
+    std::vector<float> nM(W), nX(W), nY(W), bM(W), bX(W), bY(W);
+    // Row n1: only second-sequence gaps remain.
+    nM[W - 1] = nX[W - 1] = nY[W - 1] = 1.0f;
+    for (int j = n2 - 1; j >= 0; --j) {
+        const auto J = static_cast<std::size_t>(j);
+        nM[J] = freeEnds ? 1.0f : open * nY[J + 1];
+        nX[J] = 0.0f;
+        nY[J] = freeEnds ? 0.0f : stay * nY[J + 1];
+    }
+    if (freeEnds)
+        nX[W - 1] = nY[W - 1] = 0.0f;
+    double logBack = 0.0;
+    std::vector<MatchProbability> reversed;
+    auto emitRow = [&](int i, const std::vector<float> &rowM, double rowLog) {
+        const double factor = std::exp(rowLogScale_[static_cast<std::size_t>(i)] + rowLog - logTotal);
+        const float *f = forward_.data() + static_cast<std::size_t>(i) * W;
+        for (int j = n2; j >= 1; --j) {
+            const double p = static_cast<double>(f[j]) * rowM[static_cast<std::size_t>(j)] * factor;
+            expectedMatches += p;
+            if (p >= minimum)
+                reversed.push_back({i - 1, j - 1, static_cast<float>(std::min(p, 1.0))});
+        }
+    };
+    emitRow(n1, nM, logBack);
+    for (int i = n1 - 1; i >= 1; --i) {
+        float top = 0.0f;
+        if (freeEnds) {
+            // A match in the last column ends the path; its value in the units of the row below.
+            bM[W - 1] = static_cast<float>(std::exp(-logBack));
+            bX[W - 1] = 0.0f;
+        } else {
+            bM[W - 1] = open * nX[W - 1];
+            bX[W - 1] = stay * nX[W - 1];
+        }
+        bY[W - 1] = 0.0f;
+        top = bM[W - 1] + bX[W - 1];
+        const float *odds = oddsRow(i + 1);
+        const unsigned char *codes = codesB.data();
+        // matchNext[j]: on to the match of (i + 1, j + 1); the gap chain of the row runs right to left.
+        for (int j = 0; j < n2; ++j)
+            rowOdds[static_cast<std::size_t>(j)] = odds[codes[j]] * nM[static_cast<std::size_t>(j) + 1];
+        const float *m1 = rowOdds.data();
+        for (int j = n2 - 1; j >= 0; --j) {
+            const auto J = static_cast<std::size_t>(j);
+            bY[J] = gm * m1[J] + stay * bY[J + 1];
+        }
+        for (int j = 0; j < n2; ++j) {
+            const auto J = static_cast<std::size_t>(j);
+            bM[J] = mm * m1[J] + open * (nX[J] + bY[J + 1]);
+            bX[J] = gm * m1[J] + stay * nX[J];
+            top = std::max(top, bM[J] + bX[J] + bY[J]);
+        }
+        if (top > 0.0f) {
+            const float inv = 1.0f / top;
+            for (std::size_t j = 0; j < W; ++j) {
+                bM[j] *= inv;
+                bX[j] *= inv;
+                bY[j] *= inv;
+            }
+            logBack += std::log(static_cast<double>(top));
+        }
+        emitRow(i, bM, logBack);
+        std::swap(nM, bM);
+        std::swap(nX, bX);
+        std::swap(nY, bY);
+    }
+    out.assign(reversed.rbegin(), reversed.rend());
+    return out;
+}
+
+} // namespace basepad::align

@@ -1,0 +1,46 @@
+#pragma once
+// Match probabilities of two sequences under a three-state pair model (match, and a residue of either
+// sequence against a gap): the share of all alignments, weighted by their probability, that put
+// residue i of one against residue j of the other.
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace basepad::align {
+
+/// The pair model: odds of each residue-code pair in a match column, and the gap transitions.
+struct PairModel {
+    std::array<std::array<float, 32>, 32> matchOdds{}; ///< by residue code (folded into 0..31)
+    float gapOpen = 0.02f;   ///< probability of leaving a match for either gap state
+    float gapExtend = 0.8f;  ///< probability of staying in a gap state
+    /// Residues before the first match and after the last one cost nothing (an overhang of one
+    /// sequence is not evidence against the rest).
+    bool freeEndGaps = true;
+};
+
+/// The model for protein (from the built-in 62 substitution matrix, free end gaps) or for nucleic acid
+/// (identity, end gaps paid).
+PairModel pairModelFor(bool isDna);
+
+/// One residue pair with its match probability.
+struct MatchProbability {
+    int i = 0, j = 0; ///< 0-based residue indexes
+    float p = 0;
+};
+
+/// The residue pairs of a and b whose match probability is at least minimum, in (i, j) order, and the
+/// sum of all match probabilities (the expected number of matched pairs) in expectedMatches.
+/// Complexity: O(|a| |b|) time and memory.
+class PairPosteriors {
+public:
+    explicit PairPosteriors(const PairModel &model) : model_(model) {}
+    std::vector<MatchProbability> compute(const std::vector<signed char> &a, const std::vector<signed char> &b,
+                                          float minimum, double &expectedMatches);
+
+private:
+    const PairModel &model_;
+    std::vector<float> forward_; ///< match-state forward values of every cell, scaled per row
+    std::vector<double> rowLogScale_;
+};
+
+} // namespace basepad::align

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <set>
+
+#include "EngineTestSupport.h"
+#include "core/align/accurate/AccurateAlignment.h"
+#include "core/align/accurate/ConsistencyLibrary.h"
+#include "core/align/accurate/LibraryProfiles.h"
+#include "core/align/accurate/PairPosteriors.h"
+
+namespace basepad::align {
+namespace {
+
+using testing::Bench;
+
+std::string withoutGaps(std::string s) {
+    std::erase(s, '-');
+    return s;
+}
+
+/// Input residues of each named sequence (letters as the engine keeps them: upper case, gaps dropped).
+std::map<std::string, std::string> residuesByName(const Bench &b) {
+    std::map<std::string, std::string> out;
+    for (int i = 1; i <= b.engine.sequences.count; ++i)
+        out[b.engine.sequences.names[static_cast<std::size_t>(i)]] = withoutGaps(b.text(i));
+    return out;
+}
+
+/// The rows in output order, as "name:row".
+std::vector<std::string> outputRows(const Bench &b) {
+    std::vector<std::string> rows;
+    for (int k = 1; k <= b.engine.sequences.count; ++k) {
+        const int i = b.engine.result.outputOrder[static_cast<std::size_t>(k)];
+        rows.push_back(b.engine.sequences.names[static_cast<std::size_t>(i)] + ":" + b.text(i));
+    }
+    return rows;
+}
+
+RunStatus runAccurate(Bench &b) {
+    b.engine.options.mode = basepad::align::AlignMode::accurate;
+    b.engine.options.stripAllGaps = true;
+    return b.engine.runAlignment("_tmp");
+}
+
+// Every row keeps its residues in order, all rows have one length, no column is all gaps, and the
+// output order names every sequence once; a second run gives the same rows.
+TEST(AccurateMode, GivesAValidAlignmentAndTheSameOneTwice) {
+    const char *inputs[] = {
+        // protein, one sequence much shorter
+        ">alpha\nMKVLAAGIVALLLAAGCSSSKEETPKAEAPATT\n>beta\nMKVLSAGIVALLLAAGCSSAKEEAPKAEAP\n"
+        ">gamma\nGIVALLLAAGCS\n>delta\nMRVLAAGLVALALAAGCSSSKDDTPKAEAPATTEE\n",
+        // nucleic acid with gaps in the input, which the mode ignores
+        ">r1\nACGUACGG-UACGAUCGAUCG\n>r2\nACGUAC--GGUACGAUCAAUCG\n>r3\nAGGUACGGUACGAUCGAUCGAA\n",
+        // one sequence
+        ">only\nMKVLAAG\n",
+        // a letter outside the matrices and lower case
+        ">x1\nmkvjlaag\n>x2\nMKVLAAG\n",
+    };
+    for (const char *input : inputs) {
+        SCOPED_TRACE(input);
+        Bench b;
+        ASSERT_GT(b.load(input), 0);
+        const auto before = residuesByName(b);
+        ASSERT_EQ(runAccurate(b), RunStatus::aligned);
+        const auto rows = outputRows(b);
+
+        std::map<std::string, std::string> after;
+        std::size_t width = 0;
+        for (int i = 1; i <= b.engine.sequences.count; ++i) {
+            const std::string row = b.text(i);
+            if (i == 1)
+                width = row.size();
+            EXPECT_EQ(row.size(), width);
+            after[b.engine.sequences.names[static_cast<std::size_t>(i)]] = withoutGaps(row);
+        }
+        EXPECT_EQ(after, before);
+        for (std::size_t c = 0; c < width; ++c) {
+            bool residue = false;
+            for (int i = 1; i <= b.engine.sequences.count; ++i)
+                residue = residue || b.text(i)[c] != '-';
+            EXPECT_TRUE(residue) << "column " << c << " holds only gaps";
+        }
+        std::vector<int> order(b.engine.result.outputOrder.begin() + 1,
+                               b.engine.result.outputOrder.begin() + 1 + b.engine.sequences.count);
+        std::sort(order.begin(), order.end());
+        std::vector<int> all(static_cast<std::size_t>(b.engine.sequences.count));
+        std::iota(all.begin(), all.end(), 1);
+        EXPECT_EQ(order, all);
+
+        Bench again;
+        ASSERT_GT(again.load(input), 0);
+        ASSERT_EQ(runAccurate(again), RunStatus::aligned);
+        EXPECT_EQ(outputRows(again), rows);
+    }
+
+    Bench empty;
+    empty.engine.options.mode = basepad::align::AlignMode::accurate;
+    EXPECT_EQ(empty.engine.runAlignment("_tmp"), RunStatus::empty);
+}
+
+TEST(AccurateMode, StatusLinesNameItsStages) {
+    Bench b;
+    ASSERT_EQ(b.load(">a\nMKVLAAGIVALLL\n>b\nMKVLSAGIVALLL\n>c\nMRVLAAGLVALAL\n"), 3);
+    b.messages.log.clear();
+    ASSERT_EQ(runAccurate(b), RunStatus::aligned);
+    const auto statuses = b.messages.of("status");
+    auto has = [&](std::string_view prefix) {
+        return std::any_of(statuses.begin(), statuses.end(), [&](const std::string &s) { return s.starts_with(prefix); });
+    };
+    EXPECT_TRUE(has("Accurate: aligning 3 pairs"));
+    EXPECT_TRUE(has("Accurate: guide tree"));
+    EXPECT_TRUE(has("Accurate: consistency library"));
+    EXPECT_TRUE(has("Accurate: profile step 2 of 2"));
+    EXPECT_FALSE(has("Start of Pairwise alignments"));
+    EXPECT_TRUE(b.messages.of("error").empty());
+}
+
+// Six sequences mutated from one ancestor (30% substitutions, 15% insertions and deletions). The
+// standard method puts two of them out of register around the ancestor's "YT"; the accurate mode puts
+// every row's first "YT" in one column.
+TEST(AccurateMode, AlignsWhatTheStandardMethodShifts) {
+    const char *input = ">s0\nMWDTYTQHMRYTPNCKDVQRVAQNHGFPAER\n"
+                        ">s1\nWNDTVYTTAEMKYKTHNCKELDSYHGIDAI\n"
+                        ">s2\nWWPACDEVYTRHVMTMFKLTHNRDLDHQGSDAER\n"
+                        ">s3\nNPDDVYTRAHHKYTPMITCDDLDMVSLMQHGSDAKK\n"
+                        ">s4\nHWRRKDTPHGSVYTRECTYTHNLDDSLHGEDAEP\n"
+                        ">s5\nWWHTMYTASMKETHNPKDLDSLRRSDKFWGR\n";
+    auto motifColumns = [&](bool accurate) {
+        Bench b;
+        EXPECT_EQ(b.load(input), 6);
+        b.engine.options.mode = accurate ? basepad::align::AlignMode::accurate : basepad::align::AlignMode::standard;
+        EXPECT_EQ(b.engine.runAlignment("_tmp"), RunStatus::aligned);
+        std::set<std::size_t> columns;
+        for (int i = 1; i <= 6; ++i) {
+            const std::string row = b.text(i);
+            std::string letters;
+            std::vector<std::size_t> at;
+            for (std::size_t c = 0; c < row.size(); ++c)
+                if (row[c] != '-') {
+                    letters.push_back(row[c]);
+                    at.push_back(c);
+                }
+            columns.insert(at[letters.find("YT")]);
+        }
+        return columns.size();
+    };
+    EXPECT_EQ(motifColumns(true), 1u);
+    EXPECT_GT(motifColumns(false), 1u);
+}
+
+TEST(AccurateParts, ProbabilitiesOfTwoSequences) {
+    const PairModel model = pairModelFor(false);
+    PairPosteriors posteriors(model);
+    auto codes = [](std::string_view s) {
+        std::vector<signed char> c;
+        for (char ch : s)
+            c.push_back(static_cast<signed char>(std::string_view(residueAlphabet).find(ch)));
+        return c;
+    };
+    double expected = 0;
+    // Identical sequences: each residue matches its own copy almost surely.
+    const auto same = posteriors.compute(codes("MKVLWAGHCP"), codes("MKVLWAGHCP"), 0.01f, expected);
+    std::vector<float> diagonal(10, 0.0f), rowSum(10, 0.0f);
+    for (const auto &m : same) {
+        EXPECT_GE(m.p, 0.01f);
+        EXPECT_LE(m.p, 1.0f);
+        rowSum[static_cast<std::size_t>(m.i)] += m.p;
+        if (m.i == m.j)
+            diagonal[static_cast<std::size_t>(m.i)] = m.p;
+    }
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_GT(diagonal[static_cast<std::size_t>(i)], 0.9f) << i;
+        EXPECT_LE(rowSum[static_cast<std::size_t>(i)], 1.001f) << i;
+    }
+    EXPECT_NEAR(expected, 10.0, 0.5);
+    // An inserted run: the residues around it still pair with their copies.
+    const auto gapped = posteriors.compute(codes("MKVLWAGHCPRRRRDEFYW"), codes("MKVLWAGHCPDEFYW"), 0.5f, expected);
+    int around = 0;
+    for (const auto &m : gapped)
+        if ((m.i < 10 && m.i == m.j) || (m.i >= 14 && m.j == m.i - 4))
+            ++around;
+    EXPECT_GE(around, 13);
+    EXPECT_TRUE(posteriors.compute({}, codes("MKV"), 0.01f, expected).empty());
+}
+
+TEST(AccurateParts, LibraryFilesEachPairUnderBothResidues) {
+    ConsistencyLibrary library({3, 2, 2});
+    library.addPair(0, 2, {{0, 1, 40}, {2, 0, 0}});
+    library.addPair(0, 1, {{1, 0, 90}, {2, 1, 120}});
+    library.freeze();
+    auto entries = [&](int x, int i) {
+        std::vector<std::string> out;
+        for (const LibraryEntry *e = library.begin(x, i); e != library.end(x, i); ++e)
+            out.push_back(std::to_string(e->seq) + "/" + std::to_string(e->pos) + "=" + std::to_string(e->weight));
+        return out;
+    };
+    EXPECT_EQ(entries(0, 0), (std::vector<std::string>{"2/1=40"}));
+    EXPECT_EQ(entries(0, 2), (std::vector<std::string>{"1/1=100"})); // weights stop at 100; 0 is dropped
+    EXPECT_EQ(entries(1, 0), (std::vector<std::string>{"0/1=90"}));
+    EXPECT_EQ(entries(2, 1), (std::vector<std::string>{"0/0=40"}));
+    EXPECT_TRUE(entries(2, 0).empty());
+    EXPECT_EQ(library.entryCount(), 6u);
+}
+
+TEST(AccurateParts, BestPathAndItsScore) {
+    // 3 x 4 column scores with one strong diagonal shifted by one column.
+    const std::vector<float> scores = {0, 9, 0, 0, //
+                                       0, 0, 9, 0, //
+                                       0, 0, 0, 9};
+    double best = 0;
+    const auto path = bestPath(scores, 3, 4, 2.0f, 1.0f, best);
+    EXPECT_DOUBLE_EQ(best, 27.0); // the leading gap is at an end and costs nothing
+    EXPECT_EQ(path, (std::vector<PathStep>{PathStep::secondOnly, PathStep::both, PathStep::both, PathStep::both}));
+    EXPECT_DOUBLE_EQ(pathScore(scores, 3, 4, 2.0f, 1.0f, path), best);
+    // An inner gap pays its opening, a longer one its extensions too.
+    EXPECT_DOUBLE_EQ(pathScore(scores, 3, 4, 2.0f, 1.0f,
+                               {PathStep::both, PathStep::secondOnly, PathStep::both, PathStep::both}),
+                     0.0 - 2.0 + 9.0 + 9.0);
+    EXPECT_DOUBLE_EQ(pathScore(scores, 3, 4, 2.0f, 1.0f,
+                               {PathStep::both, PathStep::firstOnly, PathStep::secondOnly, PathStep::secondOnly,
+                                PathStep::both}),
+                     0.0 - 2.0 - 2.0 - 1.0 + 9.0);
+}
+
+TEST(AccurateParts, AverageLinkageJoinsClosestFirst) {
+    // a and b close, c and d close, the two pairs far apart.
+    const std::vector<std::vector<double>> d = {{0, 1, 6, 6}, {1, 0, 6, 6}, {6, 6, 0, 2}, {6, 6, 2, 0}};
+    const JoinTree tree = averageLinkageTree(d);
+    ASSERT_EQ(tree.children.size(), 3u);
+    EXPECT_EQ(tree.children[0], (std::pair<int, int>{0, 1}));
+    EXPECT_EQ(tree.children[1], (std::pair<int, int>{2, 3}));
+    EXPECT_EQ(tree.children[2], (std::pair<int, int>{4, 5}));
+    EXPECT_EQ(tree.leafOrder(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+} // namespace
+} // namespace basepad::align
