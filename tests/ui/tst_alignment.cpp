@@ -289,34 +289,46 @@ private slots:
         QCOMPARE(form.model().seqTexts[0].find('-'), std::string::npos);
     }
 
-    void fastModeRun() {
+    void fastAndAccurateModeRuns() {
         AlignmentWindow form;
         QCOMPARE(form.fastModeBox()->text(), QStringLiteral("快速模式 (k-tuple)"));
-        QVERIFY(!form.fastModeBox()->isChecked()); // the standard method unless asked
+        QCOMPARE(form.accurateModeBox()->text(), QStringLiteral("精确模式"));
+        // The standard method unless asked; one mode at a time.
+        QVERIFY(!form.fastModeBox()->isChecked() && !form.accurateModeBox()->isChecked());
+        form.fastModeBox()->setChecked(true);
+        form.accurateModeBox()->setChecked(true);
+        QVERIFY(!form.fastModeBox()->isChecked());
         form.chooseFiles = [&](std::vector<std::string> &files) {
             files = {fixture("glob1.pro").toStdString(), fixture("glob2.pro").toStdString(),
                      fixture("glob3.pro").toStdString()};
             return true;
         };
-        form.importSequences();
-        std::vector<std::string> before = form.model().seqTexts;
-        form.fastModeBox()->setChecked(true);
-        QSignalSpy finished(&form, &AlignmentWindow::runFinished);
-        form.runAlignment();
-        QVERIFY(!form.fastModeBox()->isEnabled()); // the mode is fixed for the run
-        QVERIFY(finished.wait(20000) || finished.count() == 1);
-        QVERIFY(form.fastModeBox()->isEnabled());
-        std::vector<std::string> stripped;
-        for (const auto &t : form.model().seqTexts) {
-            QCOMPARE(t.size(), form.model().seqTexts.front().size());
-            std::string s = t;
-            s.erase(std::remove(s.begin(), s.end(), '-'), s.end());
-            stripped.push_back(s);
+        const struct {
+            QCheckBox *box;
+            QString lastStatus;
+        } modes[] = {{form.fastModeBox(), QStringLiteral("Alignment Score")},
+                     {form.accurateModeBox(), QStringLiteral("Alignment Score")}};
+        for (const auto &mode : modes) {
+            form.importSequences();
+            std::vector<std::string> before = form.model().seqTexts;
+            mode.box->setChecked(true);
+            QSignalSpy finished(&form, &AlignmentWindow::runFinished);
+            form.runAlignment();
+            QVERIFY(!mode.box->isEnabled()); // the mode is fixed for the run
+            QVERIFY(finished.wait(20000) || finished.count() == 1);
+            QVERIFY(mode.box->isEnabled());
+            std::vector<std::string> stripped;
+            for (const auto &t : form.model().seqTexts) {
+                QCOMPARE(t.size(), form.model().seqTexts.front().size());
+                std::string s = t;
+                s.erase(std::remove(s.begin(), s.end(), '-'), s.end());
+                stripped.push_back(s);
+            }
+            std::sort(before.begin(), before.end());
+            std::sort(stripped.begin(), stripped.end());
+            QCOMPARE(stripped, before);
+            QVERIFY2(form.statusText().startsWith(mode.lastStatus), qPrintable(form.statusText()));
         }
-        std::sort(before.begin(), before.end());
-        std::sort(stripped.begin(), stripped.end());
-        QCOMPARE(stripped, before);
-        QVERIFY2(form.statusText().startsWith(QStringLiteral("Alignment Score")), qPrintable(form.statusText()));
     }
 
     void toolButtonsWithoutACommandAreDisabled() {

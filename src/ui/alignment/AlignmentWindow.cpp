@@ -265,6 +265,18 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
     fastMode_ = new QCheckBox(QStringLiteral("快速模式 (k-tuple)"), toolBar_);
     fastMode_->setToolTip(QStringLiteral("k-tuple 距离代替两两比对, 用于大量序列"));
     toolBar_->addWidget(fastMode_);
+    accurateMode_ = new QCheckBox(QStringLiteral("精确模式"), toolBar_);
+    accurateMode_->setToolTip(QStringLiteral("一致性打分与迭代优化, 较慢但更准确"));
+    toolBar_->addWidget(accurateMode_);
+    // One mode per run: ticking one clears the other.
+    connect(fastMode_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            accurateMode_->setChecked(false);
+    });
+    connect(accurateMode_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            fastMode_->setChecked(false);
+    });
     toolBar_->addSeparator();
     addTool(a.close, QStringLiteral("关闭"), QStyle::SP_DialogCloseButton);
 
@@ -385,6 +397,7 @@ void AlignmentWindow::updateActions() {
     actions_.openAlignedFile->setEnabled(!running_);
     actions_.runAlignment->setEnabled(alignEnabled_ && !running_);
     fastMode_->setEnabled(!running_);
+    accurateMode_->setEnabled(!running_);
 }
 
 void AlignmentWindow::loadIntoEngine(const std::string &path) {
@@ -528,7 +541,9 @@ void AlignmentWindow::runAlignment() {
     if (running_ || !alignEnabled_)
         return;
     host_->engine.options.mode =
-        fastMode_->isChecked() ? basepad::align::AlignMode::fast : basepad::align::AlignMode::standard;
+        fastMode_->isChecked()       ? basepad::align::AlignMode::fast
+        : accurateMode_->isChecked() ? basepad::align::AlignMode::accurate
+                                     : basepad::align::AlignMode::standard;
     running_ = true;
     updateActions();
     progress_->show();

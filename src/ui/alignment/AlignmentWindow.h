@@ -67,6 +67,8 @@ public:
     QUndoStack *history() const { return history_; }
     /// Checked: runs use the fast (k-tuple) mode for large sets.
     QCheckBox *fastModeBox() const { return fastMode_; }
+    /// Checked: runs use the accurate mode (consistency scoring and refinement).
+    QCheckBox *accurateModeBox() const { return accurateMode_; }
 
     /// Picks the files to import into the model's fileList; true when confirmed. By default the
     /// input chooser dialog; tests put their own choice here.
@@ -141,6 +143,7 @@ private:
     QMenuBar *menuBar_ = nullptr;
     QToolBar *toolBar_ = nullptr;
     QCheckBox *fastMode_ = nullptr;
+    QCheckBox *accurateMode_ = nullptr;
     QSplitter *splitter_ = nullptr;
     basepad::ui::AlignmentListView *nameList_ = nullptr; ///< names
     basepad::ui::AlignmentListView *alignmentList_ = nullptr; ///< alignment
