@@ -4,12 +4,14 @@
 #   bench/compare_aligners.sh [path/to/basepad-cli] [REPEATS]
 # Columns:
 #   basepad        basepad-cli align, default (standard) mode
+#   basepad-fast   basepad-cli align --mode fast (k-tuple distances)
 #   mafft-default  mafft with no options (its default progressive strategy)
 #   mafft-auto     mafft --auto (lets MAFFT pick its strategy by input size)
 #   kalign         kalign with its defaults
 # Inputs: protein sets of 50/100/200/400 sequences of about 350 residues, 100 × 1000 and 20 × 3000, each
 # mutated from one random ancestor along a random tree (tools/gen_msa_input.py, fixed seeds). Each cell is
-# the median of REPEATS runs (default 3). MAFFT and Kalign come from Debian's packages and are only used here.
+# the median of REPEATS runs (default 3). A last row, 1000 × 350, runs only the fast mode and the peers:
+# the standard mode's all-pairs alignments take minutes there, which is what the fast mode is for. MAFFT and Kalign come from Debian's packages and are only used here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,7 +37,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-inputs=(p50x350 p100x350 p200x350 p400x350 p100x1000 p20x3000)
+inputs=(p50x350 p100x350 p200x350 p400x350 p100x1000 p20x3000 p1000x350)
 gen() { python3 tools/gen_msa_input.py --kind protein --count "$2" --length "$3" --seed "$4" >"$work/$1.fa"; }
 gen p50x350 50 350 11
 gen p100x350 100 350 1
@@ -43,6 +45,7 @@ gen p200x350 200 350 12
 gen p400x350 400 350 2
 gen p100x1000 100 1000 13
 gen p20x3000 20 3000 14
+gen p1000x350 1000 350 15
 
 # One run: prints "wall cpu peakMiB" (seconds, seconds, MiB), output thrown away.
 measure() {
@@ -66,13 +69,15 @@ median_of() {
 
 echo "Wall s / CPU s / peak MiB, median of $REPEATS runs, $(nproc) cores"
 echo
-echo "| Input | basepad | mafft-default | mafft-auto | kalign |"
-echo "|---|---|---|---|---|"
+echo "| Input | basepad | basepad-fast | mafft-default | mafft-auto | kalign |"
+echo "|---|---|---|---|---|---|"
 for name in "${inputs[@]}"; do
     f="$work/$name.fa"
-    b=$(median_of "$CLI" align --out "$work/$name.basepad" "$f")
+    b="—"
+    [[ $name != p1000x350 ]] && b=$(median_of "$CLI" align --out "$work/$name.basepad" "$f")
+    bf=$(median_of "$CLI" align --mode fast --out "$work/$name.fast" "$f")
     md=$(median_of mafft "$f")
     ma=$(median_of mafft --auto "$f")
     k=$(median_of kalign -i "$f" -o "$work/$name.kalign")
-    echo "| $name | $b | $md | $ma | $k |"
+    echo "| $name | $b | $bf | $md | $ma | $k |"
 done
