@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "core/documents/SequenceFile.h"
+#include "core/restriction/EnzymeTable.h"
 #include "core/util/PlatformInt.h"
 
 #ifndef BASEPAD_VERSION
@@ -282,6 +283,29 @@ bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &pa
         return false;
     }
     return false;
+}
+
+std::vector<std::size_t> enzymeIndices(const std::string &list, std::string &unknown) {
+    std::vector<std::size_t> indices;
+    unknown.clear();
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        const std::string name = list.substr(from, comma - from);
+        from = comma + 1;
+        if (name.empty())
+            continue;
+        std::size_t index = kEnzymeCount;
+        for (std::size_t i = 0; i < kEnzymeCount; ++i)
+            if (enzymeTable()[i].name == name)
+                index = i;
+        if (index == kEnzymeCount) {
+            unknown = name;
+            return {};
+        }
+        indices.push_back(index);
+    }
+    return indices;
 }
 
 Topology chosenTopology(const ParsedArgs &args, const SequenceRecord &record) {

@@ -78,6 +78,10 @@ bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &pa
 /// The topology that --circular / --linear ask for, else the record's own.
 Topology chosenTopology(const ParsedArgs &args, const SequenceRecord &record);
 
+/// The table indices of a comma-separated list of enzyme names as the table writes them, in list
+/// order (empty items skipped). On an unknown name, that name and no indices.
+std::vector<std::size_t> enzymeIndices(const std::string &list, std::string &unknown);
+
 /// Reads an integer option that must be at least min; prints the usage error otherwise.
 std::optional<int> integerAtLeast(std::ostream &err, const ParsedArgs &args, const std::string &option, int min,
                                   int fallback);

@@ -17,21 +17,10 @@ int cmdMap(const ParsedArgs &args, std::ostream &, std::ostream &err) {
             options.enzymes = figures::EnzymeChoice::All;
         } else {
             options.enzymes = figures::EnzymeChoice::Listed;
-            std::size_t from = 0;
-            while (from <= choice->size()) {
-                const std::size_t comma = std::min(choice->find(',', from), choice->size());
-                const std::string name = choice->substr(from, comma - from);
-                from = comma + 1;
-                if (name.empty())
-                    continue;
-                std::size_t index = kEnzymeCount;
-                for (std::size_t i = 0; i < kEnzymeCount; ++i)
-                    if (enzymeTable()[i].name == name)
-                        index = i;
-                if (index == kEnzymeCount)
-                    return usageError(err, args.command, "unknown enzyme '" + name + "'");
-                options.listed.push_back(index);
-            }
+            std::string unknown;
+            options.listed = enzymeIndices(*choice, unknown);
+            if (!unknown.empty())
+                return usageError(err, args.command, "unknown enzyme '" + unknown + "'");
         }
     }
     options.features = args.flag("--features");

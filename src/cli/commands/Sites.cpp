@@ -20,21 +20,10 @@ std::string joined(const std::vector<std::size_t> &values) {
 int cmdSites(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     std::vector<std::size_t> enzymes;
     if (const auto list = args.value("--enzymes")) {
-        std::size_t from = 0;
-        while (from <= list->size()) {
-            const std::size_t comma = std::min(list->find(',', from), list->size());
-            const std::string name = list->substr(from, comma - from);
-            from = comma + 1;
-            if (name.empty())
-                continue;
-            std::size_t index = kEnzymeCount;
-            for (std::size_t i = 0; i < kEnzymeCount; ++i)
-                if (enzymeTable()[i].name == name)
-                    index = i;
-            if (index == kEnzymeCount)
-                return usageError(err, args.command, "unknown enzyme '" + name + "'");
-            enzymes.push_back(index);
-        }
+        std::string unknown;
+        enzymes = enzymeIndices(*list, unknown);
+        if (!unknown.empty())
+            return usageError(err, args.command, "unknown enzyme '" + unknown + "'");
         // Output follows the table's order, whatever order the list names them in.
         std::sort(enzymes.begin(), enzymes.end());
         enzymes.erase(std::unique(enzymes.begin(), enzymes.end()), enzymes.end());

@@ -239,8 +239,8 @@ void strokeOutline(const Polygon &input, bool closed, double width, std::vector<
 
 std::vector<Glyph> layoutColumns(const std::string &utf8, int &columns)
 {
-    // Decodes exactly as textWidth counts, so that every writer places characters where the layout
-    // reserved room for them.
+    // textWidth counts with this too, so every writer places characters where the layout reserved
+    // room for them.
     std::vector<Glyph> glyphs;
     columns = 0;
     for (std::size_t i = 0; i < utf8.size();) {
