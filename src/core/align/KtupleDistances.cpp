@@ -34,10 +34,13 @@ std::array<int, 32> wordLetters(bool isDna) {
     letters.fill(-1);
     const std::string_view alphabet(residueAlphabet);
     const std::string_view wordAlphabet = isDna ? "ACGT" : "ACDEFGHIKLMNPQRSTVWY";
+    // A letter missing from the residue alphabet (never, but find can say so) is left out.
+    const auto codeOf = [&](char letter) { return std::min(alphabet.find(letter), letters.size()); };
     for (std::size_t k = 0; k < wordAlphabet.size(); ++k)
-        letters[alphabet.find(wordAlphabet[k])] = static_cast<int>(k);
-    if (isDna)
-        letters[alphabet.find('U')] = letters[alphabet.find('T')];
+        if (const std::size_t code = codeOf(wordAlphabet[k]); code < letters.size())
+            letters[code] = static_cast<int>(k);
+    if (const std::size_t u = codeOf('U'), t = codeOf('T'); isDna && u < letters.size() && t < letters.size())
+        letters[u] = letters[t];
     return letters;
 }
 
