@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -26,10 +25,14 @@ std::string unescaped(std::string s) {
 
 /// The contents of the SVG's text elements.
 std::multiset<std::string> svgTexts(const std::string &svg) {
-    static const std::regex text("<text[^>]*>([^<]*)</text>");
     std::multiset<std::string> out;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
-        out.insert(unescaped((*it)[1].str()));
+    for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+        const std::size_t open = svg.find('>', at);
+        const std::size_t close = svg.find("</text>", open);
+        if (open == std::string::npos || close == std::string::npos)
+            break;
+        out.insert(unescaped(svg.substr(open + 1, close - open - 1)));
+    }
     return out;
 }
 
