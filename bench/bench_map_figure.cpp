@@ -1,19 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchInputs.h"
+
 #include <random>
 #include <string>
 
 #include "core/figures/MapFigure.h"
 
 namespace {
-
-std::string randomDna(std::size_t length, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string s(length, 'A');
-    for (char &c : s)
-        c = "ACGT"[rng() % 4];
-    return s;
-}
 
 /// Labelled genes and CDSs of a few kb each along the sequence, half of them on the minus strand.
 std::vector<basepad::Feature> someFeatures(std::size_t count, std::size_t length) {

@@ -1,19 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchInputs.h"
+
 #include <random>
 #include <string>
 
 #include "core/primers/PrimerSearch.h"
 
 namespace {
-
-std::string randomDna(std::size_t n) {
-    std::mt19937 gen(42);
-    std::string s(n, 'A');
-    for (char &c : s)
-        c = "ACGT"[gen() % 4];
-    return s;
-}
 
 // The candidate search over a 100 kb region with the default parameters.
 void BM_PrimerSearch100kb(benchmark::State &state) {

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchInputs.h"
+
 #include <random>
 #include <string>
 
@@ -9,14 +11,6 @@
 #include "core/restriction/SiteSearch.h"
 
 namespace {
-
-std::string randomDna(std::size_t length, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string s(length, 'A');
-    for (char &c : s)
-        c = "ACGT"[rng() % 4];
-    return s;
-}
 
 // All 59 sites over 5 Mb, as the map window's search runs them.
 void BM_SiteSearch5Mb(benchmark::State &state) {
