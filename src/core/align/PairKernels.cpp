@@ -5,6 +5,7 @@
 #include "core/align/PairKernels.h"
 
 #include <algorithm>
+#include <limits>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -165,7 +166,8 @@ int laneColumns(const PairBatch &batch, const PairRegion *regions, bool reverse,
 /// Lane values and interleaved codes of a set of half jobs: colCodes[(k - 1) * lanes + l] is column k's
 /// code, rowIndex[(r - 1) * lanes + l] row r's code times 32 (its row of the flattened table). Returns
 /// the widest job; tallest receives the most rows.
-int halfLanes(const HalfJob *jobs, int count, int lanes, PairKernelRows &rows, LaneValues &v, int &tallest) {
+int halfLanes(const HalfJob *jobs, int count, int lanes, PairKernelRows &rows, LaneValues &v, int &tallest,
+              bool rowIndices = true) {
     int widest = 0;
     tallest = 0;
     for (int l = 0; l < count; ++l) {
@@ -181,14 +183,16 @@ int halfLanes(const HalfJob *jobs, int count, int lanes, PairKernelRows &rows, L
         rows.score.resize(cells);
         rows.gap.resize(cells);
     }
-    rows.rowIndex.assign(static_cast<size_t>(tallest) * static_cast<size_t>(lanes), 0);
+    if (rowIndices)
+        rows.rowIndex.assign(static_cast<size_t>(tallest) * static_cast<size_t>(lanes), 0);
     for (int l = 0; l < count; ++l) {
         const HalfJob &j = jobs[l];
         for (int k = 1; k <= j.cols; ++k)
             rows.codes[static_cast<size_t>(k - 1) * lanes + l] =
                 static_cast<unsigned char>(j.colSeq[j.colStep * k] & 31);
-        for (int r = 1; r <= j.rows; ++r)
-            rows.rowIndex[static_cast<size_t>(r - 1) * lanes + l] = (j.rowSeq[j.rowStep * r] & 31) * 32;
+        if (rowIndices)
+            for (int r = 1; r <= j.rows; ++r)
+                rows.rowIndex[static_cast<size_t>(r - 1) * lanes + l] = (j.rowSeq[j.rowStep * r] & 31) * 32;
     }
     return widest;
 }
@@ -362,8 +366,7 @@ BP_AVX512 void reverse512(const ScoreTable &table, const PairBatch &batch, PairR
     }
 }
 
-/// The split halves: here every lane has its own rows, so scores are gathered from the whole table.
-template <bool sharedRows>
+/// The split halves of jobs with rows of their own: scores are gathered from the whole table.
 BP_AVX512 void halves512(const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
     constexpr int L = 16;
     LaneValues v;
@@ -390,19 +393,13 @@ BP_AVX512 void halves512(const ScoreTable &table, const HalfJob *jobs, int count
             exportHalf(jobs[l], H, E, L, l, 0);
     for (int r = 1; r <= tallest; ++r) {
         const __m512i base = _mm512_loadu_si512(rowIndex + (r - 1) * L);
-        const int *shared = sharedRows ? table[jobs[0].rowSeq[jobs[0].rowStep * r] & 31].data() : flat;
-        const __m512i lo = _mm512_loadu_si512(shared), hi = _mm512_loadu_si512(shared + 16);
         __m512i s = left;
         t = _mm512_sub_epi32(t, vExt);
         __m512i h = t, e = _mm512_sub_epi32(t, vOpen);
         left = t;
         for (int k = 0; k < widest; ++k) {
             __m512i col = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
-            __m512i sc;
-            if constexpr (sharedRows)
-                sc = _mm512_permutex2var_epi32(lo, col, hi);
-            else
-                sc = _mm512_i32gather_epi32(_mm512_add_epi32(base, col), flat, 4);
+            __m512i sc = _mm512_i32gather_epi32(_mm512_add_epi32(base, col), flat, 4);
             e = _mm512_max_epi32(_mm512_sub_epi32(e, vExt), _mm512_sub_epi32(h, vOpenExt));
             __m512i hOld = _mm512_loadu_si512(H + k * L);
             __m512i c = _mm512_max_epi32(_mm512_sub_epi32(hOld, vOpenExt),
@@ -417,6 +414,101 @@ BP_AVX512 void halves512(const ScoreTable &table, const HalfJob *jobs, int count
         for (int l = 0; l < count; ++l)
             if (jobs[l].rows == r)
                 exportHalf(jobs[l], H, E, L, l, borders[l]);
+    }
+}
+
+/// Sweep positions of jobs whose rows come from one sequence in one direction: job l's row r is residue
+/// origin[step * (start[l] + r - 1)]. Lanes past count never start. Returns the sweep's end.
+struct SweepLanes {
+    const signed char *origin = nullptr;
+    int step = 1, first = 0, end = 0;
+    alignas(64) int start[kMaxPairLanes], stop[kMaxPairLanes];
+};
+
+SweepLanes sweepLanes(const HalfJob *jobs, int count) {
+    SweepLanes w;
+    w.step = jobs[0].rowStep;
+    // Row 1 of every job, the one met first by the sweep going in the rows' direction.
+    w.origin = jobs[0].rowSeq + w.step;
+    for (int l = 1; l < count; ++l) {
+        const signed char *row1 = jobs[l].rowSeq + w.step;
+        if ((w.step > 0) ? row1 < w.origin : row1 > w.origin)
+            w.origin = row1;
+    }
+    w.first = std::numeric_limits<int>::max();
+    for (int l = 0; l < kMaxPairLanes; ++l) {
+        w.start[l] = std::numeric_limits<int>::max();
+        w.stop[l] = std::numeric_limits<int>::min();
+    }
+    for (int l = 0; l < count; ++l) {
+        if (jobs[l].rows == 0)
+            continue;
+        w.start[l] = static_cast<int>((jobs[l].rowSeq + w.step - w.origin) * w.step);
+        w.stop[l] = w.start[l] + jobs[l].rows;
+        w.first = std::min(w.first, w.start[l]);
+        w.end = std::max(w.end, w.stop[l]);
+    }
+    if (w.first > w.end)
+        w.first = w.end;
+    return w;
+}
+
+/// The split halves of jobs whose rows come from one sequence in one direction, each from its own
+/// place: the rows are swept once over all their ranges, each sweep row's scores one table row permuted,
+/// and a lane's cells change only within its own rows.
+BP_AVX512 void sweep512(const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
+    constexpr int L = 16;
+    LaneValues v;
+    int tallest = 0;
+    const int widest = halfLanes(jobs, count, L, rows, v, tallest, false);
+    const SweepLanes w = sweepLanes(jobs, count);
+    const __m512i vOpen = _mm512_load_si512(v.gOpen), vExt = _mm512_load_si512(v.gExt);
+    const __m512i vOpenExt = _mm512_add_epi32(vOpen, vExt);
+    const __m512i vStart = _mm512_load_si512(w.start), vStop = _mm512_load_si512(w.stop);
+    int *H = rows.score.data(), *E = rows.gap.data();
+    const unsigned char *codes = rows.codes.data();
+    __m512i t = _mm512_sub_epi32(_mm512_setzero_si512(), _mm512_load_si512(v.best)); // -startGap
+    {
+        __m512i x = t;
+        for (int k = 0; k < widest; ++k) {
+            x = _mm512_sub_epi32(x, vExt);
+            _mm512_storeu_si512(H + k * L, x);
+            _mm512_storeu_si512(E + k * L, _mm512_sub_epi32(x, vOpen));
+        }
+    }
+    __m512i left = _mm512_setzero_si512();
+    for (int l = 0; l < count; ++l)
+        if (jobs[l].rows == 0)
+            exportHalf(jobs[l], H, E, L, l, 0);
+    for (int r = w.first; r < w.end; ++r) {
+        const __m512i vr = _mm512_set1_epi32(r);
+        const __mmask16 active = _mm512_cmple_epi32_mask(vStart, vr) & _mm512_cmpgt_epi32_mask(vStop, vr);
+        const int *row = table[w.origin[w.step * r] & 31].data();
+        const __m512i lo = _mm512_loadu_si512(row), hi = _mm512_loadu_si512(row + 16);
+        __m512i s = left;
+        t = _mm512_mask_sub_epi32(t, active, t, vExt);
+        __m512i h = t, e = _mm512_sub_epi32(t, vOpen);
+        left = _mm512_mask_mov_epi32(left, active, t);
+        for (int k = 0; k < widest; ++k) {
+            __m512i col = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
+            __m512i sc = _mm512_permutex2var_epi32(lo, col, hi);
+            e = _mm512_max_epi32(_mm512_sub_epi32(e, vExt), _mm512_sub_epi32(h, vOpenExt));
+            __m512i hOld = _mm512_loadu_si512(H + k * L);
+            __m512i c = _mm512_max_epi32(_mm512_sub_epi32(hOld, vOpenExt),
+                                         _mm512_sub_epi32(_mm512_loadu_si512(E + k * L), vExt));
+            h = _mm512_max_epi32(_mm512_max_epi32(_mm512_add_epi32(s, sc), e), c);
+            s = hOld;
+            _mm512_mask_storeu_epi32(H + k * L, active, h);
+            _mm512_mask_storeu_epi32(E + k * L, active, c);
+        }
+        __mmask16 ending = _mm512_cmpeq_epi32_mask(vStop, _mm512_set1_epi32(r + 1));
+        if (ending) {
+            alignas(64) int borders[L];
+            _mm512_store_si512(borders, left);
+            for (int l = 0; l < count; ++l)
+                if (ending & (1u << l))
+                    exportHalf(jobs[l], H, E, L, l, borders[l]);
+        }
     }
 }
 
@@ -596,7 +688,6 @@ BP_AVX2 void reverse256(const ScoreTable &table, const PairBatch &batch, PairReg
     }
 }
 
-template <bool sharedRows>
 BP_AVX2 void halves256(const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
     constexpr int L = 8;
     LaneValues v;
@@ -623,19 +714,13 @@ BP_AVX2 void halves256(const ScoreTable &table, const HalfJob *jobs, int count, 
             exportHalf(jobs[l], H, E, L, l, 0);
     for (int r = 1; r <= tallest; ++r) {
         const __m256i base = load8(rowIndex + (r - 1) * L);
-        __m256i shared[4];
-        loadRow8(sharedRows ? table[jobs[0].rowSeq[jobs[0].rowStep * r] & 31].data() : flat, shared);
         __m256i s = left;
         t = _mm256_sub_epi32(t, vExt);
         __m256i h = t, e = _mm256_sub_epi32(t, vOpen);
         left = t;
         for (int k = 0; k < widest; ++k) {
             __m256i col = codes8(codes + k * L);
-            __m256i sc;
-            if constexpr (sharedRows)
-                sc = lookup8(shared, col);
-            else
-                sc = _mm256_i32gather_epi32(flat, _mm256_add_epi32(base, col), 4);
+            __m256i sc = _mm256_i32gather_epi32(flat, _mm256_add_epi32(base, col), 4);
             e = _mm256_max_epi32(_mm256_sub_epi32(e, vExt), _mm256_sub_epi32(h, vOpenExt));
             __m256i hOld = load8(H + k * L);
             __m256i c = _mm256_max_epi32(_mm256_sub_epi32(hOld, vOpenExt), _mm256_sub_epi32(load8(E + k * L), vExt));
@@ -649,6 +734,61 @@ BP_AVX2 void halves256(const ScoreTable &table, const HalfJob *jobs, int count, 
         for (int l = 0; l < count; ++l)
             if (jobs[l].rows == r)
                 exportHalf(jobs[l], H, E, L, l, borders[l]);
+    }
+}
+
+/// The sweep of sweep512 on 8 lanes: lanes outside their rows keep their cells by blending.
+BP_AVX2 void sweep256(const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
+    constexpr int L = 8;
+    LaneValues v;
+    int tallest = 0;
+    const int widest = halfLanes(jobs, count, L, rows, v, tallest, false);
+    const SweepLanes w = sweepLanes(jobs, count);
+    const __m256i vOpen = load8(v.gOpen), vExt = load8(v.gExt);
+    const __m256i vOpenExt = _mm256_add_epi32(vOpen, vExt);
+    const __m256i vStart = load8(w.start), vStop = load8(w.stop);
+    int *H = rows.score.data(), *E = rows.gap.data();
+    const unsigned char *codes = rows.codes.data();
+    __m256i t = _mm256_sub_epi32(_mm256_setzero_si256(), load8(v.best)); // -startGap
+    {
+        __m256i x = t;
+        for (int k = 0; k < widest; ++k) {
+            x = _mm256_sub_epi32(x, vExt);
+            store8(H + k * L, x);
+            store8(E + k * L, _mm256_sub_epi32(x, vOpen));
+        }
+    }
+    __m256i left = _mm256_setzero_si256();
+    for (int l = 0; l < count; ++l)
+        if (jobs[l].rows == 0)
+            exportHalf(jobs[l], H, E, L, l, 0);
+    for (int r = w.first; r < w.end; ++r) {
+        const __m256i vr = _mm256_set1_epi32(r);
+        const __m256i active = _mm256_andnot_si256(_mm256_cmpgt_epi32(vStart, vr), _mm256_cmpgt_epi32(vStop, vr));
+        __m256i shared[4];
+        loadRow8(table[w.origin[w.step * r] & 31].data(), shared);
+        __m256i s = left;
+        t = _mm256_sub_epi32(t, _mm256_and_si256(vExt, active));
+        __m256i h = t, e = _mm256_sub_epi32(t, vOpen);
+        left = select8(left, t, active);
+        for (int k = 0; k < widest; ++k) {
+            __m256i sc = lookup8(shared, codes8(codes + k * L));
+            e = _mm256_max_epi32(_mm256_sub_epi32(e, vExt), _mm256_sub_epi32(h, vOpenExt));
+            __m256i hOld = load8(H + k * L), eOld = load8(E + k * L);
+            __m256i c = _mm256_max_epi32(_mm256_sub_epi32(hOld, vOpenExt), _mm256_sub_epi32(eOld, vExt));
+            h = _mm256_max_epi32(_mm256_max_epi32(_mm256_add_epi32(s, sc), e), c);
+            s = hOld;
+            store8(H + k * L, select8(hOld, h, active));
+            store8(E + k * L, select8(eOld, c, active));
+        }
+        const int ending = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(vStop, _mm256_set1_epi32(r + 1))));
+        if (ending) {
+            alignas(32) int borders[L];
+            store8(borders, left);
+            for (int l = 0; l < count; ++l)
+                if (ending & (1 << l))
+                    exportHalf(jobs[l], H, E, L, l, borders[l]);
+        }
     }
 }
 
@@ -704,6 +844,10 @@ void forwardRegions(PairKernel kernel, const ScoreTable &table, const PairBatch 
     }
 }
 
+void runScalarHalfJob(const ScoreTable &table, const HalfJob &job) {
+    job.reversed ? scalarHalf<true>(table, job) : scalarHalf<false>(table, job);
+}
+
 void runHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
 #if defined(__x86_64__)
     // Jobs at one place of the recursion of pairs with one first sequence share their rows: then a
@@ -711,10 +855,24 @@ void runHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs
     bool shared = true;
     for (int l = 1; l < count; ++l)
         shared = shared && jobs[l].rowSeq == jobs[0].rowSeq && jobs[l].rowStep == jobs[0].rowStep;
+    if (shared)
+        return runSweptHalfJobs(kernel, table, jobs, count, rows);
     if (kernel == PairKernel::avx512 && count <= 16)
-        return shared ? halves512<true>(table, jobs, count, rows) : halves512<false>(table, jobs, count, rows);
+        return halves512(table, jobs, count, rows);
     if (kernel == PairKernel::avx2 && count <= 8)
-        return shared ? halves256<true>(table, jobs, count, rows) : halves256<false>(table, jobs, count, rows);
+        return halves256(table, jobs, count, rows);
+#endif
+    for (int l = 0; l < count; ++l)
+        jobs[l].reversed ? scalarHalf<true>(table, jobs[l]) : scalarHalf<false>(table, jobs[l]);
+}
+
+void runSweptHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs, int count,
+                      PairKernelRows &rows) {
+#if defined(__x86_64__)
+    if (kernel == PairKernel::avx512 && count <= 16)
+        return sweep512(table, jobs, count, rows);
+    if (kernel == PairKernel::avx2 && count <= 8)
+        return sweep256(table, jobs, count, rows);
 #endif
     for (int l = 0; l < count; ++l)
         jobs[l].reversed ? scalarHalf<true>(table, jobs[l]) : scalarHalf<false>(table, jobs[l]);

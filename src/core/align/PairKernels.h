@@ -68,8 +68,17 @@ struct HalfJob {
     bool reversed = false;
 };
 
+/// Runs one job on the scalar path.
+void runScalarHalfJob(const ScoreTable &table, const HalfJob &job);
+
 /// Runs jobs[0..count), count at most the kernel's lanes.
 void runHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows);
+
+/// Runs jobs[0..count) whose rows all come from one sequence in one direction (rowSeq points into the
+/// same array and rowStep is the same), each job from its own place in it; count at most the kernel's
+/// lanes. The rows are swept once over all the jobs' ranges, so jobs at nearby places go well together.
+void runSweptHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs, int count,
+                      PairKernelRows &rows);
 
 /// The scalar passes of one pair; fs and fg hold at least lenB + 1 entries.
 void scalarForwardPass(const ScoreTable &table, const signed char *a, int lenA, const signed char *b, int lenB,

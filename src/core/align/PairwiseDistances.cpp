@@ -193,11 +193,8 @@ PairAligner::SplitChoice chooseSplit(const int *fs, int *fg, const int *rs, int 
 } // namespace
 
 void PairAligner::replay(int node, int off1, int off2, int M, int N, int startGap, int endGap) {
-    if (node < 0) {
-        int unused = 0;
-        diffLeaf(off1, off2, M, N, startGap, endGap, unused);
-        return;
-    }
+    if (node < 0)
+        return splitSmall(off1, off2, M, N, startGap, endGap);
     const SplitChoice c = choices_[static_cast<size_t>(node)];
     const int midi = M / 2, gOpen = gOpen_;
     if (c.type == 1) {
@@ -207,6 +204,49 @@ void PairAligner::replay(int node, int off1, int off2, int M, int N, int startGa
         replay(c.left, off1, off2, midi - 1, c.midj, startGap, 0);
         recordDelete(2);
         replay(c.right, off1 + midi + 1, off2 + c.midj, M - midi - 1, N - c.midj, 0, endGap);
+    }
+}
+
+void PairAligner::splitSmall(int off1, int off2, int M, int N, int startGap, int endGap) {
+    int unused = 0;
+    if (diffLeaf(off1, off2, M, N, startGap, endGap, unused))
+        return;
+    const size_t w = static_cast<size_t>(N) + 1;
+    if (smallRows_.size() < 4 * w)
+        smallRows_.resize(4 * w);
+    int *base = smallRows_.data();
+    const int midi = M / 2, gOpen = gOpen_;
+    HalfJob f;
+    f.rowSeq = a_ + off1;
+    f.colSeq = b_ + off2;
+    f.rows = midi;
+    f.cols = N;
+    f.startGap = startGap;
+    f.gOpen = gOpen;
+    f.gExt = gExt_;
+    f.score = base;
+    f.gap = base + w;
+    HalfJob r = f;
+    r.rowSeq = a_ + off1 + M + 1;
+    r.rowStep = -1;
+    r.colSeq = b_ + off2 + N + 1;
+    r.colStep = -1;
+    r.rows = M - midi;
+    r.startGap = endGap;
+    r.score = base + 2 * w;
+    r.gap = base + 3 * w;
+    r.reversed = true;
+    runScalarHalfJob(table_, f);
+    runScalarHalfJob(table_, r);
+    // The rows are free again once the choice is made, so the halves below reuse them.
+    const SplitChoice c = chooseSplit(base, base + w, base + 2 * w, base + 3 * w, N, gOpen);
+    if (c.type == 1) {
+        splitSmall(off1, off2, midi, c.midj, startGap, gOpen);
+        splitSmall(off1 + midi, off2 + c.midj, M - midi, N - c.midj, gOpen, endGap);
+    } else {
+        splitSmall(off1, off2, midi - 1, c.midj, startGap, 0);
+        recordDelete(2);
+        splitSmall(off1 + midi + 1, off2 + c.midj, M - midi - 1, N - c.midj, 0, endGap);
     }
 }
 
@@ -223,8 +263,12 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
     std::vector<size_t> &at = splitAt_;
     std::vector<HalfJob> &halfJobs = halfJobs_;
     next.clear();
+    const int lanes = pairKernelLanes(kernel);
+    // Small corners of the recursion are split depth first when the path is read off, one by one:
+    // quicker than sorting them into lanes level by level.
+    const long kFewCells = lanes > 1 ? 128 : 0;
     auto enqueue = [&](SplitNode x) {
-        if (x.N <= 0 || x.M <= 1)
+        if (x.N <= 0 || x.M <= 1 || static_cast<long>(x.M) * x.N < kFewCells)
             return -1;
         x.id = static_cast<int>(choices_.size());
         choices_.push_back({});
@@ -237,8 +281,6 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
             enqueue({p, r.start1 - 1, r.start2 - 1, r.end1 - r.start1 + 1, r.end2 - r.start2 + 1, 0, 0, -1});
     }
     frontier.swap(next);
-    const int lanes = pairKernelLanes(kernel);
-    const long kFewCells = lanes > 1 ? 256 : 0;
     while (!frontier.empty()) {
         at.clear();
         size_t total = 0;
@@ -249,6 +291,7 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
         if (splitRows_.size() < total)
             splitRows_.resize(total);
         halfJobs.clear();
+        halfSeq_.clear();
         for (size_t q = 0; q < frontier.size(); ++q) {
             const SplitNode &x = frontier[q];
             const PairJob &pj = jobs[x.pair];
@@ -275,37 +318,59 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
             r.score = base + 2 * w;
             r.gap = base + 3 * w;
             r.reversed = true;
-            if (static_cast<long>(x.M) * x.N < kFewCells) {
-                // Small corners of the recursion are quicker one by one than sorted into lanes.
-                runHalfJobs(PairKernel::scalar, table_, &f, 1, rows);
-                runHalfJobs(PairKernel::scalar, table_, &r, 1, rows);
-                continue;
-            }
             halfJobs.push_back(f);
             halfJobs.push_back(r);
+            halfSeq_.push_back(pj.a);
+            halfSeq_.push_back(pj.a);
         }
-        // Jobs with the same rows (one place in the recursion of several pairs) run together, their
-        // scores permuted from one table row; the few left over go together with gathered scores.
-        // Within either, lanes run to the widest and tallest job, so jobs of like size go together.
-        auto key = [](const HalfJob &x) { return std::tuple(x.rowSeq, x.rowStep, x.cols, x.rows); };
-        std::sort(halfJobs.begin(), halfJobs.end(),
-                  [&](const HalfJob &x, const HalfJob &y) { return key(x) < key(y); });
+        // Jobs whose rows come from one sequence in one direction sweep those rows together, each lane
+        // within its own range, so jobs at nearby places (one place in the recursion of several pairs)
+        // go together; the few left over go together with gathered scores. Lanes run to the widest job
+        // and over the rows of them all, so a group takes jobs only while its sweep stays short.
+        std::vector<size_t> &order = halfOrder_;
+        order.resize(halfJobs.size());
+        for (size_t q = 0; q < order.size(); ++q)
+            order[q] = q;
+        auto place = [&](size_t q) {
+            const HalfJob &x = halfJobs[q];
+            // Row 1's place in the sweep's direction.
+            return static_cast<long>((x.rowSeq + x.rowStep - halfSeq_[q]) * x.rowStep);
+        };
+        std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+            if (halfSeq_[x] != halfSeq_[y])
+                return std::less<const signed char *>()(halfSeq_[x], halfSeq_[y]);
+            if (halfJobs[x].rowStep != halfJobs[y].rowStep)
+                return halfJobs[x].rowStep < halfJobs[y].rowStep;
+            return std::pair(place(x), halfJobs[x].cols) < std::pair(place(y), halfJobs[y].cols);
+        });
         const size_t width = static_cast<size_t>(lanes), fewest = std::max<size_t>(2, width / 4);
-        std::vector<HalfJob> &mixed = mixedJobs_;
+        std::vector<HalfJob> &mixed = mixedJobs_, &group = groupJobs_;
         mixed.clear();
-        for (size_t q = 0; q < halfJobs.size();) {
-            size_t end = q;
-            while (end < halfJobs.size() && halfJobs[end].rowSeq == halfJobs[q].rowSeq &&
-                   halfJobs[end].rowStep == halfJobs[q].rowStep)
-                ++end;
-            for (size_t n = 0; q < end; q += n) {
-                n = std::min(end - q, width);
-                if (n < fewest)
-                    mixed.insert(mixed.end(), halfJobs.begin() + static_cast<std::ptrdiff_t>(q),
-                                 halfJobs.begin() + static_cast<std::ptrdiff_t>(q + n));
-                else
-                    runHalfJobs(kernel, table_, halfJobs.data() + q, static_cast<int>(n), rows);
+        for (size_t q = 0; q < order.size();) {
+            const HalfJob &head = halfJobs[order[q]];
+            const long from = place(order[q]);
+            long to = from + head.rows;
+            int tallest = head.rows;
+            size_t end = q + 1;
+            for (; end < order.size() && end - q < width; ++end) {
+                const size_t y = order[end];
+                if (halfSeq_[y] != halfSeq_[order[q]] || halfJobs[y].rowStep != head.rowStep)
+                    break;
+                const long newTo = std::max(to, place(y) + halfJobs[y].rows);
+                const int newTallest = std::max(tallest, halfJobs[y].rows);
+                if (newTo - from > newTallest + newTallest / 2 + 2)
+                    break;
+                to = newTo;
+                tallest = newTallest;
             }
+            group.clear();
+            for (size_t k = q; k < end; ++k)
+                group.push_back(halfJobs[order[k]]);
+            if (group.size() < fewest)
+                mixed.insert(mixed.end(), group.begin(), group.end());
+            else
+                runSweptHalfJobs(kernel, table_, group.data(), static_cast<int>(group.size()), rows);
+            q = end;
         }
         std::sort(mixed.begin(), mixed.end(), [](const HalfJob &x, const HalfJob &y) {
             return std::pair(x.cols, x.rows) < std::pair(y.cols, y.rows);
@@ -455,7 +520,7 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
     const PairKernel kernel = widestPairKernel(vectorWidthSetting.load());
     const PairKernel smallKernel = widestPairKernel(std::min(8, pairKernelLanes(kernel)));
     const size_t lanes = static_cast<size_t>(pairKernelLanes(kernel));
-    constexpr size_t kUnitPairs = 32;
+    constexpr size_t kUnitPairs = 64;
     std::vector<std::vector<size_t>> units;
     for (size_t first = 0; first < pairs.size();) {
         size_t last = first;

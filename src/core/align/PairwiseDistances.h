@@ -73,6 +73,8 @@ private:
     PairResult countIdentities(PairResult r, int resCount1, int resCount2) const;
     bool diffLeaf(int off1, int off2, int M, int N, int startGap, int endGap, int &result);
     void replay(int node, int off1, int off2, int M, int N, int startGap, int endGap);
+    /// A sub-alignment too small for the vectors, split depth first one half at a time.
+    void splitSmall(int off1, int off2, int M, int N, int startGap, int endGap);
     void recordReplace();
     void recordInsert(int k);
     void recordDelete(int k);
@@ -86,7 +88,8 @@ private:
     PairKernelRows rows_;
 
 public:
-    /// Where a split crosses its middle row, and its split children (-1 where a child is a leaf).
+    /// Where a split crosses its middle row, and its split children (negative where a child is a leaf
+    /// or small enough to be split depth first).
     struct SplitChoice {
         int midh, midj, type, left, right;
     };
@@ -100,7 +103,10 @@ private:
     std::vector<SplitNode> splitFrontier_, splitNext_;
     std::vector<int> splitRows_, splitRoots_;
     std::vector<size_t> splitAt_;
-    std::vector<HalfJob> halfJobs_, mixedJobs_;
+    std::vector<HalfJob> halfJobs_, mixedJobs_, groupJobs_;
+    std::vector<const signed char *> halfSeq_; ///< the sequence each half job's rows come from
+    std::vector<size_t> halfOrder_;
+    std::vector<int> smallRows_; ///< the four rows of a small split
 };
 
 /// The widest vectors the pairwise stage may use, in 32-bit lanes: 16 (the default: AVX-512 where the
