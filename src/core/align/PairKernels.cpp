@@ -221,13 +221,55 @@ void exportHalf(const HalfJob &job, const int *H, const int *E, int lanes, int l
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+/// B rows of the forward pass over every column, their cells kept in registers from row to row. Each
+/// row's maximum over its lane's columns starts from the best before the band and moves only on a
+/// strictly greater cell, so its argument is the first cell of the row's maximum.
+template <int B>
+BP_AVX512 inline void forwardBand512(const __m512i (&lo)[B], const __m512i (&hi)[B], __m512i (&rowMax)[B],
+                                     __m512i (&rowArg)[B], int longest, const unsigned char *codes, int *H, int *E,
+                                     __m512i vExt, __m512i vOpenExt, __m512i vNegOpen, __m512i vLen) {
+    constexpr int L = 16;
+    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi32(1);
+    __m512i h[B], f[B], p[B];
+#pragma GCC unroll 4
+    for (int b = 0; b < B; ++b) {
+        h[b] = zero;
+        f[b] = vNegOpen;
+        p[b] = zero;
+    }
+    __m512i vj = zero;
+    for (int k = 0; k < longest; ++k) {
+        vj = _mm512_add_epi32(vj, one);
+        const __m512i idx = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
+        const __mmask16 active = _mm512_cmple_epi32_mask(vj, vLen);
+        __m512i up = _mm512_loadu_si512(H + k * L), upGap = _mm512_loadu_si512(E + k * L);
+#pragma GCC unroll 4
+        for (int b = 0; b < B; ++b) {
+            const __m512i sc = _mm512_permutex2var_epi32(lo[b], idx, hi[b]);
+            f[b] = _mm512_max_epi32(_mm512_sub_epi32(f[b], vExt), _mm512_sub_epi32(h[b], vOpenExt));
+            const __m512i g = _mm512_max_epi32(_mm512_sub_epi32(upGap, vExt), _mm512_sub_epi32(up, vOpenExt));
+            const __m512i x =
+                _mm512_max_epi32(_mm512_max_epi32(_mm512_add_epi32(p[b], sc), f[b]), _mm512_max_epi32(g, zero));
+            p[b] = up;
+            h[b] = x;
+            up = x;
+            upGap = g;
+            const __mmask16 m = _mm512_mask_cmpgt_epi32_mask(active, x, rowMax[b]);
+            rowMax[b] = _mm512_mask_mov_epi32(rowMax[b], m, x);
+            rowArg[b] = _mm512_mask_mov_epi32(rowArg[b], m, vj);
+        }
+        _mm512_storeu_si512(H + k * L, up);
+        _mm512_storeu_si512(E + k * L, upGap);
+    }
+}
+
 BP_AVX512 void forward512(const ScoreTable &table, const PairBatch &batch, PairRegion *regions, PairKernelRows &rows) {
     constexpr int L = 16;
     LaneValues v;
     const int longest = laneColumns(batch, regions, false, L, rows, v);
     const __m512i vOpen = _mm512_load_si512(v.gOpen), vExt = _mm512_load_si512(v.gExt);
     const __m512i vOpenExt = _mm512_add_epi32(vOpen, vExt), vLen = _mm512_load_si512(v.length);
-    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi32(1);
+    const __m512i zero = _mm512_setzero_si512();
     int *H = rows.score.data(), *E = rows.gap.data();
     const unsigned char *codes = rows.codes.data();
     const __m512i vNegOpen = _mm512_sub_epi32(zero, vOpen);
@@ -236,32 +278,34 @@ BP_AVX512 void forward512(const ScoreTable &table, const PairBatch &batch, PairR
         _mm512_storeu_si512(E + k * L, vNegOpen);
     }
     __m512i vBest = zero, vEnd1 = zero, vEnd2 = zero;
-    for (int i = 1; i <= batch.lenA; ++i) {
-        const int *row = table[batch.a[i]].data();
-        const __m512i lo = _mm512_loadu_si512(row), hi = _mm512_loadu_si512(row + 16);
-        __m512i h = zero, f = vNegOpen, p = zero, rowMax = vBest, rowArg = zero, vj = zero;
-        for (int k = 0; k < longest; ++k) {
-            vj = _mm512_add_epi32(vj, one);
-            __m512i idx = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
-            __m512i s = _mm512_permutex2var_epi32(lo, idx, hi);
-            f = _mm512_max_epi32(_mm512_sub_epi32(f, vExt), _mm512_sub_epi32(h, vOpenExt));
-            __m512i hOld = _mm512_loadu_si512(H + k * L);
-            __m512i g = _mm512_max_epi32(_mm512_sub_epi32(_mm512_loadu_si512(E + k * L), vExt),
-                                         _mm512_sub_epi32(hOld, vOpenExt));
-            h = _mm512_max_epi32(_mm512_max_epi32(_mm512_add_epi32(p, s), f), _mm512_max_epi32(g, zero));
-            p = hOld;
-            _mm512_storeu_si512(H + k * L, h);
-            _mm512_storeu_si512(E + k * L, g);
-            // A lane's row maximum moves only on a strictly greater cell: the first one keeps it.
-            __mmask16 active = _mm512_cmple_epi32_mask(vj, vLen);
-            __mmask16 m = _mm512_mask_cmpgt_epi32_mask(active, h, rowMax);
-            rowMax = _mm512_mask_mov_epi32(rowMax, m, h);
-            rowArg = _mm512_mask_mov_epi32(rowArg, m, vj);
+    constexpr int kBand = 4;
+    for (int i = 1; i <= batch.lenA;) {
+        const int band = std::min(kBand, batch.lenA - i + 1);
+        __m512i lo[kBand], hi[kBand], rowMax[kBand], rowArg[kBand];
+        for (int b = 0; b < kBand; ++b) {
+            const int *row = table[batch.a[std::min(i + b, batch.lenA)]].data();
+            lo[b] = _mm512_loadu_si512(row);
+            hi[b] = _mm512_loadu_si512(row + 16);
+            rowMax[b] = vBest;
+            rowArg[b] = zero;
         }
-        __mmask16 up = _mm512_cmpgt_epi32_mask(rowMax, vBest);
-        vBest = rowMax;
-        vEnd1 = _mm512_mask_mov_epi32(vEnd1, up, _mm512_set1_epi32(i));
-        vEnd2 = _mm512_mask_mov_epi32(vEnd2, up, rowArg);
+        if (band == kBand)
+            forwardBand512<kBand>(lo, hi, rowMax, rowArg, longest, codes, H, E, vExt, vOpenExt, vNegOpen, vLen);
+        else
+            for (int b = 0; b < band; ++b) {
+                const __m512i lo1[1] = {lo[b]}, hi1[1] = {hi[b]};
+                __m512i max1[1] = {rowMax[b]}, arg1[1] = {rowArg[b]};
+                forwardBand512<1>(lo1, hi1, max1, arg1, longest, codes, H, E, vExt, vOpenExt, vNegOpen, vLen);
+                rowMax[b] = max1[0];
+                rowArg[b] = arg1[0];
+            }
+        for (int b = 0; b < band; ++b) {
+            const __mmask16 up = _mm512_cmpgt_epi32_mask(rowMax[b], vBest);
+            vBest = _mm512_mask_mov_epi32(vBest, up, rowMax[b]);
+            vEnd1 = _mm512_mask_mov_epi32(vEnd1, up, _mm512_set1_epi32(i + b));
+            vEnd2 = _mm512_mask_mov_epi32(vEnd2, up, rowArg[b]);
+        }
+        i += band;
     }
     alignas(64) int best[L], end1[L], end2[L];
     _mm512_store_si512(best, vBest);
@@ -271,6 +315,49 @@ BP_AVX512 void forward512(const ScoreTable &table, const PairBatch &batch, PairR
         regions[l].best = best[l];
         regions[l].end1 = end1[l];
         regions[l].end2 = end2[l];
+    }
+}
+
+/// B rows of the reverse pass over every column, as forwardBand512; a lane's cells stay -1 in rows
+/// before its pass has begun (started[b]), and only live lanes' maxima move.
+template <int B>
+BP_AVX512 inline void reverseBand512(const __m512i (&lo)[B], const __m512i (&hi)[B], const __mmask16 (&started)[B],
+                                     const __mmask16 (&live)[B], const __m512i (&diag0)[B], __m512i (&rowMax)[B],
+                                     __m512i (&rowArg)[B], int longest, const unsigned char *codes, int *H, int *E,
+                                     __m512i vExt, __m512i vOpenExt, __m512i vLen) {
+    constexpr int L = 16;
+    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi32(1), minus1 = _mm512_set1_epi32(-1);
+    __m512i h[B], f[B], p[B];
+#pragma GCC unroll 4
+    for (int b = 0; b < B; ++b) {
+        h[b] = minus1;
+        f[b] = minus1;
+        p[b] = diag0[b];
+    }
+    __m512i vk = zero;
+    for (int k = 0; k < longest; ++k) {
+        vk = _mm512_add_epi32(vk, one);
+        const __m512i idx = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
+        const __mmask16 inside = _mm512_cmple_epi32_mask(vk, vLen);
+        __m512i up = _mm512_loadu_si512(H + k * L), upGap = _mm512_loadu_si512(E + k * L);
+#pragma GCC unroll 4
+        for (int b = 0; b < B; ++b) {
+            const __m512i sc = _mm512_permutex2var_epi32(lo[b], idx, hi[b]);
+            f[b] = _mm512_max_epi32(_mm512_sub_epi32(f[b], vExt), _mm512_sub_epi32(h[b], vOpenExt));
+            __m512i g = _mm512_max_epi32(_mm512_sub_epi32(upGap, vExt), _mm512_sub_epi32(up, vOpenExt));
+            __m512i x = _mm512_max_epi32(_mm512_max_epi32(_mm512_add_epi32(p[b], sc), f[b]), g);
+            x = _mm512_mask_mov_epi32(minus1, started[b], x);
+            g = _mm512_mask_mov_epi32(minus1, started[b], g);
+            p[b] = up;
+            h[b] = x;
+            up = x;
+            upGap = g;
+            const __mmask16 m = _mm512_mask_cmpgt_epi32_mask(inside & live[b], x, rowMax[b]);
+            rowMax[b] = _mm512_mask_mov_epi32(rowMax[b], m, x);
+            rowArg[b] = _mm512_mask_mov_epi32(rowArg[b], m, vk);
+        }
+        _mm512_storeu_si512(H + k * L, up);
+        _mm512_storeu_si512(E + k * L, upGap);
     }
 }
 
@@ -290,71 +377,75 @@ BP_AVX512 void reverse512(const ScoreTable &table, const PairBatch &batch, PairR
     const __m512i vOpenExt = _mm512_add_epi32(_mm512_load_si512(v.gOpen), vExt);
     const __m512i vLen = _mm512_load_si512(v.length), vEnd1 = _mm512_load_si512(v.end1);
     const __m512i vForward = _mm512_load_si512(v.best);
-    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi32(1), minus1 = _mm512_set1_epi32(-1);
+    const __m512i zero = _mm512_setzero_si512(), minus1 = _mm512_set1_epi32(-1);
     int *H = rows.score.data(), *E = rows.gap.data();
     const unsigned char *codes = rows.codes.data();
     for (int k = 0; k < longest; ++k) {
         _mm512_storeu_si512(H + k * L, minus1);
         _mm512_storeu_si512(E + k * L, minus1);
     }
-    // Lanes whose pass has ended (no region, or the forward best reached) take no further part.
+    // Lanes whose pass has ended (no region, or the forward best reached) take no further part. A row's
+    // first cell reaching the forward best is its maximum's first cell: no cell passes the best.
     __mmask16 done = _mm512_cmpeq_epi32_mask(vEnd1, zero);
     __m512i vRevBest = zero, vStart1 = zero, vStartK = zero;
     __mmask16 moved = 0; // lanes whose start has been set
-    alignas(64) int reachedStart1[L], reachedK[L];
+    __m512i vReachedStart1 = zero, vReachedK = zero;
     __mmask16 reachedAll = 0;
-    for (int i = tallest; i >= 1 && done != 0xFFFF; --i) {
-        const __m512i vi = _mm512_set1_epi32(i);
+    constexpr int kBand = 4;
+    for (int i = tallest; i >= 1 && done != 0xFFFF;) {
         // A lane's pass begins at its end row; before that its rows stay as they started.
-        const __mmask16 started = _mm512_cmpge_epi32_mask(vEnd1, vi);
-        const __mmask16 live = static_cast<__mmask16>(started & ~done);
-        if (live == 0)
+        if ((_mm512_cmpge_epi32_mask(vEnd1, _mm512_set1_epi32(i)) & ~done) == 0) {
+            --i;
             continue;
-        const int *row = table[batch.a[i]].data();
-        const __m512i lo = _mm512_loadu_si512(row), hi = _mm512_loadu_si512(row + 16);
-        __m512i p = _mm512_mask_mov_epi32(minus1, _mm512_cmpeq_epi32_mask(vEnd1, vi), zero);
-        __m512i h = minus1, f = minus1, rowMax = vRevBest, rowArg = zero, vk = zero;
-        for (int k = 0; k < longest; ++k) {
-            vk = _mm512_add_epi32(vk, one);
-            __m512i idx = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
-            __m512i s = _mm512_permutex2var_epi32(lo, idx, hi);
-            f = _mm512_max_epi32(_mm512_sub_epi32(f, vExt), _mm512_sub_epi32(h, vOpenExt));
-            __m512i hOld = _mm512_loadu_si512(H + k * L);
-            __m512i g = _mm512_max_epi32(_mm512_sub_epi32(_mm512_loadu_si512(E + k * L), vExt),
-                                         _mm512_sub_epi32(hOld, vOpenExt));
-            h = _mm512_max_epi32(_mm512_max_epi32(_mm512_add_epi32(p, s), f), g);
-            h = _mm512_mask_mov_epi32(minus1, started, h);
-            g = _mm512_mask_mov_epi32(minus1, started, g);
-            p = hOld;
-            _mm512_storeu_si512(H + k * L, h);
-            _mm512_storeu_si512(E + k * L, g);
-            __mmask16 active = _mm512_mask_cmple_epi32_mask(live, vk, vLen);
-            __mmask16 m = _mm512_mask_cmpgt_epi32_mask(active, h, rowMax);
-            rowMax = _mm512_mask_mov_epi32(rowMax, m, h);
-            rowArg = _mm512_mask_mov_epi32(rowArg, m, vk);
         }
-        const __mmask16 up = _mm512_cmpgt_epi32_mask(rowMax, vRevBest);
-        const __mmask16 reached = _mm512_mask_cmpge_epi32_mask(up, rowMax, vForward);
-        const __mmask16 raised = static_cast<__mmask16>(up & ~reached);
-        vRevBest = _mm512_mask_mov_epi32(vRevBest, raised, rowMax);
-        vStart1 = _mm512_mask_mov_epi32(vStart1, raised, vi);
-        vStartK = _mm512_mask_mov_epi32(vStartK, raised, rowArg);
-        moved = static_cast<__mmask16>(moved | raised);
-        // The pass ends at the row's first cell reaching the forward best, not at the row's maximum.
-        for (int l = 0; l < L; ++l)
-            if (reached & (1u << l)) {
-                int k = 1;
-                while (H[(k - 1) * L + l] < v.best[l])
-                    ++k;
-                reachedStart1[l] = i;
-                reachedK[l] = k;
+        const int band = std::min(kBand, i);
+        __m512i lo[kBand], hi[kBand], diag0[kBand], rowMax[kBand], rowArg[kBand];
+        __mmask16 started[kBand], live[kBand];
+        for (int b = 0; b < kBand; ++b) {
+            const int row = std::max(i - b, 1);
+            const __m512i vi = _mm512_set1_epi32(row);
+            started[b] = _mm512_cmpge_epi32_mask(vEnd1, vi);
+            live[b] = static_cast<__mmask16>(started[b] & ~done);
+            const int *scores = table[batch.a[row]].data();
+            lo[b] = _mm512_loadu_si512(scores);
+            hi[b] = _mm512_loadu_si512(scores + 16);
+            diag0[b] = _mm512_mask_mov_epi32(minus1, _mm512_cmpeq_epi32_mask(vEnd1, vi), zero);
+            rowMax[b] = vRevBest;
+            rowArg[b] = zero;
+        }
+        if (band == kBand)
+            reverseBand512<kBand>(lo, hi, started, live, diag0, rowMax, rowArg, longest, codes, H, E, vExt, vOpenExt,
+                                  vLen);
+        else
+            for (int b = 0; b < band; ++b) {
+                const __m512i lo1[1] = {lo[b]}, hi1[1] = {hi[b]}, d1[1] = {diag0[b]};
+                const __mmask16 s1[1] = {started[b]}, l1[1] = {live[b]};
+                __m512i max1[1] = {rowMax[b]}, arg1[1] = {rowArg[b]};
+                reverseBand512<1>(lo1, hi1, s1, l1, d1, max1, arg1, longest, codes, H, E, vExt, vOpenExt, vLen);
+                rowMax[b] = max1[0];
+                rowArg[b] = arg1[0];
             }
-        reachedAll = static_cast<__mmask16>(reachedAll | reached);
-        done = static_cast<__mmask16>(done | reached);
+        for (int b = 0; b < band; ++b) {
+            const __m512i vi = _mm512_set1_epi32(i - b);
+            const __mmask16 up = _mm512_mask_cmpgt_epi32_mask(static_cast<__mmask16>(live[b] & ~done), rowMax[b], vRevBest);
+            const __mmask16 reached = _mm512_mask_cmpge_epi32_mask(up, rowMax[b], vForward);
+            const __mmask16 raised = static_cast<__mmask16>(up & ~reached);
+            vRevBest = _mm512_mask_mov_epi32(vRevBest, raised, rowMax[b]);
+            vStart1 = _mm512_mask_mov_epi32(vStart1, raised, vi);
+            vStartK = _mm512_mask_mov_epi32(vStartK, raised, rowArg[b]);
+            moved = static_cast<__mmask16>(moved | raised);
+            vReachedStart1 = _mm512_mask_mov_epi32(vReachedStart1, reached, vi);
+            vReachedK = _mm512_mask_mov_epi32(vReachedK, reached, rowArg[b]);
+            reachedAll = static_cast<__mmask16>(reachedAll | reached);
+            done = static_cast<__mmask16>(done | reached);
+        }
+        i -= band;
     }
-    alignas(64) int start1[L], startK[L];
+    alignas(64) int start1[L], startK[L], reachedStart1[L], reachedK[L];
     _mm512_store_si512(start1, vStart1);
     _mm512_store_si512(startK, vStartK);
+    _mm512_store_si512(reachedStart1, vReachedStart1);
+    _mm512_store_si512(reachedK, vReachedK);
     for (int l = 0; l < batch.count; ++l) {
         if (reachedAll & (1u << l)) {
             start1[l] = reachedStart1[l];
@@ -453,9 +544,48 @@ SweepLanes sweepLanes(const HalfJob *jobs, int count) {
     return w;
 }
 
+/// One band of B sweep rows over every column: the band's cells stay in registers from row to row, so
+/// the work rows are read and written once per band instead of once per row. A lane outside its rows
+/// (masked) keeps its cells as they were.
+template <int B, bool masked>
+BP_AVX512 inline void sweepBand512(const __m512i (&lo)[B], const __m512i (&hi)[B], const __mmask16 (&active)[B],
+                                   __m512i (&t)[B], const __m512i (&diag0)[B], int widest, const unsigned char *codes,
+                                   int *H, int *E, __m512i vExt, __m512i vOpen, __m512i vOpenExt) {
+    constexpr int L = 16;
+    __m512i h[B], e[B], s[B];
+#pragma GCC unroll 4
+    for (int b = 0; b < B; ++b) {
+        h[b] = t[b];
+        e[b] = _mm512_sub_epi32(t[b], vOpen);
+        s[b] = diag0[b];
+    }
+    for (int k = 0; k < widest; ++k) {
+        const __m512i col = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
+        __m512i up = _mm512_loadu_si512(H + k * L), upGap = _mm512_loadu_si512(E + k * L);
+#pragma GCC unroll 4
+        for (int b = 0; b < B; ++b) {
+            const __m512i sc = _mm512_permutex2var_epi32(lo[b], col, hi[b]);
+            e[b] = _mm512_max_epi32(_mm512_sub_epi32(e[b], vExt), _mm512_sub_epi32(h[b], vOpenExt));
+            __m512i c = _mm512_max_epi32(_mm512_sub_epi32(up, vOpenExt), _mm512_sub_epi32(upGap, vExt));
+            __m512i x = _mm512_max_epi32(_mm512_max_epi32(_mm512_add_epi32(s[b], sc), e[b]), c);
+            s[b] = up;
+            if constexpr (masked) {
+                x = _mm512_mask_mov_epi32(up, active[b], x);
+                c = _mm512_mask_mov_epi32(upGap, active[b], c);
+            }
+            h[b] = x;
+            up = x;
+            upGap = c;
+        }
+        _mm512_storeu_si512(H + k * L, up);
+        _mm512_storeu_si512(E + k * L, upGap);
+    }
+}
+
 /// The split halves of jobs whose rows come from one sequence in one direction, each from its own
 /// place: the rows are swept once over all their ranges, each sweep row's scores one table row permuted,
-/// and a lane's cells change only within its own rows.
+/// and a lane's cells change only within its own rows. Rows go in bands of up to four that end where a
+/// lane's last row is, so every lane's row can be copied out after its band.
 BP_AVX512 void sweep512(const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
     constexpr int L = 16;
     LaneValues v;
@@ -480,28 +610,45 @@ BP_AVX512 void sweep512(const ScoreTable &table, const HalfJob *jobs, int count,
     for (int l = 0; l < count; ++l)
         if (jobs[l].rows == 0)
             exportHalf(jobs[l], H, E, L, l, 0);
-    for (int r = w.first; r < w.end; ++r) {
-        const __m512i vr = _mm512_set1_epi32(r);
-        const __mmask16 active = _mm512_cmple_epi32_mask(vStart, vr) & _mm512_cmpgt_epi32_mask(vStop, vr);
-        const int *row = table[w.origin[w.step * r] & 31].data();
-        const __m512i lo = _mm512_loadu_si512(row), hi = _mm512_loadu_si512(row + 16);
-        __m512i s = left;
-        t = _mm512_mask_sub_epi32(t, active, t, vExt);
-        __m512i h = t, e = _mm512_sub_epi32(t, vOpen);
-        left = _mm512_mask_mov_epi32(left, active, t);
-        for (int k = 0; k < widest; ++k) {
-            __m512i col = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
-            __m512i sc = _mm512_permutex2var_epi32(lo, col, hi);
-            e = _mm512_max_epi32(_mm512_sub_epi32(e, vExt), _mm512_sub_epi32(h, vOpenExt));
-            __m512i hOld = _mm512_loadu_si512(H + k * L);
-            __m512i c = _mm512_max_epi32(_mm512_sub_epi32(hOld, vOpenExt),
-                                         _mm512_sub_epi32(_mm512_loadu_si512(E + k * L), vExt));
-            h = _mm512_max_epi32(_mm512_max_epi32(_mm512_add_epi32(s, sc), e), c);
-            s = hOld;
-            _mm512_mask_storeu_epi32(H + k * L, active, h);
-            _mm512_mask_storeu_epi32(E + k * L, active, c);
+    constexpr int kBand = 4;
+    for (int r = w.first; r < w.end;) {
+        int band = std::min(kBand, w.end - r);
+        for (int l = 0; l < count; ++l)
+            if (w.stop[l] > r)
+                band = std::min(band, w.stop[l] - r);
+        __m512i lo[kBand], hi[kBand], rowT[kBand], diag0[kBand];
+        __mmask16 active[kBand];
+        bool all = true;
+        for (int b = 0; b < kBand; ++b) {
+            const int rr = std::min(r + b, w.end - 1);
+            const __m512i vr = _mm512_set1_epi32(rr);
+            active[b] = _mm512_cmple_epi32_mask(vStart, vr) & _mm512_cmpgt_epi32_mask(vStop, vr);
+            const int *row = table[w.origin[w.step * rr] & 31].data();
+            lo[b] = _mm512_loadu_si512(row);
+            hi[b] = _mm512_loadu_si512(row + 16);
+            if (b < band) {
+                all = all && active[b] == static_cast<__mmask16>((1u << count) - 1);
+                diag0[b] = left;
+                t = _mm512_mask_sub_epi32(t, active[b], t, vExt);
+                rowT[b] = t;
+                left = _mm512_mask_mov_epi32(left, active[b], t);
+            }
         }
-        __mmask16 ending = _mm512_cmpeq_epi32_mask(vStop, _mm512_set1_epi32(r + 1));
+        if (band == kBand) {
+            if (all)
+                sweepBand512<kBand, false>(lo, hi, active, rowT, diag0, widest, codes, H, E, vExt, vOpen, vOpenExt);
+            else
+                sweepBand512<kBand, true>(lo, hi, active, rowT, diag0, widest, codes, H, E, vExt, vOpen, vOpenExt);
+        } else {
+            for (int b = 0; b < band; ++b) {
+                const __m512i lo1[1] = {lo[b]}, hi1[1] = {hi[b]}, t1[1] = {rowT[b]}, d1[1] = {diag0[b]};
+                __m512i tb[1] = {t1[0]};
+                const __mmask16 a1[1] = {active[b]};
+                sweepBand512<1, true>(lo1, hi1, a1, tb, d1, widest, codes, H, E, vExt, vOpen, vOpenExt);
+            }
+        }
+        r += band;
+        const __mmask16 ending = _mm512_cmpeq_epi32_mask(vStop, _mm512_set1_epi32(r));
         if (ending) {
             alignas(64) int borders[L];
             _mm512_store_si512(borders, left);
