@@ -659,6 +659,69 @@ BP_AVX512 void sweep512(const ScoreTable &table, const HalfJob *jobs, int count,
     }
 }
 
+/// findSplit over 16 cells at a time: the two maxima first, then where they are.
+BP_AVX512 SplitPoint split512(const int *fs, const int *fg, const int *rs, const int *rg, int N, int gOpen) {
+    const int n = N + 1;
+    auto tail = [n](int j) {
+        return n - j >= 16 ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << (n - j)) - 1);
+    };
+    const __m512i low = _mm512_set1_epi32(std::numeric_limits<int>::min());
+    __m512i through = low, joined = low;
+    for (int j = 0; j < n; j += 16) {
+        const __mmask16 m = tail(j);
+        const __m512i a = _mm512_maskz_loadu_epi32(m, fs + j), b = _mm512_maskz_loadu_epi32(m, rs + j);
+        const __m512i c = _mm512_maskz_loadu_epi32(m, fg + j), d = _mm512_maskz_loadu_epi32(m, rg + j);
+        through = _mm512_mask_max_epi32(through, m, through, _mm512_add_epi32(a, b));
+        joined = _mm512_mask_max_epi32(joined, m, joined, _mm512_add_epi32(c, d));
+    }
+    alignas(64) int lanes[2][16];
+    _mm512_store_si512(lanes[0], through);
+    _mm512_store_si512(lanes[1], joined);
+    const int best = *std::max_element(lanes[0], lanes[0] + 16);
+    const int bestJoined = *std::max_element(lanes[1], lanes[1] + 16) + gOpen;
+    SplitPoint p;
+    if (bestJoined > best) {
+        const __m512i want = _mm512_set1_epi32(bestJoined - gOpen);
+        for (int j = (n - 1) / 16 * 16; j >= 0; j -= 16) {
+            const __mmask16 m = tail(j);
+            const __m512i c = _mm512_maskz_loadu_epi32(m, fg + j), d = _mm512_maskz_loadu_epi32(m, rg + j);
+            const unsigned hit = _mm512_mask_cmpeq_epi32_mask(m, _mm512_add_epi32(c, d), want);
+            if (hit) {
+                p.midh = bestJoined;
+                p.midj = j + 31 - __builtin_clz(hit);
+                p.type = 2;
+                return p;
+            }
+        }
+    }
+    const __m512i want = _mm512_set1_epi32(best);
+    int first = 0, tie = -1;
+    for (int j = 0; j < n; j += 16) {
+        const __mmask16 m = tail(j);
+        const __m512i a = _mm512_maskz_loadu_epi32(m, fs + j), b = _mm512_maskz_loadu_epi32(m, rs + j);
+        const unsigned hit = _mm512_mask_cmpeq_epi32_mask(m, _mm512_add_epi32(a, b), want);
+        if (hit) {
+            first = j + __builtin_ctz(hit);
+            break;
+        }
+    }
+    for (int j = (n - 1) / 16 * 16; j > first - 16 && j >= 0; j -= 16) {
+        const __mmask16 m = tail(j);
+        const __m512i a = _mm512_maskz_loadu_epi32(m, fs + j), b = _mm512_maskz_loadu_epi32(m, rs + j);
+        const __m512i c = _mm512_maskz_loadu_epi32(m, fg + j), d = _mm512_maskz_loadu_epi32(m, rg + j);
+        __mmask16 hit = _mm512_mask_cmpeq_epi32_mask(m, _mm512_add_epi32(a, b), want);
+        hit = _mm512_mask_cmpneq_epi32_mask(hit, a, c);
+        hit = _mm512_mask_cmpeq_epi32_mask(hit, b, d);
+        if (hit) {
+            tie = j + 31 - __builtin_clz(static_cast<unsigned>(hit));
+            break;
+        }
+    }
+    p.midh = best;
+    p.midj = std::max(first, tie);
+    return p;
+}
+
 #pragma GCC diagnostic pop
 
 // ------------------------------------------------------------------------------------------------------
@@ -993,6 +1056,38 @@ void forwardRegions(PairKernel kernel, const ScoreTable &table, const PairBatch 
 
 void runScalarHalfJob(const ScoreTable &table, const HalfJob &job) {
     job.reversed ? scalarHalf<true>(table, job) : scalarHalf<false>(table, job);
+}
+
+SplitPoint findSplit(PairKernel kernel, const int *fs, int *fg, const int *rs, int *rg, int N, int gOpen) {
+    fg[0] = fs[0];
+    rg[N] = rs[N];
+#if defined(__x86_64__)
+    if (kernel == PairKernel::avx512 && N >= 16)
+        return split512(fs, fg, rs, rg, N, gOpen);
+#else
+    (void)kernel;
+#endif
+    SplitPoint p;
+    int midh = fs[0] + rs[0], midj = 0, type = 1;
+    for (int j = 0; j <= N; ++j) {
+        int hh = fs[j] + rs[j];
+        if (hh > midh || (hh == midh && fs[j] != fg[j] && rs[j] == rg[j])) {
+            midh = hh;
+            midj = j;
+        }
+    }
+    for (int j = N; j >= 0; --j) {
+        int hh = fg[j] + rg[j] + gOpen;
+        if (hh > midh) {
+            midh = hh;
+            midj = j;
+            type = 2;
+        }
+    }
+    p.midh = midh;
+    p.midj = midj;
+    p.type = type;
+    return p;
 }
 
 void runHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {

@@ -80,6 +80,16 @@ void runHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs
 void runSweptHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs, int count,
                       PairKernelRows &rows);
 
+/// Where a linear-space split crosses its middle row, from the rows of its two halves (fs, fg from the
+/// forward half, rs, rg from the reverse half, N + 1 entries each; fg[0] and rg[N] are set here): the
+/// best of H + H through a cell (type 1) or of two vertical gaps joined (type 2, preferred only when
+/// strictly better). Ties go to the first best cell, or a later one that the forward half enters other
+/// than by a gap and the reverse half leaves by one; the joined gaps go to the last best cell.
+struct SplitPoint {
+    int midh = 0, midj = 0, type = 1;
+};
+SplitPoint findSplit(PairKernel kernel, const int *fs, int *fg, const int *rs, int *rg, int N, int gOpen);
+
 /// The scalar passes of one pair; fs and fg hold at least lenB + 1 entries.
 void scalarForwardPass(const ScoreTable &table, const signed char *a, int lenA, const signed char *b, int lenB,
                        int gOpen, int gExt, int *fs, int *fg, PairRegion &r);

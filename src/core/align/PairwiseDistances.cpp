@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 #include <tuple>
 
@@ -167,27 +168,10 @@ bool PairAligner::diffLeaf(int off1, int off2, int M, int N, int startGap, int e
 
 namespace {
 
-/// Where the middle row is crossed, from the two halves' rows (fg[0] and rg[N] are set here).
-PairAligner::SplitChoice chooseSplit(const int *fs, int *fg, const int *rs, int *rg, int N, int gOpen) {
-    fg[0] = fs[0];
-    rg[N] = rs[N];
-    int midh = fs[0] + rs[0], midj = 0, type = 1;
-    for (int j = 0; j <= N; ++j) {
-        int hh = fs[j] + rs[j];
-        if (hh > midh || (hh == midh && fs[j] != fg[j] && rs[j] == rg[j])) {
-            midh = hh;
-            midj = j;
-        }
-    }
-    for (int j = N; j >= 0; --j) {
-        int hh = fg[j] + rg[j] + gOpen;
-        if (hh > midh) {
-            midh = hh;
-            midj = j;
-            type = 2;
-        }
-    }
-    return {midh, midj, type, -1, -1};
+PairAligner::SplitChoice chooseSplit(PairKernel kernel, const int *fs, int *fg, const int *rs, int *rg, int N,
+                                     int gOpen) {
+    const SplitPoint p = findSplit(kernel, fs, fg, rs, rg, N, gOpen);
+    return {p.midh, p.midj, p.type, -1, -1};
 }
 
 } // namespace
@@ -239,7 +223,7 @@ void PairAligner::splitSmall(int off1, int off2, int M, int N, int startGap, int
     runScalarHalfJob(table_, f);
     runScalarHalfJob(table_, r);
     // The rows are free again once the choice is made, so the halves below reuse them.
-    const SplitChoice c = chooseSplit(base, base + w, base + 2 * w, base + 3 * w, N, gOpen);
+    const SplitChoice c = chooseSplit(kernel_, base, base + w, base + 2 * w, base + 3 * w, N, gOpen);
     if (c.type == 1) {
         splitSmall(off1, off2, midi, c.midj, startGap, gOpen);
         splitSmall(off1 + midi, off2 + c.midj, M - midi, N - c.midj, gOpen, endGap);
@@ -252,6 +236,7 @@ void PairAligner::splitSmall(int off1, int off2, int M, int N, int startGap, int
 
 void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const PairJob *jobs, int count, PairResult *out,
                              std::vector<int> *paths) {
+    kernel_ = kernel;
     // The splits of all pairs run level by level: every node of a level is two independent half jobs,
     // and those of similar width go through the vectors together. The choices are kept as a tree per
     // pair and the path is then read off it in the order the recursion gives.
@@ -292,6 +277,8 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
             splitRows_.resize(total);
         halfJobs.clear();
         halfSeq_.clear();
+        std::vector<const signed char *> &seqRanks = seqRanks_;
+        seqRanks.clear();
         for (size_t q = 0; q < frontier.size(); ++q) {
             const SplitNode &x = frontier[q];
             const PairJob &pj = jobs[x.pair];
@@ -320,44 +307,50 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
             r.reversed = true;
             halfJobs.push_back(f);
             halfJobs.push_back(r);
-            halfSeq_.push_back(pj.a);
-            halfSeq_.push_back(pj.a);
+            // Sequences are told apart by a small number in order of first use (most batches have one).
+            int rank = 0;
+            while (rank < static_cast<int>(seqRanks.size()) && seqRanks[static_cast<size_t>(rank)] != pj.a)
+                ++rank;
+            if (rank == static_cast<int>(seqRanks.size()))
+                seqRanks.push_back(pj.a);
+            halfSeq_.emplace_back(pj.a, rank);
+            halfSeq_.emplace_back(pj.a, rank);
         }
         // Jobs whose rows come from one sequence in one direction sweep those rows together, each lane
         // within its own range, so jobs at nearby places (one place in the recursion of several pairs)
         // go together; the few left over go together with gathered scores. Lanes run to the widest job
         // and over the rows of them all, so a group takes jobs only while its sweep stays short.
-        std::vector<size_t> &order = halfOrder_;
+        // Sorted by sequence, direction, place of row 1 in the sweep's direction, then width.
+        std::vector<HalfOrder> &order = halfOrder_;
         order.resize(halfJobs.size());
-        for (size_t q = 0; q < order.size(); ++q)
-            order[q] = q;
-        auto place = [&](size_t q) {
+        for (size_t q = 0; q < order.size(); ++q) {
             const HalfJob &x = halfJobs[q];
-            // Row 1's place in the sweep's direction.
-            return static_cast<long>((x.rowSeq + x.rowStep - halfSeq_[q]) * x.rowStep);
-        };
-        std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-            if (halfSeq_[x] != halfSeq_[y])
-                return std::less<const signed char *>()(halfSeq_[x], halfSeq_[y]);
-            if (halfJobs[x].rowStep != halfJobs[y].rowStep)
-                return halfJobs[x].rowStep < halfJobs[y].rowStep;
-            return std::pair(place(x), halfJobs[x].cols) < std::pair(place(y), halfJobs[y].cols);
+            const auto place = static_cast<std::uint64_t>((x.rowSeq + x.rowStep - halfSeq_[q].first) * x.rowStep);
+            const std::uint64_t direction = x.rowStep > 0 ? 1 : 0;
+            order[q] = {(static_cast<std::uint64_t>(halfSeq_[q].second) << 33) | (direction << 32) | place,
+                        static_cast<std::uint32_t>(x.cols), static_cast<std::uint32_t>(q)};
+        }
+        std::sort(order.begin(), order.end(), [](const HalfOrder &x, const HalfOrder &y) {
+            return std::pair(x.key, x.cols) < std::pair(y.key, y.cols);
         });
         const size_t width = static_cast<size_t>(lanes), fewest = std::max<size_t>(2, width / 4);
         std::vector<HalfJob> &mixed = mixedJobs_, &group = groupJobs_;
         mixed.clear();
+        constexpr std::uint64_t kPlace = (std::uint64_t{1} << 32) - 1;
         for (size_t q = 0; q < order.size();) {
-            const HalfJob &head = halfJobs[order[q]];
-            const long from = place(order[q]);
+            const HalfJob &head = halfJobs[order[q].job];
+            const std::uint64_t line = order[q].key & ~kPlace;
+            const long from = static_cast<long>(order[q].key & kPlace);
             long to = from + head.rows;
             int tallest = head.rows;
             size_t end = q + 1;
             for (; end < order.size() && end - q < width; ++end) {
-                const size_t y = order[end];
-                if (halfSeq_[y] != halfSeq_[order[q]] || halfJobs[y].rowStep != head.rowStep)
+                const HalfOrder &y = order[end];
+                if ((y.key & ~kPlace) != line)
                     break;
-                const long newTo = std::max(to, place(y) + halfJobs[y].rows);
-                const int newTallest = std::max(tallest, halfJobs[y].rows);
+                const int rowsY = halfJobs[y.job].rows;
+                const long newTo = std::max(to, static_cast<long>(y.key & kPlace) + rowsY);
+                const int newTallest = std::max(tallest, rowsY);
                 if (newTo - from > newTallest + newTallest / 2 + 2)
                     break;
                 to = newTo;
@@ -365,7 +358,7 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
             }
             group.clear();
             for (size_t k = q; k < end; ++k)
-                group.push_back(halfJobs[order[k]]);
+                group.push_back(halfJobs[order[k].job]);
             if (group.size() < fewest)
                 mixed.insert(mixed.end(), group.begin(), group.end());
             else
@@ -385,7 +378,7 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
             const int gOpen = jobs[x.pair].gaps.gOpen;
             int *base = splitRows_.data() + at[q];
             const size_t w = static_cast<size_t>(x.N) + 1;
-            SplitChoice c = chooseSplit(base, base + w, base + 2 * w, base + 3 * w, x.N, gOpen);
+            SplitChoice c = chooseSplit(kernel, base, base + w, base + 2 * w, base + 3 * w, x.N, gOpen);
             const int midi = x.M / 2;
             if (c.type == 1) {
                 c.left = enqueue({x.pair, x.off1, x.off2, midi, c.midj, x.startGap, gOpen, -1});

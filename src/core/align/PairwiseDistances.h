@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -85,6 +86,7 @@ private:
     int pathCount_ = 0, lastEntry_ = 0;
     const signed char *a_ = nullptr, *b_ = nullptr;
     int gOpen_ = 0, gExt_ = 0;
+    PairKernel kernel_ = PairKernel::scalar;
     PairKernelRows rows_;
 
 public:
@@ -104,8 +106,14 @@ private:
     std::vector<int> splitRows_, splitRoots_;
     std::vector<size_t> splitAt_;
     std::vector<HalfJob> halfJobs_, mixedJobs_, groupJobs_;
-    std::vector<const signed char *> halfSeq_; ///< the sequence each half job's rows come from
-    std::vector<size_t> halfOrder_;
+    /// The sequence each half job's rows come from, and its number among the batch's sequences.
+    std::vector<std::pair<const signed char *, int>> halfSeq_;
+    std::vector<const signed char *> seqRanks_;
+    struct HalfOrder {
+        std::uint64_t key; ///< sequence number, direction and place of row 1
+        std::uint32_t cols, job;
+    };
+    std::vector<HalfOrder> halfOrder_;
     std::vector<int> smallRows_; ///< the four rows of a small split
 };
 
