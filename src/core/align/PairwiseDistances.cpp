@@ -4,6 +4,7 @@
 #include "core/align/PairwiseDistances.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -195,35 +196,66 @@ void PairAligner::splitSmall(int off1, int off2, int M, int N, int startGap, int
     int unused = 0;
     if (diffLeaf(off1, off2, M, N, startGap, endGap, unused))
         return;
+    // Small splits are many and short: their rows live on the stack, both halves computed here.
+    constexpr int kStackColumns = 128;
+    std::array<int, 4 * (kStackColumns + 1)> stackRows;
     const size_t w = static_cast<size_t>(N) + 1;
-    if (smallRows_.size() < 4 * w)
-        smallRows_.resize(4 * w);
-    int *base = smallRows_.data();
-    const int midi = M / 2, gOpen = gOpen_;
-    HalfJob f;
-    f.rowSeq = a_ + off1;
-    f.colSeq = b_ + off2;
-    f.rows = midi;
-    f.cols = N;
-    f.startGap = startGap;
-    f.gOpen = gOpen;
-    f.gExt = gExt_;
-    f.score = base;
-    f.gap = base + w;
-    HalfJob r = f;
-    r.rowSeq = a_ + off1 + M + 1;
-    r.rowStep = -1;
-    r.colSeq = b_ + off2 + N + 1;
-    r.colStep = -1;
-    r.rows = M - midi;
-    r.startGap = endGap;
-    r.score = base + 2 * w;
-    r.gap = base + 3 * w;
-    r.reversed = true;
-    runScalarHalfJob(table_, f);
-    runScalarHalfJob(table_, r);
+    int *base = stackRows.data();
+    if (N > kStackColumns) {
+        if (smallRows_.size() < 4 * w)
+            smallRows_.resize(4 * w);
+        base = smallRows_.data();
+    }
+    int *fs = base, *fg = base + w, *rs = base + 2 * w, *rg = base + 3 * w;
+    const int midi = M / 2, gOpen = gOpen_, gExt = gExt_;
+    fs[0] = 0;
+    rs[N] = 0;
+    {
+        int tf = -startGap, tr = -endGap;
+        for (int j = 1; j <= N; ++j) {
+            tf -= gExt;
+            fs[j] = tf;
+            fg[j] = tf - gOpen;
+            tr -= gExt;
+            rs[N - j] = tr;
+            rg[N - j] = tr - gOpen;
+        }
+    }
+    const signed char *colF = b_ + off2, *colR = b_ + off2 + N + 1;
+    int t = -startGap;
+    for (int i = 1; i <= midi; ++i) {
+        const int *row = table_[a_[off1 + i]].data();
+        int sd = fs[0];
+        t -= gExt;
+        int h = t, e = t - gOpen;
+        fs[0] = t;
+        for (int j = 1; j <= N; ++j) {
+            e = std::max(e - gExt, h - gOpen - gExt);
+            const int c = std::max(fs[j] - gOpen - gExt, fg[j] - gExt);
+            h = std::max(std::max(sd + row[colF[j]], e), c);
+            sd = fs[j];
+            fs[j] = h;
+            fg[j] = c;
+        }
+    }
+    t = -endGap;
+    for (int i = 1; i <= M - midi; ++i) {
+        const int *row = table_[a_[off1 + M + 1 - i]].data();
+        int sd = rs[N];
+        t -= gExt;
+        int h = t, e = t - gOpen;
+        rs[N] = t;
+        for (int j = 1; j <= N; ++j) {
+            e = std::max(e - gExt, h - gOpen - gExt);
+            const int c = std::max(rs[N - j] - gOpen - gExt, rg[N - j] - gExt);
+            h = std::max(std::max(sd + row[colR[-j]], e), c);
+            sd = rs[N - j];
+            rs[N - j] = h;
+            rg[N - j] = c;
+        }
+    }
     // The rows are free again once the choice is made, so the halves below reuse them.
-    const SplitChoice c = chooseSplit(kernel_, base, base + w, base + 2 * w, base + 3 * w, N, gOpen);
+    const SplitChoice c = chooseSplit(kernel_, fs, fg, rs, rg, N, gOpen);
     if (c.type == 1) {
         splitSmall(off1, off2, midi, c.midj, startGap, gOpen);
         splitSmall(off1 + midi, off2 + c.midj, M - midi, N - c.midj, gOpen, endGap);
