@@ -543,7 +543,6 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
     // the lanes of each batch of the passes end close together. The split levels of a whole unit run
     // together: the more pairs, the more of their half jobs share rows.
     const PairKernel kernel = widestPairKernel(vectorWidthSetting.load());
-    const PairKernel smallKernel = widestPairKernel(std::min(8, pairKernelLanes(kernel)));
     const size_t lanes = static_cast<size_t>(pairKernelLanes(kernel));
     constexpr size_t kUnitPairs = 64;
     std::vector<std::vector<size_t>> units;
@@ -597,11 +596,9 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
                 batch.gOpen[l] = job.gaps.gOpen;
                 batch.gExt[l] = job.gaps.gExt;
             }
-            // A short last batch runs on the narrower vectors where there are some.
-            PairKernel use = batch.count <= 8 ? smallKernel : kernel;
             std::array<PairRegion, kMaxPairLanes> regions;
-            forwardRegions(use, scoring.pairTable, batch, regions.data(), worker.rows);
-            reverseRegions(use, scoring.pairTable, batch, regions.data(), worker.rows);
+            forwardRegions(kernel, scoring.pairTable, batch, regions.data(), worker.rows);
+            reverseRegions(kernel, scoring.pairTable, batch, regions.data(), worker.rows);
             for (int l = 0; l < batch.count; ++l)
                 worker.jobs[from + static_cast<size_t>(l)].region = regions[l];
         }
