@@ -539,12 +539,13 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         workLength = std::max(workLength, sequences.lengths[i]);
     workLength = std::max(workLength, sequences.maxAlnLength);
 
-    // Units of work: up to 32 pairs of one first sequence, ordered by the length of the second so that
+    // Units of work: up to 128 pairs of one first sequence, ordered by the length of the second so that
     // the lanes of each batch of the passes end close together. The split levels of a whole unit run
-    // together: the more pairs, the more of their half jobs share rows.
+    // together: the more pairs, the more half jobs at nearby places of the first sequence to fill the
+    // lanes of a sweep.
     const PairKernel kernel = widestPairKernel(vectorWidthSetting.load());
     const size_t lanes = static_cast<size_t>(pairKernelLanes(kernel));
-    constexpr size_t kUnitPairs = 64;
+    constexpr size_t kUnitPairs = 128;
     std::vector<std::vector<size_t>> units;
     for (size_t first = 0; first < pairs.size();) {
         size_t last = first;
