@@ -1,11 +1,14 @@
-// The forward and reverse local passes of the pairwise stage, one pair per 32-bit vector lane. The
-// pairs of a batch share their first sequence, so a row's scores are one table row, permuted by each
+// The pairwise stage's dynamic programming: the forward and reverse local passes and the halves of the
+// linear-space splits, one pair (or split half) per 32-bit vector lane, with a scalar path beside them.
+// The pairs of a batch share their first sequence, so a row's scores are one table row, permuted by each
 // lane's residue code of the column. Integer add and max are exact, and each lane keeps the scalar
-// path's order of cells for its ties, so every lane gives exactly what the scalar passes give.
+// path's order of cells for its ties, so every lane gives exactly what the scalar path gives. The
+// vector kernels themselves are in PairLaneKernels.inc, compiled here once per instruction set.
 #include "core/align/PairKernels.h"
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -208,320 +211,22 @@ void exportHalf(const HalfJob &job, const int *H, const int *E, int lanes, int l
     job.score[job.reversed ? N : 0] = left;
 }
 
-#if defined(__x86_64__)
-
-// ------------------------------------------------------------------------------------------------------
-// AVX-512: 16 lanes.
-// ------------------------------------------------------------------------------------------------------
-
-#define BP_AVX512 __attribute__((target("avx512f,avx512bw")))
-
-// GCC's own headers fill the unused source of some AVX-512 instructions with a self-initialised value
-// and then warn about it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
-/// B rows of the forward pass over every column, their cells kept in registers from row to row. Each
-/// row's maximum over its lane's columns starts from the best before the band and moves only on a
-/// strictly greater cell, so its argument is the first cell of the row's maximum.
-template <int B>
-BP_AVX512 inline void forwardBand512(const __m512i (&lo)[B], const __m512i (&hi)[B], __m512i (&rowMax)[B],
-                                     __m512i (&rowArg)[B], int longest, const unsigned char *codes, int *H, int *E,
-                                     __m512i vExt, __m512i vOpenExt, __m512i vNegOpen, __m512i vLen) {
-    constexpr int L = 16;
-    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi32(1);
-    __m512i h[B], f[B], p[B];
-#pragma GCC unroll 4
-    for (int b = 0; b < B; ++b) {
-        h[b] = zero;
-        f[b] = vNegOpen;
-        p[b] = zero;
-    }
-    __m512i vj = zero;
-    for (int k = 0; k < longest; ++k) {
-        vj = _mm512_add_epi32(vj, one);
-        const __m512i idx = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
-        const __mmask16 active = _mm512_cmple_epi32_mask(vj, vLen);
-        __m512i up = _mm512_loadu_si512(H + k * L), upGap = _mm512_loadu_si512(E + k * L);
-#pragma GCC unroll 4
-        for (int b = 0; b < B; ++b) {
-            const __m512i sc = _mm512_permutex2var_epi32(lo[b], idx, hi[b]);
-            f[b] = _mm512_max_epi32(_mm512_sub_epi32(f[b], vExt), _mm512_sub_epi32(h[b], vOpenExt));
-            const __m512i g = _mm512_max_epi32(_mm512_sub_epi32(upGap, vExt), _mm512_sub_epi32(up, vOpenExt));
-            const __m512i x =
-                _mm512_max_epi32(_mm512_max_epi32(_mm512_add_epi32(p[b], sc), f[b]), _mm512_max_epi32(g, zero));
-            p[b] = up;
-            h[b] = x;
-            up = x;
-            upGap = g;
-            const __mmask16 m = _mm512_mask_cmpgt_epi32_mask(active, x, rowMax[b]);
-            rowMax[b] = _mm512_mask_mov_epi32(rowMax[b], m, x);
-            rowArg[b] = _mm512_mask_mov_epi32(rowArg[b], m, vj);
-        }
-        _mm512_storeu_si512(H + k * L, up);
-        _mm512_storeu_si512(E + k * L, upGap);
-    }
-}
-
-BP_AVX512 void forward512(const ScoreTable &table, const PairBatch &batch, PairRegion *regions, PairKernelRows &rows) {
-    constexpr int L = 16;
-    LaneValues v;
-    const int longest = laneColumns(batch, regions, false, L, rows, v);
-    const __m512i vOpen = _mm512_load_si512(v.gOpen), vExt = _mm512_load_si512(v.gExt);
-    const __m512i vOpenExt = _mm512_add_epi32(vOpen, vExt), vLen = _mm512_load_si512(v.length);
-    const __m512i zero = _mm512_setzero_si512();
-    int *H = rows.score.data(), *E = rows.gap.data();
-    const unsigned char *codes = rows.codes.data();
-    const __m512i vNegOpen = _mm512_sub_epi32(zero, vOpen);
-    for (int k = 0; k < longest; ++k) {
-        _mm512_storeu_si512(H + k * L, zero);
-        _mm512_storeu_si512(E + k * L, vNegOpen);
-    }
-    __m512i vBest = zero, vEnd1 = zero, vEnd2 = zero;
-    constexpr int kBand = 4;
-    for (int i = 1; i <= batch.lenA;) {
-        const int band = std::min(kBand, batch.lenA - i + 1);
-        __m512i lo[kBand], hi[kBand], rowMax[kBand], rowArg[kBand];
-        for (int b = 0; b < kBand; ++b) {
-            const int *row = table[batch.a[std::min(i + b, batch.lenA)]].data();
-            lo[b] = _mm512_loadu_si512(row);
-            hi[b] = _mm512_loadu_si512(row + 16);
-            rowMax[b] = vBest;
-            rowArg[b] = zero;
-        }
-        if (band == kBand)
-            forwardBand512<kBand>(lo, hi, rowMax, rowArg, longest, codes, H, E, vExt, vOpenExt, vNegOpen, vLen);
-        else
-            for (int b = 0; b < band; ++b) {
-                const __m512i lo1[1] = {lo[b]}, hi1[1] = {hi[b]};
-                __m512i max1[1] = {rowMax[b]}, arg1[1] = {rowArg[b]};
-                forwardBand512<1>(lo1, hi1, max1, arg1, longest, codes, H, E, vExt, vOpenExt, vNegOpen, vLen);
-                rowMax[b] = max1[0];
-                rowArg[b] = arg1[0];
-            }
-        for (int b = 0; b < band; ++b) {
-            const __mmask16 up = _mm512_cmpgt_epi32_mask(rowMax[b], vBest);
-            vBest = _mm512_mask_mov_epi32(vBest, up, rowMax[b]);
-            vEnd1 = _mm512_mask_mov_epi32(vEnd1, up, _mm512_set1_epi32(i + b));
-            vEnd2 = _mm512_mask_mov_epi32(vEnd2, up, rowArg[b]);
-        }
-        i += band;
-    }
-    alignas(64) int best[L], end1[L], end2[L];
-    _mm512_store_si512(best, vBest);
-    _mm512_store_si512(end1, vEnd1);
-    _mm512_store_si512(end2, vEnd2);
-    for (int l = 0; l < batch.count; ++l) {
-        regions[l].best = best[l];
-        regions[l].end1 = end1[l];
-        regions[l].end2 = end2[l];
-    }
-}
-
-/// B rows of the reverse pass over every column, as forwardBand512; a lane's cells stay -1 in rows
-/// before its pass has begun (started[b]), and only live lanes' maxima move.
-template <int B>
-BP_AVX512 inline void reverseBand512(const __m512i (&lo)[B], const __m512i (&hi)[B], const __mmask16 (&started)[B],
-                                     const __mmask16 (&live)[B], const __m512i (&diag0)[B], __m512i (&rowMax)[B],
-                                     __m512i (&rowArg)[B], int longest, const unsigned char *codes, int *H, int *E,
-                                     __m512i vExt, __m512i vOpenExt, __m512i vLen) {
-    constexpr int L = 16;
-    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi32(1), minus1 = _mm512_set1_epi32(-1);
-    __m512i h[B], f[B], p[B];
-#pragma GCC unroll 4
-    for (int b = 0; b < B; ++b) {
-        h[b] = minus1;
-        f[b] = minus1;
-        p[b] = diag0[b];
-    }
-    __m512i vk = zero;
-    for (int k = 0; k < longest; ++k) {
-        vk = _mm512_add_epi32(vk, one);
-        const __m512i idx = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
-        const __mmask16 inside = _mm512_cmple_epi32_mask(vk, vLen);
-        __m512i up = _mm512_loadu_si512(H + k * L), upGap = _mm512_loadu_si512(E + k * L);
-#pragma GCC unroll 4
-        for (int b = 0; b < B; ++b) {
-            const __m512i sc = _mm512_permutex2var_epi32(lo[b], idx, hi[b]);
-            f[b] = _mm512_max_epi32(_mm512_sub_epi32(f[b], vExt), _mm512_sub_epi32(h[b], vOpenExt));
-            __m512i g = _mm512_max_epi32(_mm512_sub_epi32(upGap, vExt), _mm512_sub_epi32(up, vOpenExt));
-            __m512i x = _mm512_max_epi32(_mm512_max_epi32(_mm512_add_epi32(p[b], sc), f[b]), g);
-            x = _mm512_mask_mov_epi32(minus1, started[b], x);
-            g = _mm512_mask_mov_epi32(minus1, started[b], g);
-            p[b] = up;
-            h[b] = x;
-            up = x;
-            upGap = g;
-            const __mmask16 m = _mm512_mask_cmpgt_epi32_mask(inside & live[b], x, rowMax[b]);
-            rowMax[b] = _mm512_mask_mov_epi32(rowMax[b], m, x);
-            rowArg[b] = _mm512_mask_mov_epi32(rowArg[b], m, vk);
-        }
-        _mm512_storeu_si512(H + k * L, up);
-        _mm512_storeu_si512(E + k * L, upGap);
-    }
-}
-
-BP_AVX512 void reverse512(const ScoreTable &table, const PairBatch &batch, PairRegion *regions, PairKernelRows &rows) {
-    constexpr int L = 16;
-    LaneValues v;
-    const int longest = laneColumns(batch, regions, true, L, rows, v);
-    int tallest = 0;
-    for (int l = 0; l < batch.count; ++l) {
-        regions[l].start1 = regions[l].end1 + 1;
-        regions[l].start2 = regions[l].end2 + 1;
-        tallest = std::max(tallest, regions[l].end1);
-    }
-    if (tallest == 0)
-        return;
-    const __m512i vExt = _mm512_load_si512(v.gExt);
-    const __m512i vOpenExt = _mm512_add_epi32(_mm512_load_si512(v.gOpen), vExt);
-    const __m512i vLen = _mm512_load_si512(v.length), vEnd1 = _mm512_load_si512(v.end1);
-    const __m512i vForward = _mm512_load_si512(v.best);
-    const __m512i zero = _mm512_setzero_si512(), minus1 = _mm512_set1_epi32(-1);
-    int *H = rows.score.data(), *E = rows.gap.data();
-    const unsigned char *codes = rows.codes.data();
-    for (int k = 0; k < longest; ++k) {
-        _mm512_storeu_si512(H + k * L, minus1);
-        _mm512_storeu_si512(E + k * L, minus1);
-    }
-    // Lanes whose pass has ended (no region, or the forward best reached) take no further part. A row's
-    // first cell reaching the forward best is its maximum's first cell: no cell passes the best.
-    __mmask16 done = _mm512_cmpeq_epi32_mask(vEnd1, zero);
-    __m512i vRevBest = zero, vStart1 = zero, vStartK = zero;
-    __mmask16 moved = 0; // lanes whose start has been set
-    __m512i vReachedStart1 = zero, vReachedK = zero;
-    __mmask16 reachedAll = 0;
-    constexpr int kBand = 4;
-    for (int i = tallest; i >= 1 && done != 0xFFFF;) {
-        // A lane's pass begins at its end row; before that its rows stay as they started.
-        if ((_mm512_cmpge_epi32_mask(vEnd1, _mm512_set1_epi32(i)) & ~done) == 0) {
-            --i;
-            continue;
-        }
-        const int band = std::min(kBand, i);
-        __m512i lo[kBand], hi[kBand], diag0[kBand], rowMax[kBand], rowArg[kBand];
-        __mmask16 started[kBand], live[kBand];
-        for (int b = 0; b < kBand; ++b) {
-            const int row = std::max(i - b, 1);
-            const __m512i vi = _mm512_set1_epi32(row);
-            started[b] = _mm512_cmpge_epi32_mask(vEnd1, vi);
-            live[b] = static_cast<__mmask16>(started[b] & ~done);
-            const int *scores = table[batch.a[row]].data();
-            lo[b] = _mm512_loadu_si512(scores);
-            hi[b] = _mm512_loadu_si512(scores + 16);
-            diag0[b] = _mm512_mask_mov_epi32(minus1, _mm512_cmpeq_epi32_mask(vEnd1, vi), zero);
-            rowMax[b] = vRevBest;
-            rowArg[b] = zero;
-        }
-        if (band == kBand)
-            reverseBand512<kBand>(lo, hi, started, live, diag0, rowMax, rowArg, longest, codes, H, E, vExt, vOpenExt,
-                                  vLen);
-        else
-            for (int b = 0; b < band; ++b) {
-                const __m512i lo1[1] = {lo[b]}, hi1[1] = {hi[b]}, d1[1] = {diag0[b]};
-                const __mmask16 s1[1] = {started[b]}, l1[1] = {live[b]};
-                __m512i max1[1] = {rowMax[b]}, arg1[1] = {rowArg[b]};
-                reverseBand512<1>(lo1, hi1, s1, l1, d1, max1, arg1, longest, codes, H, E, vExt, vOpenExt, vLen);
-                rowMax[b] = max1[0];
-                rowArg[b] = arg1[0];
-            }
-        for (int b = 0; b < band; ++b) {
-            const __m512i vi = _mm512_set1_epi32(i - b);
-            const __mmask16 up = _mm512_mask_cmpgt_epi32_mask(static_cast<__mmask16>(live[b] & ~done), rowMax[b], vRevBest);
-            const __mmask16 reached = _mm512_mask_cmpge_epi32_mask(up, rowMax[b], vForward);
-            const __mmask16 raised = static_cast<__mmask16>(up & ~reached);
-            vRevBest = _mm512_mask_mov_epi32(vRevBest, raised, rowMax[b]);
-            vStart1 = _mm512_mask_mov_epi32(vStart1, raised, vi);
-            vStartK = _mm512_mask_mov_epi32(vStartK, raised, rowArg[b]);
-            moved = static_cast<__mmask16>(moved | raised);
-            vReachedStart1 = _mm512_mask_mov_epi32(vReachedStart1, reached, vi);
-            vReachedK = _mm512_mask_mov_epi32(vReachedK, reached, rowArg[b]);
-            reachedAll = static_cast<__mmask16>(reachedAll | reached);
-            done = static_cast<__mmask16>(done | reached);
-        }
-        i -= band;
-    }
-    alignas(64) int start1[L], startK[L], reachedStart1[L], reachedK[L];
-    _mm512_store_si512(start1, vStart1);
-    _mm512_store_si512(startK, vStartK);
-    _mm512_store_si512(reachedStart1, vReachedStart1);
-    _mm512_store_si512(reachedK, vReachedK);
-    for (int l = 0; l < batch.count; ++l) {
-        if (reachedAll & (1u << l)) {
-            start1[l] = reachedStart1[l];
-            startK[l] = reachedK[l];
-        } else if (!(moved & (1u << l)))
-            continue;
-        regions[l].start1 = start1[l];
-        regions[l].start2 = regions[l].end2 - startK[l] + 1;
-    }
-}
-
-/// The split halves of jobs with rows of their own: scores are gathered from the whole table.
-BP_AVX512 void halves512(const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
-    constexpr int L = 16;
-    LaneValues v;
-    int tallest = 0;
-    const int widest = halfLanes(jobs, count, L, rows, v, tallest);
-    const __m512i vOpen = _mm512_load_si512(v.gOpen), vExt = _mm512_load_si512(v.gExt);
-    const __m512i vOpenExt = _mm512_add_epi32(vOpen, vExt);
-    int *H = rows.score.data(), *E = rows.gap.data();
-    const unsigned char *codes = rows.codes.data();
-    const int *rowIndex = rows.rowIndex.data();
-    const int *flat = table[0].data();
-    __m512i t = _mm512_sub_epi32(_mm512_setzero_si512(), _mm512_load_si512(v.best)); // -startGap
-    {
-        __m512i x = t;
-        for (int k = 0; k < widest; ++k) {
-            x = _mm512_sub_epi32(x, vExt);
-            _mm512_storeu_si512(H + k * L, x);
-            _mm512_storeu_si512(E + k * L, _mm512_sub_epi32(x, vOpen));
-        }
-    }
-    __m512i left = _mm512_setzero_si512();
-    for (int l = 0; l < count; ++l)
-        if (jobs[l].rows == 0)
-            exportHalf(jobs[l], H, E, L, l, 0);
-    for (int r = 1; r <= tallest; ++r) {
-        const __m512i base = _mm512_loadu_si512(rowIndex + (r - 1) * L);
-        __m512i s = left;
-        t = _mm512_sub_epi32(t, vExt);
-        __m512i h = t, e = _mm512_sub_epi32(t, vOpen);
-        left = t;
-        for (int k = 0; k < widest; ++k) {
-            __m512i col = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
-            __m512i sc = _mm512_i32gather_epi32(_mm512_add_epi32(base, col), flat, 4);
-            e = _mm512_max_epi32(_mm512_sub_epi32(e, vExt), _mm512_sub_epi32(h, vOpenExt));
-            __m512i hOld = _mm512_loadu_si512(H + k * L);
-            __m512i c = _mm512_max_epi32(_mm512_sub_epi32(hOld, vOpenExt),
-                                         _mm512_sub_epi32(_mm512_loadu_si512(E + k * L), vExt));
-            h = _mm512_max_epi32(_mm512_max_epi32(_mm512_add_epi32(s, sc), e), c);
-            s = hOld;
-            _mm512_storeu_si512(H + k * L, h);
-            _mm512_storeu_si512(E + k * L, c);
-        }
-        alignas(64) int borders[L];
-        _mm512_store_si512(borders, left);
-        for (int l = 0; l < count; ++l)
-            if (jobs[l].rows == r)
-                exportHalf(jobs[l], H, E, L, l, borders[l]);
-    }
-}
-
-/// Sweep positions of jobs whose rows come from one sequence in one direction: job l's row r is residue
-/// origin[step * (start[l] + r - 1)]. Lanes past count never start. Returns the sweep's end.
+/// Sweep positions of split halves: job l's rows are sweep rows start[l]..stop[l] - 1. Jobs whose rows
+/// come from one sequence in one direction sweep them together: job l's row r is residue
+/// origin[step * (start[l] + r - 1)]. Gathered jobs (rows of their own) all start at sweep row 0.
+/// Lanes past count, and jobs without rows, never start.
 struct SweepLanes {
     const signed char *origin = nullptr;
     int step = 1, first = 0, end = 0;
     alignas(64) int start[kMaxPairLanes], stop[kMaxPairLanes];
 };
 
-SweepLanes sweepLanes(const HalfJob *jobs, int count) {
+SweepLanes sweepLanes(const HalfJob *jobs, int count, bool gathered) {
     SweepLanes w;
     w.step = jobs[0].rowStep;
     // Row 1 of every job, the one met first by the sweep going in the rows' direction.
     w.origin = jobs[0].rowSeq + w.step;
-    for (int l = 1; l < count; ++l) {
+    for (int l = 1; l < count && !gathered; ++l) {
         const signed char *row1 = jobs[l].rowSeq + w.step;
         if ((w.step > 0) ? row1 < w.origin : row1 > w.origin)
             w.origin = row1;
@@ -534,7 +239,7 @@ SweepLanes sweepLanes(const HalfJob *jobs, int count) {
     for (int l = 0; l < count; ++l) {
         if (jobs[l].rows == 0)
             continue;
-        w.start[l] = static_cast<int>((jobs[l].rowSeq + w.step - w.origin) * w.step);
+        w.start[l] = gathered ? 0 : static_cast<int>((jobs[l].rowSeq + w.step - w.origin) * w.step);
         w.stop[l] = w.start[l] + jobs[l].rows;
         w.first = std::min(w.first, w.start[l]);
         w.end = std::max(w.end, w.stop[l]);
@@ -544,123 +249,81 @@ SweepLanes sweepLanes(const HalfJob *jobs, int count) {
     return w;
 }
 
-/// One band of B sweep rows over every column: the band's cells stay in registers from row to row, so
-/// the work rows are read and written once per band instead of once per row. A lane outside its rows
-/// (masked) keeps its cells as they were.
-template <int B, bool masked>
-BP_AVX512 inline void sweepBand512(const __m512i (&lo)[B], const __m512i (&hi)[B], const __mmask16 (&active)[B],
-                                   __m512i (&t)[B], const __m512i (&diag0)[B], int widest, const unsigned char *codes,
-                                   int *H, int *E, __m512i vExt, __m512i vOpen, __m512i vOpenExt) {
-    constexpr int L = 16;
-    __m512i h[B], e[B], s[B];
-#pragma GCC unroll 4
-    for (int b = 0; b < B; ++b) {
-        h[b] = t[b];
-        e[b] = _mm512_sub_epi32(t[b], vOpen);
-        s[b] = diag0[b];
-    }
-    for (int k = 0; k < widest; ++k) {
-        const __m512i col = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(codes + k * L)));
-        __m512i up = _mm512_loadu_si512(H + k * L), upGap = _mm512_loadu_si512(E + k * L);
-#pragma GCC unroll 4
-        for (int b = 0; b < B; ++b) {
-            const __m512i sc = _mm512_permutex2var_epi32(lo[b], col, hi[b]);
-            e[b] = _mm512_max_epi32(_mm512_sub_epi32(e[b], vExt), _mm512_sub_epi32(h[b], vOpenExt));
-            __m512i c = _mm512_max_epi32(_mm512_sub_epi32(up, vOpenExt), _mm512_sub_epi32(upGap, vExt));
-            __m512i x = _mm512_max_epi32(_mm512_max_epi32(_mm512_add_epi32(s[b], sc), e[b]), c);
-            s[b] = up;
-            if constexpr (masked) {
-                x = _mm512_mask_mov_epi32(up, active[b], x);
-                c = _mm512_mask_mov_epi32(upGap, active[b], c);
-            }
-            h[b] = x;
-            up = x;
-            upGap = c;
-        }
-        _mm512_storeu_si512(H + k * L, up);
-        _mm512_storeu_si512(E + k * L, upGap);
-    }
-}
+#if defined(__x86_64__)
 
-/// The split halves of jobs whose rows come from one sequence in one direction, each from its own
-/// place: the rows are swept once over all their ranges, each sweep row's scores one table row permuted,
-/// and a lane's cells change only within its own rows. Rows go in bands of up to four that end where a
-/// lane's last row is, so every lane's row can be copied out after its band.
-BP_AVX512 void sweep512(const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
-    constexpr int L = 16;
-    LaneValues v;
-    int tallest = 0;
-    const int widest = halfLanes(jobs, count, L, rows, v, tallest, false);
-    const SweepLanes w = sweepLanes(jobs, count);
-    const __m512i vOpen = _mm512_load_si512(v.gOpen), vExt = _mm512_load_si512(v.gExt);
-    const __m512i vOpenExt = _mm512_add_epi32(vOpen, vExt);
-    const __m512i vStart = _mm512_load_si512(w.start), vStop = _mm512_load_si512(w.stop);
-    int *H = rows.score.data(), *E = rows.gap.data();
-    const unsigned char *codes = rows.codes.data();
-    __m512i t = _mm512_sub_epi32(_mm512_setzero_si512(), _mm512_load_si512(v.best)); // -startGap
-    {
-        __m512i x = t;
-        for (int k = 0; k < widest; ++k) {
-            x = _mm512_sub_epi32(x, vExt);
-            _mm512_storeu_si512(H + k * L, x);
-            _mm512_storeu_si512(E + k * L, _mm512_sub_epi32(x, vOpen));
-        }
+// The kernels are compiled once per instruction set, each inclusion of PairLaneKernels.inc inside a
+// region that targets its set; the dispatchers below call a set's kernels only where the processor has it.
+
+// A band's rows must be unrolled for its cells to stay in registers.
+#if defined(__clang__)
+#define BP_BAND_UNROLL _Pragma("unroll")
+#else
+#define BP_BAND_UNROLL _Pragma("GCC unroll 4")
+#endif
+
+// GCC's own headers fill the unused source of some AVX-512 instructions with a self-initialised value
+// and then warn about it.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// ------------------------------------------------------------------------------------------------------
+// AVX-512: 16 lanes, masks in mask registers, a 32-entry table row looked up by one two-source permute.
+// ------------------------------------------------------------------------------------------------------
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw")
+#endif
+namespace lanes512 {
+
+struct Lanes {
+    using Vec = __m512i;
+    using Mask = __mmask16;
+    static constexpr int L = 16, kBand = 4;
+    static constexpr unsigned kAllBits = 0xFFFF;
+    struct Row {
+        Vec lo, hi;
+    };
+    struct Gathered {
+        Vec base;         ///< each lane's row of the flattened table, times 32
+        const int *flat;  ///< the flattened table
+    };
+    static Vec load(const int *p) { return _mm512_loadu_si512(p); }
+    static void store(int *p, Vec x) { _mm512_storeu_si512(p, x); }
+    static Vec zero() { return _mm512_setzero_si512(); }
+    static Vec set1(int x) { return _mm512_set1_epi32(x); }
+    static Vec add(Vec a, Vec b) { return _mm512_add_epi32(a, b); }
+    static Vec sub(Vec a, Vec b) { return _mm512_sub_epi32(a, b); }
+    static Vec max(Vec a, Vec b) { return _mm512_max_epi32(a, b); }
+    static Vec codes(const unsigned char *p) {
+        return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
     }
-    __m512i left = _mm512_setzero_si512();
-    for (int l = 0; l < count; ++l)
-        if (jobs[l].rows == 0)
-            exportHalf(jobs[l], H, E, L, l, 0);
-    constexpr int kBand = 4;
-    for (int r = w.first; r < w.end;) {
-        int band = std::min(kBand, w.end - r);
-        for (int l = 0; l < count; ++l)
-            if (w.stop[l] > r)
-                band = std::min(band, w.stop[l] - r);
-        __m512i lo[kBand], hi[kBand], rowT[kBand], diag0[kBand];
-        __mmask16 active[kBand];
-        bool all = true;
-        for (int b = 0; b < kBand; ++b) {
-            const int rr = std::min(r + b, w.end - 1);
-            const __m512i vr = _mm512_set1_epi32(rr);
-            active[b] = _mm512_cmple_epi32_mask(vStart, vr) & _mm512_cmpgt_epi32_mask(vStop, vr);
-            const int *row = table[w.origin[w.step * rr] & 31].data();
-            lo[b] = _mm512_loadu_si512(row);
-            hi[b] = _mm512_loadu_si512(row + 16);
-            if (b < band) {
-                all = all && active[b] == static_cast<__mmask16>((1u << count) - 1);
-                diag0[b] = left;
-                t = _mm512_mask_sub_epi32(t, active[b], t, vExt);
-                rowT[b] = t;
-                left = _mm512_mask_mov_epi32(left, active[b], t);
-            }
-        }
-        if (band == kBand) {
-            if (all)
-                sweepBand512<kBand, false>(lo, hi, active, rowT, diag0, widest, codes, H, E, vExt, vOpen, vOpenExt);
-            else
-                sweepBand512<kBand, true>(lo, hi, active, rowT, diag0, widest, codes, H, E, vExt, vOpen, vOpenExt);
-        } else {
-            for (int b = 0; b < band; ++b) {
-                const __m512i lo1[1] = {lo[b]}, hi1[1] = {hi[b]}, t1[1] = {rowT[b]}, d1[1] = {diag0[b]};
-                __m512i tb[1] = {t1[0]};
-                const __mmask16 a1[1] = {active[b]};
-                sweepBand512<1, true>(lo1, hi1, a1, tb, d1, widest, codes, H, E, vExt, vOpen, vOpenExt);
-            }
-        }
-        r += band;
-        const __mmask16 ending = _mm512_cmpeq_epi32_mask(vStop, _mm512_set1_epi32(r));
-        if (ending) {
-            alignas(64) int borders[L];
-            _mm512_store_si512(borders, left);
-            for (int l = 0; l < count; ++l)
-                if (ending & (1u << l))
-                    exportHalf(jobs[l], H, E, L, l, borders[l]);
-        }
+    static Row row(const int *scores) { return {_mm512_loadu_si512(scores), _mm512_loadu_si512(scores + 16)}; }
+    static Vec lookup(const Row &r, Vec idx) { return _mm512_permutex2var_epi32(r.lo, idx, r.hi); }
+    static Vec lookup(const Gathered &g, Vec idx) {
+        return _mm512_i32gather_epi32(_mm512_add_epi32(g.base, idx), g.flat, 4);
     }
-}
+    static Mask gt(Vec a, Vec b) { return _mm512_cmpgt_epi32_mask(a, b); }
+    static Mask ge(Vec a, Vec b) { return _mm512_cmpge_epi32_mask(a, b); }
+    static Mask le(Vec a, Vec b) { return _mm512_cmple_epi32_mask(a, b); }
+    static Mask eq(Vec a, Vec b) { return _mm512_cmpeq_epi32_mask(a, b); }
+    static Mask none() { return 0; }
+    static Mask both(Mask a, Mask b) { return static_cast<Mask>(a & b); }
+    static Mask either(Mask a, Mask b) { return static_cast<Mask>(a | b); }
+    static Mask butNot(Mask a, Mask b) { return static_cast<Mask>(a & ~b); }
+    static bool any(Mask m) { return m != 0; }
+    static unsigned bits(Mask m) { return m; }
+    /// whereTrue in the lanes of m, whereFalse elsewhere.
+    static Vec select(Mask m, Vec whereFalse, Vec whereTrue) { return _mm512_mask_mov_epi32(whereFalse, m, whereTrue); }
+};
+
+#include "core/align/PairLaneKernels.inc"
 
 /// findSplit over 16 cells at a time: the two maxima first, then where they are.
-BP_AVX512 SplitPoint split512(const int *fs, const int *fg, const int *rs, const int *rg, int N, int gOpen) {
+SplitPoint split512(const int *fs, const int *fg, const int *rs, const int *rg, int N, int gOpen) {
     const int n = N + 1;
     auto tail = [n](int j) {
         return n - j >= 16 ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << (n - j)) - 1);
@@ -722,285 +385,90 @@ BP_AVX512 SplitPoint split512(const int *fs, const int *fg, const int *rs, const
     return p;
 }
 
+} // namespace lanes512
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+// ------------------------------------------------------------------------------------------------------
+// AVX2: 8 lanes, masks as whole-lane compare results, a 32-entry row looked up with four in-lane permutes
+// chosen by bits 3 and 4 of the code. Sixteen registers hold two rows of a band.
+// ------------------------------------------------------------------------------------------------------
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace lanes256 {
+
+struct Lanes {
+    using Vec = __m256i;
+    using Mask = __m256i;
+    static constexpr int L = 8, kBand = 2;
+    static constexpr unsigned kAllBits = 0xFF;
+    struct Row {
+        Vec q[4];
+    };
+    struct Gathered {
+        Vec base;
+        const int *flat;
+    };
+    static Vec load(const int *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
+    static void store(int *p, Vec x) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), x); }
+    static Vec zero() { return _mm256_setzero_si256(); }
+    static Vec set1(int x) { return _mm256_set1_epi32(x); }
+    static Vec add(Vec a, Vec b) { return _mm256_add_epi32(a, b); }
+    static Vec sub(Vec a, Vec b) { return _mm256_sub_epi32(a, b); }
+    static Vec max(Vec a, Vec b) { return _mm256_max_epi32(a, b); }
+    static Vec codes(const unsigned char *p) {
+        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)));
+    }
+    static Row row(const int *scores) {
+        Row r;
+        for (int q = 0; q < 4; ++q)
+            r.q[q] = load(scores + 8 * q);
+        return r;
+    }
+    static Vec lookup(const Row &r, Vec idx) {
+        const __m256 bit3 = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28));
+        const __m256 bit4 = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 27));
+        const __m256 low = _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(r.q[0], idx)),
+                                            _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(r.q[1], idx)), bit3);
+        const __m256 high = _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(r.q[2], idx)),
+                                             _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(r.q[3], idx)), bit3);
+        return _mm256_castps_si256(_mm256_blendv_ps(low, high, bit4));
+    }
+    static Vec lookup(const Gathered &g, Vec idx) {
+        return _mm256_i32gather_epi32(g.flat, _mm256_add_epi32(g.base, idx), 4);
+    }
+    static Mask gt(Vec a, Vec b) { return _mm256_cmpgt_epi32(a, b); }
+    static Mask ge(Vec a, Vec b) { return butNot(set1(-1), _mm256_cmpgt_epi32(b, a)); }
+    static Mask le(Vec a, Vec b) { return butNot(set1(-1), _mm256_cmpgt_epi32(a, b)); }
+    static Mask eq(Vec a, Vec b) { return _mm256_cmpeq_epi32(a, b); }
+    static Mask none() { return zero(); }
+    static Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
+    static Mask either(Mask a, Mask b) { return _mm256_or_si256(a, b); }
+    static Mask butNot(Mask a, Mask b) { return _mm256_andnot_si256(b, a); }
+    static bool any(Mask m) { return !_mm256_testz_si256(m, m); }
+    static unsigned bits(Mask m) { return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(m))); }
+    static Vec select(Mask m, Vec whereFalse, Vec whereTrue) { return _mm256_blendv_epi8(whereFalse, whereTrue, m); }
+};
+
+#include "core/align/PairLaneKernels.inc"
+
+} // namespace lanes256
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
-
-// ------------------------------------------------------------------------------------------------------
-// AVX2: 8 lanes. A 32-entry row is looked up with four in-lane permutes chosen by bits 3 and 4 of the
-// code; lane masks are whole-lane compare results.
-// ------------------------------------------------------------------------------------------------------
-
-#define BP_AVX2 __attribute__((target("avx2")))
-
-BP_AVX2 inline __m256i lookup8(const __m256i t[4], __m256i idx) {
-    __m256 bit3 = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28));
-    __m256 bit4 = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 27));
-    __m256 low = _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(t[0], idx)),
-                                  _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(t[1], idx)), bit3);
-    __m256 high = _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(t[2], idx)),
-                                   _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(t[3], idx)), bit3);
-    return _mm256_castps_si256(_mm256_blendv_ps(low, high, bit4));
-}
-
-BP_AVX2 inline __m256i select8(__m256i whereFalse, __m256i whereTrue, __m256i mask) {
-    return _mm256_blendv_epi8(whereFalse, whereTrue, mask);
-}
-
-BP_AVX2 inline __m256i codes8(const unsigned char *p) {
-    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)));
-}
-
-BP_AVX2 inline void loadRow8(const int *row, __m256i t[4]) {
-    for (int q = 0; q < 4; ++q)
-        t[q] = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + 8 * q));
-}
-
-BP_AVX2 inline __m256i load8(const int *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
-BP_AVX2 inline void store8(int *p, __m256i x) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), x); }
-
-BP_AVX2 void forward256(const ScoreTable &table, const PairBatch &batch, PairRegion *regions, PairKernelRows &rows) {
-    constexpr int L = 8;
-    LaneValues v;
-    const int longest = laneColumns(batch, regions, false, L, rows, v);
-    const __m256i vOpen = load8(v.gOpen), vExt = load8(v.gExt);
-    const __m256i vOpenExt = _mm256_add_epi32(vOpen, vExt), vLen = load8(v.length);
-    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
-    const __m256i vNegOpen = _mm256_sub_epi32(zero, vOpen);
-    int *H = rows.score.data(), *E = rows.gap.data();
-    const unsigned char *codes = rows.codes.data();
-    for (int k = 0; k < longest; ++k) {
-        store8(H + k * L, zero);
-        store8(E + k * L, vNegOpen);
-    }
-    __m256i vBest = zero, vEnd1 = zero, vEnd2 = zero;
-    __m256i t[4];
-    for (int i = 1; i <= batch.lenA; ++i) {
-        loadRow8(table[batch.a[i]].data(), t);
-        __m256i h = zero, f = vNegOpen, p = zero, rowMax = vBest, rowArg = zero, vj = zero;
-        for (int k = 0; k < longest; ++k) {
-            __m256i active = _mm256_cmpgt_epi32(vLen, vj); // column k + 1 lies within the lane's sequence
-            vj = _mm256_add_epi32(vj, one);
-            __m256i s = lookup8(t, codes8(codes + k * L));
-            f = _mm256_max_epi32(_mm256_sub_epi32(f, vExt), _mm256_sub_epi32(h, vOpenExt));
-            __m256i hOld = load8(H + k * L);
-            __m256i g = _mm256_max_epi32(_mm256_sub_epi32(load8(E + k * L), vExt), _mm256_sub_epi32(hOld, vOpenExt));
-            h = _mm256_max_epi32(_mm256_max_epi32(_mm256_add_epi32(p, s), f), _mm256_max_epi32(g, zero));
-            p = hOld;
-            store8(H + k * L, h);
-            store8(E + k * L, g);
-            __m256i m = _mm256_and_si256(active, _mm256_cmpgt_epi32(h, rowMax));
-            rowMax = select8(rowMax, h, m);
-            rowArg = select8(rowArg, vj, m);
-        }
-        __m256i up = _mm256_cmpgt_epi32(rowMax, vBest);
-        vBest = rowMax;
-        vEnd1 = select8(vEnd1, _mm256_set1_epi32(i), up);
-        vEnd2 = select8(vEnd2, rowArg, up);
-    }
-    alignas(32) int best[L], end1[L], end2[L];
-    store8(best, vBest);
-    store8(end1, vEnd1);
-    store8(end2, vEnd2);
-    for (int l = 0; l < batch.count; ++l) {
-        regions[l].best = best[l];
-        regions[l].end1 = end1[l];
-        regions[l].end2 = end2[l];
-    }
-}
-
-BP_AVX2 unsigned laneBits8(__m256i mask) {
-    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
-}
-
-BP_AVX2 void reverse256(const ScoreTable &table, const PairBatch &batch, PairRegion *regions, PairKernelRows &rows) {
-    constexpr int L = 8;
-    LaneValues v;
-    const int longest = laneColumns(batch, regions, true, L, rows, v);
-    int tallest = 0;
-    for (int l = 0; l < batch.count; ++l) {
-        regions[l].start1 = regions[l].end1 + 1;
-        regions[l].start2 = regions[l].end2 + 1;
-        tallest = std::max(tallest, regions[l].end1);
-    }
-    if (tallest == 0)
-        return;
-    const __m256i vExt = load8(v.gExt);
-    const __m256i vOpenExt = _mm256_add_epi32(load8(v.gOpen), vExt);
-    const __m256i vLen = load8(v.length), vEnd1 = load8(v.end1), vForward = load8(v.best);
-    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1), minus1 = _mm256_set1_epi32(-1);
-    int *H = rows.score.data(), *E = rows.gap.data();
-    const unsigned char *codes = rows.codes.data();
-    for (int k = 0; k < longest; ++k) {
-        store8(H + k * L, minus1);
-        store8(E + k * L, minus1);
-    }
-    __m256i done = _mm256_cmpeq_epi32(vEnd1, zero);
-    __m256i vRevBest = zero, vStart1 = zero, vStartK = zero, moved = zero, reachedAll = zero;
-    alignas(32) int reachedStart1[L], reachedK[L];
-    __m256i t[4];
-    for (int i = tallest; i >= 1 && laneBits8(done) != 0xFF; --i) {
-        const __m256i vi = _mm256_set1_epi32(i);
-        const __m256i started = _mm256_cmpgt_epi32(vEnd1, _mm256_set1_epi32(i - 1));
-        const __m256i live = _mm256_andnot_si256(done, started);
-        if (laneBits8(live) == 0)
-            continue;
-        loadRow8(table[batch.a[i]].data(), t);
-        __m256i p = select8(minus1, zero, _mm256_cmpeq_epi32(vEnd1, vi));
-        __m256i h = minus1, f = minus1, rowMax = vRevBest, rowArg = zero, vk = zero;
-        for (int k = 0; k < longest; ++k) {
-            __m256i active = _mm256_and_si256(live, _mm256_cmpgt_epi32(vLen, vk));
-            vk = _mm256_add_epi32(vk, one);
-            __m256i s = lookup8(t, codes8(codes + k * L));
-            f = _mm256_max_epi32(_mm256_sub_epi32(f, vExt), _mm256_sub_epi32(h, vOpenExt));
-            __m256i hOld = load8(H + k * L);
-            __m256i g = _mm256_max_epi32(_mm256_sub_epi32(load8(E + k * L), vExt), _mm256_sub_epi32(hOld, vOpenExt));
-            h = _mm256_max_epi32(_mm256_max_epi32(_mm256_add_epi32(p, s), f), g);
-            h = select8(minus1, h, started);
-            g = select8(minus1, g, started);
-            p = hOld;
-            store8(H + k * L, h);
-            store8(E + k * L, g);
-            __m256i m = _mm256_and_si256(active, _mm256_cmpgt_epi32(h, rowMax));
-            rowMax = select8(rowMax, h, m);
-            rowArg = select8(rowArg, vk, m);
-        }
-        const __m256i up = _mm256_cmpgt_epi32(rowMax, vRevBest);
-        // rowMax >= forward best, as not (forward best > rowMax)
-        const __m256i reached = _mm256_andnot_si256(_mm256_cmpgt_epi32(vForward, rowMax), up);
-        const __m256i raised = _mm256_andnot_si256(reached, up);
-        vRevBest = select8(vRevBest, rowMax, raised);
-        vStart1 = select8(vStart1, vi, raised);
-        vStartK = select8(vStartK, rowArg, raised);
-        moved = _mm256_or_si256(moved, raised);
-        unsigned reachedBits = laneBits8(reached);
-        for (int l = 0; l < L; ++l)
-            if (reachedBits & (1u << l)) {
-                int k = 1;
-                while (H[(k - 1) * L + l] < v.best[l])
-                    ++k;
-                reachedStart1[l] = i;
-                reachedK[l] = k;
-            }
-        reachedAll = _mm256_or_si256(reachedAll, reached);
-        done = _mm256_or_si256(done, reached);
-    }
-    alignas(32) int start1[L], startK[L];
-    store8(start1, vStart1);
-    store8(startK, vStartK);
-    unsigned movedBits = laneBits8(moved), reachedBits = laneBits8(reachedAll);
-    for (int l = 0; l < batch.count; ++l) {
-        if (reachedBits & (1u << l)) {
-            start1[l] = reachedStart1[l];
-            startK[l] = reachedK[l];
-        } else if (!(movedBits & (1u << l)))
-            continue;
-        regions[l].start1 = start1[l];
-        regions[l].start2 = regions[l].end2 - startK[l] + 1;
-    }
-}
-
-BP_AVX2 void halves256(const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
-    constexpr int L = 8;
-    LaneValues v;
-    int tallest = 0;
-    const int widest = halfLanes(jobs, count, L, rows, v, tallest);
-    const __m256i vOpen = load8(v.gOpen), vExt = load8(v.gExt);
-    const __m256i vOpenExt = _mm256_add_epi32(vOpen, vExt);
-    int *H = rows.score.data(), *E = rows.gap.data();
-    const unsigned char *codes = rows.codes.data();
-    const int *rowIndex = rows.rowIndex.data();
-    const int *flat = table[0].data();
-    __m256i t = _mm256_sub_epi32(_mm256_setzero_si256(), load8(v.best)); // -startGap
-    {
-        __m256i x = t;
-        for (int k = 0; k < widest; ++k) {
-            x = _mm256_sub_epi32(x, vExt);
-            store8(H + k * L, x);
-            store8(E + k * L, _mm256_sub_epi32(x, vOpen));
-        }
-    }
-    __m256i left = _mm256_setzero_si256();
-    for (int l = 0; l < count; ++l)
-        if (jobs[l].rows == 0)
-            exportHalf(jobs[l], H, E, L, l, 0);
-    for (int r = 1; r <= tallest; ++r) {
-        const __m256i base = load8(rowIndex + (r - 1) * L);
-        __m256i s = left;
-        t = _mm256_sub_epi32(t, vExt);
-        __m256i h = t, e = _mm256_sub_epi32(t, vOpen);
-        left = t;
-        for (int k = 0; k < widest; ++k) {
-            __m256i col = codes8(codes + k * L);
-            __m256i sc = _mm256_i32gather_epi32(flat, _mm256_add_epi32(base, col), 4);
-            e = _mm256_max_epi32(_mm256_sub_epi32(e, vExt), _mm256_sub_epi32(h, vOpenExt));
-            __m256i hOld = load8(H + k * L);
-            __m256i c = _mm256_max_epi32(_mm256_sub_epi32(hOld, vOpenExt), _mm256_sub_epi32(load8(E + k * L), vExt));
-            h = _mm256_max_epi32(_mm256_max_epi32(_mm256_add_epi32(s, sc), e), c);
-            s = hOld;
-            store8(H + k * L, h);
-            store8(E + k * L, c);
-        }
-        alignas(32) int borders[L];
-        store8(borders, left);
-        for (int l = 0; l < count; ++l)
-            if (jobs[l].rows == r)
-                exportHalf(jobs[l], H, E, L, l, borders[l]);
-    }
-}
-
-/// The sweep of sweep512 on 8 lanes: lanes outside their rows keep their cells by blending.
-BP_AVX2 void sweep256(const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows) {
-    constexpr int L = 8;
-    LaneValues v;
-    int tallest = 0;
-    const int widest = halfLanes(jobs, count, L, rows, v, tallest, false);
-    const SweepLanes w = sweepLanes(jobs, count);
-    const __m256i vOpen = load8(v.gOpen), vExt = load8(v.gExt);
-    const __m256i vOpenExt = _mm256_add_epi32(vOpen, vExt);
-    const __m256i vStart = load8(w.start), vStop = load8(w.stop);
-    int *H = rows.score.data(), *E = rows.gap.data();
-    const unsigned char *codes = rows.codes.data();
-    __m256i t = _mm256_sub_epi32(_mm256_setzero_si256(), load8(v.best)); // -startGap
-    {
-        __m256i x = t;
-        for (int k = 0; k < widest; ++k) {
-            x = _mm256_sub_epi32(x, vExt);
-            store8(H + k * L, x);
-            store8(E + k * L, _mm256_sub_epi32(x, vOpen));
-        }
-    }
-    __m256i left = _mm256_setzero_si256();
-    for (int l = 0; l < count; ++l)
-        if (jobs[l].rows == 0)
-            exportHalf(jobs[l], H, E, L, l, 0);
-    for (int r = w.first; r < w.end; ++r) {
-        const __m256i vr = _mm256_set1_epi32(r);
-        const __m256i active = _mm256_andnot_si256(_mm256_cmpgt_epi32(vStart, vr), _mm256_cmpgt_epi32(vStop, vr));
-        __m256i shared[4];
-        loadRow8(table[w.origin[w.step * r] & 31].data(), shared);
-        __m256i s = left;
-        t = _mm256_sub_epi32(t, _mm256_and_si256(vExt, active));
-        __m256i h = t, e = _mm256_sub_epi32(t, vOpen);
-        left = select8(left, t, active);
-        for (int k = 0; k < widest; ++k) {
-            __m256i sc = lookup8(shared, codes8(codes + k * L));
-            e = _mm256_max_epi32(_mm256_sub_epi32(e, vExt), _mm256_sub_epi32(h, vOpenExt));
-            __m256i hOld = load8(H + k * L), eOld = load8(E + k * L);
-            __m256i c = _mm256_max_epi32(_mm256_sub_epi32(hOld, vOpenExt), _mm256_sub_epi32(eOld, vExt));
-            h = _mm256_max_epi32(_mm256_max_epi32(_mm256_add_epi32(s, sc), e), c);
-            s = hOld;
-            store8(H + k * L, select8(hOld, h, active));
-            store8(E + k * L, select8(eOld, c, active));
-        }
-        const int ending = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(vStop, _mm256_set1_epi32(r + 1))));
-        if (ending) {
-            alignas(32) int borders[L];
-            store8(borders, left);
-            for (int l = 0; l < count; ++l)
-                if (ending & (1 << l))
-                    exportHalf(jobs[l], H, E, L, l, borders[l]);
-        }
-    }
-}
+#endif
 
 #endif // __x86_64__
 
@@ -1039,9 +507,9 @@ void forwardRegions(PairKernel kernel, const ScoreTable &table, const PairBatch 
                     PairKernelRows &rows) {
 #if defined(__x86_64__)
     if (kernel == PairKernel::avx512 && batch.count <= 16)
-        return forward512(table, batch, regions, rows);
+        return lanes512::forwardPass(table, batch, regions, rows);
     if (kernel == PairKernel::avx2 && batch.count <= 8)
-        return forward256(table, batch, regions, rows);
+        return lanes256::forwardPass(table, batch, regions, rows);
 #endif
     for (int l = 0; l < batch.count; ++l) {
         size_t need = static_cast<size_t>(batch.lenB[l]) + 1;
@@ -1063,7 +531,7 @@ SplitPoint findSplit(PairKernel kernel, const int *fs, int *fg, const int *rs, i
     rg[N] = rs[N];
 #if defined(__x86_64__)
     if (kernel == PairKernel::avx512 && N >= 16)
-        return split512(fs, fg, rs, rg, N, gOpen);
+        return lanes512::split512(fs, fg, rs, rg, N, gOpen);
 #else
     (void)kernel;
 #endif
@@ -1100,9 +568,9 @@ void runHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs
     if (shared)
         return runSweptHalfJobs(kernel, table, jobs, count, rows);
     if (kernel == PairKernel::avx512 && count <= 16)
-        return halves512(table, jobs, count, rows);
+        return lanes512::sweepHalves<true>(table, jobs, count, rows);
     if (kernel == PairKernel::avx2 && count <= 8)
-        return halves256(table, jobs, count, rows);
+        return lanes256::sweepHalves<true>(table, jobs, count, rows);
 #endif
     for (int l = 0; l < count; ++l)
         jobs[l].reversed ? scalarHalf<true>(table, jobs[l]) : scalarHalf<false>(table, jobs[l]);
@@ -1112,9 +580,9 @@ void runSweptHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob 
                       PairKernelRows &rows) {
 #if defined(__x86_64__)
     if (kernel == PairKernel::avx512 && count <= 16)
-        return sweep512(table, jobs, count, rows);
+        return lanes512::sweepHalves<false>(table, jobs, count, rows);
     if (kernel == PairKernel::avx2 && count <= 8)
-        return sweep256(table, jobs, count, rows);
+        return lanes256::sweepHalves<false>(table, jobs, count, rows);
 #endif
     for (int l = 0; l < count; ++l)
         jobs[l].reversed ? scalarHalf<true>(table, jobs[l]) : scalarHalf<false>(table, jobs[l]);
@@ -1124,9 +592,9 @@ void reverseRegions(PairKernel kernel, const ScoreTable &table, const PairBatch 
                     PairKernelRows &rows) {
 #if defined(__x86_64__)
     if (kernel == PairKernel::avx512 && batch.count <= 16)
-        return reverse512(table, batch, regions, rows);
+        return lanes512::reversePass(table, batch, regions, rows);
     if (kernel == PairKernel::avx2 && batch.count <= 8)
-        return reverse256(table, batch, regions, rows);
+        return lanes256::reversePass(table, batch, regions, rows);
 #endif
     for (int l = 0; l < batch.count; ++l) {
         size_t need = static_cast<size_t>(regions[l].end2) + 1;
