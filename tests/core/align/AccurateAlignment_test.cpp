@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <set>
 
 #include "EngineTestSupport.h"
+#include "core/align/GuideTree.h"
 #include "core/align/accurate/AccurateAlignment.h"
 #include "core/align/accurate/ConsistencyLibrary.h"
 #include "core/align/accurate/LibraryProfiles.h"
@@ -234,6 +237,48 @@ TEST(AccurateParts, AverageLinkageJoinsClosestFirst) {
     EXPECT_EQ(tree.children[1], (std::pair<int, int>{2, 3}));
     EXPECT_EQ(tree.children[2], (std::pair<int, int>{4, 5}));
     EXPECT_EQ(tree.leafOrder(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(tree.heights, (std::vector<double>{0.5, 1.0, 3.0}));
+}
+
+TEST(AccurateParts, TreeTextInTheTreeFileLayout) {
+    struct Case {
+        std::vector<std::vector<double>> d;
+        int nameWidth;
+        std::string text;
+    } cases[] = {
+        {{{0, 0.3}, {0.3, 0}}, 10, "(alpha:0.15000,beta:0.15000);"},
+        // c joins last, above the pair; its branch reaches the root, the pair's stops at its join.
+        {{{0, 0.2, 0.6}, {0.2, 0, 0.8}, {0.6, 0.8, 0}},
+         10,
+         "(\ngamma:0.35000,\n(\nalpha:0.10000,\nbeta:0.10000)\n:0.25000);\n"},
+        {{{0, 0.2, 0.6, 0.6}, {0.2, 0, 0.6, 0.6}, {0.6, 0.6, 0, 0.4}, {0.6, 0.6, 0.4, 0}},
+         2,
+         "(\n(\nal:0.10000,\nbe:0.10000)\n:0.20000,\n(\nga:0.20000,\nde:0.20000)\n:0.10000);\n"},
+    };
+    const std::vector<std::string> names = {"alpha", "beta", "gamma", "delta"};
+    for (const Case &c : cases)
+        EXPECT_EQ(joinTreeText(averageLinkageTree(c.d), names, c.nameWidth), c.text);
+    EXPECT_EQ(joinTreeText(averageLinkageTree({{0}}), names, 10), "");
+}
+
+// The run's tree file holds the tree the profile steps followed, readable as a guide tree.
+TEST(AccurateMode, WritesItsGuideTree) {
+    Bench b;
+    ASSERT_EQ(b.load(">a\nMKVLAAGIVALLLAAG\n>b\nMKVLSAGIVALLLAAG\n>c\nWWPACDEVYTRHVMTM\n>d\nWWPACDEVYTRHLMTM\n"), 4);
+    ASSERT_EQ(runAccurate(b), RunStatus::aligned);
+    std::ifstream in(b.engine.workFilePath("_tmp"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // a and b are one pair, c and d the other: "(\na:0.00000,\nb:..." and the same for c and d.
+    for (const char *pair : {"ab", "cd"}) {
+        const auto first = text.find(std::string("(\n") + pair[0] + ":0.");
+        ASSERT_NE(first, std::string::npos) << text;
+        EXPECT_EQ(text.compare(first + 11, 4, std::string(",\n") + pair[1] + ":"), 0) << text;
+    }
+    Bench reader;
+    ASSERT_EQ(reader.load(">a\nM\n>b\nM\n>c\nM\n>d\nM\n"), 4);
+    GuideTree tree(reader.engine);
+    EXPECT_TRUE(tree.readTreeText(text, "_tmp", 4));
+    EXPECT_TRUE(tree.treeHasDistances);
 }
 
 } // namespace

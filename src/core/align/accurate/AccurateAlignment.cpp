@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <thread>
 
 #include "core/align/AlignmentScore.h"
 #include "core/align/PairwiseDistances.h"
+#include "core/align/TextLines.h"
 #include "core/align/accurate/ConsistencyLibrary.h"
 #include "core/align/accurate/LibraryProfiles.h"
 #include "core/align/accurate/PairPosteriors.h"
@@ -71,6 +73,7 @@ JoinTree averageLinkageTree(const std::vector<std::vector<double>> &d) {
         }
         const int a = node[static_cast<std::size_t>(bi)], b = node[static_cast<std::size_t>(bj)];
         tree.children.emplace_back(std::min(a, b), std::max(a, b));
+        tree.heights.push_back(std::isfinite(best) ? best / 2.0 : 0.0);
         const double si = size[static_cast<std::size_t>(bi)], sj = size[static_cast<std::size_t>(bj)];
         for (int k = 0; k < n; ++k)
             if (alive[static_cast<std::size_t>(k)] && k != bi && k != bj) {
@@ -82,6 +85,44 @@ JoinTree averageLinkageTree(const std::vector<std::vector<double>> &d) {
         node[static_cast<std::size_t>(bi)] = n + step;
     }
     return tree;
+}
+
+std::string joinTreeText(const JoinTree &tree, const std::vector<std::string> &names, int nameWidth) {
+    const int n = static_cast<int>(tree.children.size()) + 1;
+    if (n < 2)
+        return {};
+    auto name = [&](int leaf) {
+        return names[static_cast<std::size_t>(leaf)].substr(0, static_cast<std::size_t>(std::max(0, nameWidth)));
+    };
+    auto height = [&](int node) { return node < n ? 0.0 : tree.heights[static_cast<std::size_t>(node - n)]; };
+    auto branch = [&](int child, int parent) { return formatFixed(std::max(0.0, height(parent) - height(child)), 5, 7); };
+    const int root = 2 * n - 2;
+    if (n == 2)
+        return "(" + name(0) + ":" + branch(0, root) + "," + name(1) + ":" + branch(1, root) + ");";
+    // Written from an explicit stack: a tree of many sequences can be as deep as it is wide.
+    struct Item {
+        int node;         ///< a node to write, or -1 for literal text
+        std::string text; ///< the literal
+    };
+    std::string out;
+    std::vector<Item> stack{{-1, ";\n"}, {root, {}}};
+    while (!stack.empty()) {
+        Item item = std::move(stack.back());
+        stack.pop_back();
+        if (item.node < 0) {
+            out += item.text;
+        } else if (item.node < n) {
+            out += name(item.node);
+        } else {
+            const auto [left, right] = tree.children[static_cast<std::size_t>(item.node - n)];
+            out += "(\n";
+            stack.push_back({-1, ":" + branch(right, item.node) + (item.node == root ? ")" : ")\n")});
+            stack.push_back({right, {}});
+            stack.push_back({-1, ":" + branch(left, item.node) + ",\n"});
+            stack.push_back({left, {}});
+        }
+    }
+    return out;
 }
 
 namespace {
@@ -211,7 +252,7 @@ std::vector<std::pair<int, int>> subtreeRanges(const JoinTree &tree, const std::
 
 } // namespace
 
-RunStatus runAccurateAlignment(Engine &engine, const AccurateSettings &settings) {
+RunStatus runAccurateAlignment(Engine &engine, std::ostream *treeFile, const AccurateSettings &settings) {
     const int n = engine.sequences.count;
     engine.showStatus("Accurate alignment");
     if (n < 1)
@@ -255,6 +296,13 @@ RunStatus runAccurateAlignment(Engine &engine, const AccurateSettings &settings)
 
         engine.showStatus("Accurate: guide tree");
         const JoinTree tree = averageLinkageTree(dist);
+        if (treeFile) {
+            std::vector<std::string> names(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                names[static_cast<std::size_t>(i)] = engine.sequences.names[static_cast<std::size_t>(i + 1)];
+            *treeFile << joinTreeText(tree, names, engine.sequences.maxNameLength);
+            treeFile->flush();
+        }
         order = tree.leafOrder();
         std::vector<int> positionOf(static_cast<std::size_t>(n));
         for (int k = 0; k < n; ++k)
