@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <thread>
 
 #include "core/align/AlignmentScore.h"
 #include "core/align/PairwiseDistances.h"
@@ -182,7 +181,7 @@ PairEvidence posteriorEvidence(PairPosteriors &posteriors, const std::vector<sig
     return e;
 }
 
-/// The evidence of every pair (i < j, in row order), on all processor cores.
+/// The evidence of every pair (i < j, in row order), on the pairwise stage's threads.
 std::vector<PairEvidence> gatherEvidence(Engine &engine, const std::vector<std::vector<signed char>> &seqs,
                                          const AccurateSettings &settings) {
     const int n = static_cast<int>(seqs.size());
@@ -221,18 +220,7 @@ std::vector<PairEvidence> gatherEvidence(Engine &engine, const std::vector<std::
                 evidence[k] = alignmentEvidence(aligner, engine, scoring, padded[i], padded[j]);
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < cores && t < pairs.size(); ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (...) {
-            break; // fewer helpers only make the stage slower
-        }
-    }
-    work();
-    for (auto &h : helpers)
-        h.join();
+    runOnPairwiseThreads(pairs.size(), work);
     return evidence;
 }
 
