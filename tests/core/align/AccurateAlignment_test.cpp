@@ -189,23 +189,44 @@ TEST(AccurateParts, ProbabilitiesOfTwoSequences) {
     EXPECT_TRUE(posteriors.compute({}, codes("MKV"), 0.01f, expected).empty());
 }
 
-TEST(AccurateParts, LibraryFilesEachPairUnderBothResidues) {
-    ConsistencyLibrary library({3, 2, 2});
-    library.addPair(0, 2, {{0, 1, 40}, {2, 0, 0}});
-    library.addPair(0, 1, {{1, 0, 90}, {2, 1, 120}});
-    library.freeze();
-    auto entries = [&](int x, int i) {
+TEST(AccurateParts, LibraryKeepsEachPairsMatchesInBothDirections) {
+    // Steps within one byte, steps that need full positions (large, backwards in i, past 16 bits), the
+    // weight limit, a dropped weight and input out of order.
+    const std::vector<LibraryMatch> given = {{0, 1, 40}, {1, 0, 0},     {1, 2, 120},   {1, 66, 7},      {2, 2, 1},
+                                             {2, 3, 100}, {9, 200, 55}, {70000, 5, 3}, {70001, 90000, 9}, {0, 0, 8}};
+    const std::vector<std::string> kept = {"0/0=8",      "0/1=40",      "1/2=100",      "1/66=7",
+                                           "2/2=1",      "2/3=100",     "9/200=55",     "70000/5=3",
+                                           "70001/90000=9"};
+    ConsistencyLibrary library({70002, 5, 90001});
+    library.setPair(2, 0, [&] {
+        auto swapped = given;
+        for (auto &m : swapped)
+            std::swap(m.i, m.j);
+        return swapped;
+    }());
+    library.setPair(0, 1, {{3, 4, 60}});
+    auto matches = [&](int x, int y) {
         std::vector<std::string> out;
-        for (const LibraryEntry *e = library.begin(x, i); e != library.end(x, i); ++e)
-            out.push_back(std::to_string(e->seq) + "/" + std::to_string(e->pos) + "=" + std::to_string(e->weight));
+        library.forEachMatch(x, y, [&](int i, int j, int w) {
+            out.push_back(std::to_string(i) + "/" + std::to_string(j) + "=" + std::to_string(w));
+        });
         return out;
     };
-    EXPECT_EQ(entries(0, 0), (std::vector<std::string>{"2/1=40"}));
-    EXPECT_EQ(entries(0, 2), (std::vector<std::string>{"1/1=100"})); // weights stop at 100; 0 is dropped
-    EXPECT_EQ(entries(1, 0), (std::vector<std::string>{"0/1=90"}));
-    EXPECT_EQ(entries(2, 1), (std::vector<std::string>{"0/0=40"}));
-    EXPECT_TRUE(entries(2, 0).empty());
-    EXPECT_EQ(library.entryCount(), 6u);
+    EXPECT_EQ(matches(0, 2), kept);
+    std::vector<std::string> reversed;
+    library.forEachMatch(2, 0, [&](int i, int j, int w) {
+        reversed.push_back(std::to_string(j) + "/" + std::to_string(i) + "=" + std::to_string(w));
+    });
+    EXPECT_EQ(reversed, kept);
+    EXPECT_EQ(matches(1, 2), std::vector<std::string>{});
+    EXPECT_EQ(library.matchCount(), kept.size() + 1);
+    EXPECT_LT(library.byteCount(), 2 * kept.size() + 2 + 20);
+
+    // Renumbered, the same pairs answer to their new numbers.
+    library.renumber({2, 0, 1});
+    EXPECT_EQ(library.length(2), 70002);
+    EXPECT_EQ(matches(2, 1), kept);
+    EXPECT_EQ(matches(0, 2), (std::vector<std::string>{"4/3=60"}));
 }
 
 TEST(AccurateParts, BestPathAndItsScore) {

@@ -181,9 +181,10 @@ PairEvidence posteriorEvidence(PairPosteriors &posteriors, const std::vector<sig
     return e;
 }
 
-/// The evidence of every pair (i < j, in row order), on the pairwise stage's threads.
-std::vector<PairEvidence> gatherEvidence(Engine &engine, const std::vector<std::vector<signed char>> &seqs,
-                                         const AccurateSettings &settings) {
+/// The evidence of every pair (i < j, in row order) into the library, on the pairwise stage's threads;
+/// returns each pair's similarity.
+std::vector<double> gatherEvidence(Engine &engine, const std::vector<std::vector<signed char>> &seqs,
+                                   const AccurateSettings &settings, ConsistencyLibrary &library) {
     const int n = static_cast<int>(seqs.size());
     PairScoring scoring = setUpPairScoring(engine);
     const PairModel model = pairModelFor(engine.sequences.isDna);
@@ -203,7 +204,7 @@ std::vector<PairEvidence> gatherEvidence(Engine &engine, const std::vector<std::
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
             pairs.emplace_back(i, j);
-    std::vector<PairEvidence> evidence(pairs.size());
+    std::vector<double> similarity(pairs.size(), 0.0);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         PairAligner aligner(scoring.pairTable, workLength);
@@ -214,14 +215,15 @@ std::vector<PairEvidence> gatherEvidence(Engine &engine, const std::vector<std::
                 continue;
             // The probabilities keep one float per residue pair; far longer pairs use the alignment.
             const double cells = static_cast<double>(seqs[i].size()) * static_cast<double>(seqs[j].size());
-            if (settings.matchProbabilities && cells <= settings.maxProbabilityCells)
-                evidence[k] = posteriorEvidence(posteriors, seqs[i], seqs[j], settings.minProbability);
-            else
-                evidence[k] = alignmentEvidence(aligner, engine, scoring, padded[i], padded[j]);
+            PairEvidence e = settings.matchProbabilities && cells <= settings.maxProbabilityCells
+                                 ? posteriorEvidence(posteriors, seqs[i], seqs[j], settings.minProbability)
+                                 : alignmentEvidence(aligner, engine, scoring, padded[i], padded[j]);
+            similarity[k] = e.similarity;
+            library.setPair(static_cast<int>(i), static_cast<int>(j), std::move(e.matches));
         }
     };
     runOnPairwiseThreads(pairs.size(), work);
-    return evidence;
+    return similarity;
 }
 
 /// The leaf range (first, one past last) of every node, leaves numbered by their position.
@@ -245,7 +247,7 @@ RunStatus runAccurateAlignment(Engine &engine, std::ostream *treeFile, const Acc
     engine.showStatus("Accurate alignment");
     if (n < 1)
         return RunStatus::empty;
-    if (n > std::numeric_limits<std::uint16_t>::max()) { // the library numbers sequences in 16 bits
+    if (n > std::numeric_limits<std::uint16_t>::max()) { // the library keeps a list for each of n^2 / 2 pairs
         engine.showError("Too many sequences for the accurate mode");
         return RunStatus::stopped;
     }
@@ -270,13 +272,17 @@ RunStatus runAccurateAlignment(Engine &engine, std::ostream *treeFile, const Acc
             rows[0].push_back(k);
     } else {
         engine.showStatus("Accurate: aligning %ld pairs", static_cast<long>(n) * (n - 1) / 2);
-        std::vector<PairEvidence> evidence = gatherEvidence(engine, seqs, settings);
+        std::vector<int> lengths(static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k)
+            lengths[static_cast<std::size_t>(k)] = static_cast<int>(seqs[static_cast<std::size_t>(k)].size());
+        ConsistencyLibrary library(lengths);
+        const std::vector<double> similarity = gatherEvidence(engine, seqs, settings, library);
 
         std::vector<std::vector<double>> dist(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
         std::size_t p = 0;
         for (int i = 0; i < n; ++i)
             for (int j = i + 1; j < n; ++j, ++p) {
-                const double id = evidence[p].similarity;
+                const double id = similarity[p];
                 dist[i][j] = dist[j][i] = 1.0 - id;
                 engine.result.distances[static_cast<std::size_t>(i + 1)][static_cast<std::size_t>(j + 1)] = id * 100.0;
                 engine.result.distances[static_cast<std::size_t>(j + 1)][static_cast<std::size_t>(i + 1)] = id * 100.0;
@@ -296,29 +302,9 @@ RunStatus runAccurateAlignment(Engine &engine, std::ostream *treeFile, const Acc
         for (int k = 0; k < n; ++k)
             positionOf[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] = k;
 
-        // The library, with sequences numbered by leaf position so that every subtree is a range.
-        std::vector<int> lengths(static_cast<std::size_t>(n));
-        for (int k = 0; k < n; ++k)
-            lengths[static_cast<std::size_t>(k)] = static_cast<int>(seqs[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])].size());
-        ConsistencyLibrary library(lengths);
-        p = 0;
-        for (int i = 0; i < n; ++i)
-            for (int j = i + 1; j < n; ++j, ++p) {
-                PairEvidence &e = evidence[p];
-                int pi = positionOf[static_cast<std::size_t>(i)], pj = positionOf[static_cast<std::size_t>(j)];
-                if (pi > pj) {
-                    std::swap(pi, pj);
-                    for (auto &m : e.matches)
-                        std::swap(m.i, m.j);
-                }
-                library.addPair(pi, pj, std::move(e.matches));
-                e.matches.clear();
-                e.matches.shrink_to_fit();
-            }
-        evidence.clear();
-        library.freeze();
-        engine.showStatus("Accurate: consistency library of %ld residue pairs",
-                          static_cast<long>(library.entryCount() / 2));
+        // Sequences numbered by leaf position from here on, so that every subtree is a range.
+        library.renumber(positionOf);
+        engine.showStatus("Accurate: consistency library of %ld residue pairs", static_cast<long>(library.matchCount()));
 
         const auto range = subtreeRanges(tree, positionOf, n);
         LibraryScorer scorer(library, settings);

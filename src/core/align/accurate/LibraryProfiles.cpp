@@ -9,47 +9,86 @@
 namespace basepad::align {
 
 LibraryScorer::LibraryScorer(const ConsistencyLibrary &library, const AccurateSettings &settings)
-    : library_(library), settings_(settings),
-      columnOf_(static_cast<std::size_t>(library.firstResidue(library.sequenceCount())), -1) {}
+    : library_(library), settings_(settings) {}
+
+namespace {
+
+/// The column of every residue of each row of a side, rows one after another.
+void residueColumns(const ProfileSide &side, std::vector<int> &columns, std::vector<std::size_t> &rowStart) {
+    columns.clear();
+    rowStart.clear();
+    for (const auto &row : side.rows) {
+        rowStart.push_back(columns.size());
+        for (std::size_t c = 0; c < row.size(); ++c)
+            if (row[c] >= 0) {
+                const auto at = rowStart.back() + static_cast<std::size_t>(row[c]);
+                if (columns.size() <= at)
+                    columns.resize(at + 1, -1);
+                columns[at] = static_cast<int>(c);
+            }
+    }
+}
+
+} // namespace
 
 void LibraryScorer::columnScores(const ProfileSide &a, const ProfileSide &b, std::vector<float> &scores) {
     const int widthA = a.width(), widthB = b.width();
     scores.assign(static_cast<std::size_t>(widthA) * static_cast<std::size_t>(widthB), 0.0f);
     if (a.members.empty() || b.members.empty() || widthA == 0 || widthB == 0)
         return;
-    const int bFirst = b.members.front(), bLast = b.members.back() + 1;
-    for (std::size_t r = 0; r < b.members.size(); ++r) {
-        const int base = library_.firstResidue(b.members[r]);
-        for (int c = 0; c < widthB; ++c)
-            if (const int i = b.rows[r][static_cast<std::size_t>(c)]; i >= 0)
-                columnOf_[static_cast<std::size_t>(base + i)] = c;
-    }
-    const bool extend = settings_.extendLibrary;
-    const auto bySeq = [](const LibraryEntry &e, int seq) { return e.seq < seq; };
-    std::uint64_t steps = 0;
+    residueColumns(a, columnsA_, rowStartA_);
+    residueColumns(b, columnsB_, rowStartB_);
+    const auto W = static_cast<std::size_t>(widthB);
+    float *out = scores.data();
+    // Residue pairs of the two sides themselves.
     for (std::size_t r = 0; r < a.members.size(); ++r) {
-        const int x = a.members[r];
-        for (int c = 0; c < widthA; ++c) {
-            const int i = a.rows[r][static_cast<std::size_t>(c)];
-            if (i < 0)
-                continue;
-            float *row = scores.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(widthB);
-            for (const LibraryEntry *e = library_.begin(x, i), *eEnd = library_.end(x, i); e != eEnd; ++e) {
-                const int z = e->seq;
-                const int w1 = e->weight;
-                if (z >= bFirst && z < bLast)
-                    row[columnOf_[static_cast<std::size_t>(library_.firstResidue(z) + e->pos)]] += static_cast<float>(w1);
-                if (!extend)
+        const int *colA = columnsA_.data() + rowStartA_[r];
+        for (std::size_t s = 0; s < b.members.size(); ++s) {
+            const int *colB = columnsB_.data() + rowStartB_[s];
+            library_.forEachMatch(a.members[r], b.members[s], [&](int i, int j, int w) {
+                out[static_cast<std::size_t>(colA[i]) * W + static_cast<std::size_t>(colB[j])] += static_cast<float>(w);
+            });
+        }
+    }
+    std::uint64_t steps = 0;
+    if (settings_.extendLibrary) {
+        // Third-sequence evidence, one third sequence z at a time: x[i] ~ z[k] and z[k] ~ y[j] support
+        // x[i] ~ y[j] by the weaker of the two.
+        auto gather = [&](int z, const ProfileSide &side, const std::vector<int> &columns,
+                          const std::vector<std::size_t> &rowStart, std::vector<Partner> &partners) {
+            partners.clear();
+            for (std::size_t r = 0; r < side.members.size(); ++r) {
+                if (side.members[r] == z)
                     continue;
-                // Third-sequence evidence: x[i] ~ z[k] and z[k] ~ y[j] support x[i] ~ y[j] by the weaker of the two.
-                const LibraryEntry *f = std::lower_bound(library_.begin(z, e->pos), library_.end(z, e->pos), bFirst, bySeq);
-                const LibraryEntry *fEnd = library_.end(z, e->pos);
-                for (; f != fEnd && f->seq < bLast; ++f) {
-                    row[columnOf_[static_cast<std::size_t>(library_.firstResidue(f->seq) + f->pos)]] +=
-                        static_cast<float>(std::min(w1, static_cast<int>(f->weight)));
-                    ++steps;
-                }
-                ++steps;
+                const int *col = columns.data() + rowStart[r];
+                library_.forEachMatch(z, side.members[r], [&](int k, int i, int w) { partners.push_back({k, col[i], w}); });
+            }
+        };
+        for (int z = 0; z < library_.sequenceCount(); ++z) {
+            gather(z, a, columnsA_, rowStartA_, partnersA_);
+            steps += partnersA_.size();
+            if (partnersA_.empty())
+                continue;
+            gather(z, b, columnsB_, rowStartB_, partnersB_);
+            if (partnersB_.empty())
+                continue;
+            // Side b's partners grouped by z's residue.
+            const auto L = static_cast<std::size_t>(library_.length(z));
+            bucketStart_.assign(L + 2, 0);
+            for (const Partner &p : partnersB_)
+                ++bucketStart_[static_cast<std::size_t>(p.k) + 2];
+            for (std::size_t k = 2; k < bucketStart_.size(); ++k)
+                bucketStart_[k] += bucketStart_[k - 1];
+            bucketed_.resize(partnersB_.size());
+            for (const Partner &p : partnersB_)
+                bucketed_[static_cast<std::size_t>(bucketStart_[static_cast<std::size_t>(p.k) + 1]++)] = {p.column, p.weight};
+            for (const Partner &p : partnersA_) {
+                float *row = out + static_cast<std::size_t>(p.column) * W;
+                const auto *f = bucketed_.data() + bucketStart_[static_cast<std::size_t>(p.k)];
+                const auto *fEnd = bucketed_.data() + bucketStart_[static_cast<std::size_t>(p.k) + 1];
+                steps += static_cast<std::uint64_t>(fEnd - f);
+                for (; f != fEnd; ++f)
+                    row[f->first] += static_cast<float>(std::min(p.weight, f->second));
             }
         }
     }

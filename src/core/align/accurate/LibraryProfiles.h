@@ -22,8 +22,7 @@ class LibraryScorer {
 public:
     LibraryScorer(const ConsistencyLibrary &library, const AccurateSettings &settings);
     /// scores[a * b.width() + j]: the evidence that column a of side a matches column j of side b, summed
-    /// over the residue pairs of the two columns and divided by the number of row pairs. Side b's
-    /// members must be the consecutive sequences bFirst..bFirst + size - 1.
+    /// over the residue pairs of the two columns and divided by the number of row pairs.
     void columnScores(const ProfileSide &a, const ProfileSide &b, std::vector<float> &scores);
     /// Inner-loop steps taken so far (the work measure of the refinement's limit).
     std::uint64_t work() const { return work_; }
@@ -31,9 +30,17 @@ public:
     const ConsistencyLibrary &library() const { return library_; }
 
 private:
+    /// One residue of a side that a third sequence's residue k pairs with: its column and the weight.
+    struct Partner {
+        int k, column, weight;
+    };
     const ConsistencyLibrary &library_;
     AccurateSettings settings_;
-    std::vector<int> columnOf_; ///< column of each residue of side b, by library residue index
+    std::vector<int> columnsA_, columnsB_; ///< column of each residue of each row, rows one after another
+    std::vector<std::size_t> rowStartA_, rowStartB_;
+    std::vector<Partner> partnersA_, partnersB_;
+    std::vector<int> bucketStart_;              ///< side b's partners of each residue of the third sequence
+    std::vector<std::pair<int, int>> bucketed_; ///< (column, weight) by residue of the third sequence
     std::uint64_t work_ = 0;
 };
 
