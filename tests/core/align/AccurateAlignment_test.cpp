@@ -231,19 +231,24 @@ TEST(AccurateParts, LibraryKeepsEachPairsMatchesInBothDirections) {
 
 TEST(AccurateParts, BestPathAndItsScore) {
     // 3 x 4 column scores with one strong diagonal shifted by one column.
-    const std::vector<float> scores = {0, 9, 0, 0, //
-                                       0, 0, 9, 0, //
-                                       0, 0, 0, 9};
+    const ColumnScores scores = ColumnScores::fromTable({0, 9, 0, 0, //
+                                                         0, 0, 9, 0, //
+                                                         0, 0, 0, 9},
+                                                        3, 4);
+    EXPECT_EQ(scores.values, (std::vector<float>{9, 9, 9})); // each row keeps only its run
+    EXPECT_EQ(scores.at(1, 2), 9.0f);
+    EXPECT_EQ(scores.at(1, 1), 0.0f);
+    EXPECT_EQ(scores.at(1, 3), 0.0f);
     double best = 0;
-    const auto path = bestPath(scores, 3, 4, 2.0f, 1.0f, best);
+    const auto path = bestPath(scores, 2.0f, 1.0f, best);
     EXPECT_DOUBLE_EQ(best, 27.0); // the leading gap is at an end and costs nothing
     EXPECT_EQ(path, (std::vector<PathStep>{PathStep::secondOnly, PathStep::both, PathStep::both, PathStep::both}));
-    EXPECT_DOUBLE_EQ(pathScore(scores, 3, 4, 2.0f, 1.0f, path), best);
+    EXPECT_DOUBLE_EQ(pathScore(scores, 2.0f, 1.0f, path), best);
     // An inner gap pays its opening, a longer one its extensions too.
-    EXPECT_DOUBLE_EQ(pathScore(scores, 3, 4, 2.0f, 1.0f,
+    EXPECT_DOUBLE_EQ(pathScore(scores, 2.0f, 1.0f,
                                {PathStep::both, PathStep::secondOnly, PathStep::both, PathStep::both}),
                      0.0 - 2.0 + 9.0 + 9.0);
-    EXPECT_DOUBLE_EQ(pathScore(scores, 3, 4, 2.0f, 1.0f,
+    EXPECT_DOUBLE_EQ(pathScore(scores, 2.0f, 1.0f,
                                {PathStep::both, PathStep::firstOnly, PathStep::secondOnly, PathStep::secondOnly,
                                 PathStep::both}),
                      0.0 - 2.0 - 2.0 - 1.0 + 9.0);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "core/align/ScoreMatrices.h"
@@ -27,6 +29,21 @@ private:
     unsigned saved_;
 #endif
 };
+
+// The forward values wait in 16 bits (a float's sign, exponent and top 7 mantissa bits, rounded): the
+// probabilities are kept in whole percent, far coarser than that, and the table of a long pair halves.
+inline std::uint16_t toHalfFloat(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return static_cast<std::uint16_t>((bits + 0x7fffu + ((bits >> 16) & 1u)) >> 16);
+}
+
+inline float fromHalfFloat(std::uint16_t h) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(h) << 16;
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
 
 } // namespace
 
@@ -83,7 +100,8 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
 
     // Forward: every path from the start to cell (i, j), by the state it is in; rows scaled to keep
     // floats in range, the scale kept as a logarithm.
-    forward_.assign((static_cast<std::size_t>(n1) + 1) * W, 0.0f);
+    forward_.assign((static_cast<std::size_t>(n1) + 1) * W, 0);
+    lastColumn_.assign(static_cast<std::size_t>(n1) + 1, 0.0f);
     rowLogScale_.assign(static_cast<std::size_t>(n1) + 1, 0.0);
     std::vector<float> pM(W, 0.0f), pX(W, 0.0f), pY(W, 0.0f), cM(W), cX(W), cY(W), rowOdds(W, 0.0f);
     const bool freeEnds = model_.freeEndGaps;
@@ -95,7 +113,7 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
             pY[j] = open * pM[j - 1] + stay * pY[j - 1];
     }
     for (std::size_t j = 0; j < W; ++j)
-        forward_[j] = pM[j];
+        forward_[j] = toHalfFloat(pM[j]);
     for (int i = 1; i <= n1; ++i) {
         cM[0] = 0.0f;
         cY[0] = 0.0f;
@@ -135,7 +153,9 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
             logScale += std::log(static_cast<double>(top));
         }
         rowLogScale_[static_cast<std::size_t>(i)] = logScale;
-        std::copy(cM.begin(), cM.end(), forward_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i) * W));
+        std::transform(cM.begin(), cM.end(), forward_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i) * W),
+                       toHalfFloat);
+        lastColumn_[static_cast<std::size_t>(i)] = cM[W - 1];
         std::swap(pM, cM);
         std::swap(pX, cX);
         std::swap(pY, cY);
@@ -145,9 +165,9 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
         // Paths end with a match in the last row or the last column.
         std::vector<std::pair<double, double>> ends; // value, log scale
         for (int i = 1; i <= n1; ++i)
-            ends.emplace_back(forward_[static_cast<std::size_t>(i) * W + W - 1], rowLogScale_[static_cast<std::size_t>(i)]);
+            ends.emplace_back(lastColumn_[static_cast<std::size_t>(i)], rowLogScale_[static_cast<std::size_t>(i)]);
         for (int j = 1; j < n2; ++j)
-            ends.emplace_back(forward_[static_cast<std::size_t>(n1) * W + static_cast<std::size_t>(j)],
+            ends.emplace_back(pM[static_cast<std::size_t>(j)],
                               rowLogScale_[static_cast<std::size_t>(n1)]);
         double top = -std::numeric_limits<double>::infinity(), sum = 0;
         for (auto [v, l] : ends)
@@ -183,9 +203,9 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
     std::vector<MatchProbability> reversed;
     auto emitRow = [&](int i, const std::vector<float> &rowM, double rowLog) {
         const double factor = std::exp(rowLogScale_[static_cast<std::size_t>(i)] + rowLog - logTotal);
-        const float *f = forward_.data() + static_cast<std::size_t>(i) * W;
+        const std::uint16_t *f = forward_.data() + static_cast<std::size_t>(i) * W;
         for (int j = n2; j >= 1; --j) {
-            const double p = static_cast<double>(f[j]) * rowM[static_cast<std::size_t>(j)] * factor;
+            const double p = static_cast<double>(fromHalfFloat(f[j])) * rowM[static_cast<std::size_t>(j)] * factor;
             expectedMatches += p;
             if (p >= minimum)
                 reversed.push_back({i - 1, j - 1, static_cast<float>(std::min(p, 1.0))});

@@ -3,6 +3,7 @@
 // sequence against a gap): the share of all alignments, weighted by their probability, that put
 // residue i of one against residue j of the other.
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,8 @@ public:
 
 private:
     const PairModel &model_;
-    std::vector<float> forward_; ///< match-state forward values of every cell, scaled per row
+    std::vector<std::uint16_t> forward_; ///< match-state forward values of every cell, scaled per row, in 16 bits
+    std::vector<float> lastColumn_;      ///< the same for the last column, in full
     std::vector<double> rowLogScale_;
 };
 
