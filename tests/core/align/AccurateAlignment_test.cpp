@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <numeric>
+#include <random>
 #include <set>
 
 #include "EngineTestSupport.h"
@@ -227,6 +229,84 @@ TEST(AccurateParts, LibraryKeepsEachPairsMatchesInBothDirections) {
     EXPECT_EQ(library.length(2), 70002);
     EXPECT_EQ(matches(2, 1), kept);
     EXPECT_EQ(matches(0, 2), (std::vector<std::string>{"4/3=60"}));
+}
+
+// The column scores against a plain sum over every residue triple, on sides wide enough that the
+// scorer sums their rows in several blocks.
+TEST(AccurateParts, ColumnScoresSumDirectAndThirdSequenceEvidence) {
+    const std::vector<int> lengths = {620, 600, 45, 30, 500};
+    ConsistencyLibrary library(lengths);
+    std::mt19937 rng(7);
+    std::vector<std::vector<std::vector<LibraryMatch>>> given(lengths.size(), std::vector<std::vector<LibraryMatch>>(lengths.size()));
+    for (int x = 0; x < 5; ++x)
+        for (int y = x + 1; y < 5; ++y) {
+            auto &m = given[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            for (int i = 0; i < lengths[static_cast<std::size_t>(x)]; ++i)
+                for (int t = static_cast<int>(rng() % 3); t > 0; --t)
+                    m.push_back({i, static_cast<int>(rng() % static_cast<unsigned>(lengths[static_cast<std::size_t>(y)])),
+                                 1 + static_cast<int>(rng() % 100)});
+            library.setPair(x, y, m);
+        }
+    // Each member's residues in order over the side's columns, with gaps between at random.
+    auto side = [&](std::vector<int> members, int width) {
+        ProfileSide s;
+        s.members = members;
+        for (int x : members) {
+            std::vector<int> row(static_cast<std::size_t>(width), -1);
+            const int len = lengths[static_cast<std::size_t>(x)];
+            int c = 0;
+            for (int i = 0; i < len; ++i) {
+                c += static_cast<int>(rng() % static_cast<unsigned>(1 + (width - c - (len - i)) / 8 + 1));
+                c = std::min(c, width - (len - i));
+                row[static_cast<std::size_t>(c++)] = i;
+            }
+            s.rows.push_back(row);
+        }
+        return s;
+    };
+    const ProfileSide a = side({0, 2}, 700), b = side({1, 3}, 650);
+    AccurateSettings settings;
+    LibraryScorer scorer(library, settings);
+    ColumnScores scores;
+    scorer.columnScores(a, b, scores);
+    ASSERT_EQ(scores.width1, 700);
+    ASSERT_EQ(scores.width2, 650);
+
+    std::vector<double> expected(700 * 650, 0.0);
+    auto matchesOf = [&](int x, int y) { // (residue of x, residue of y, weight)
+        std::vector<std::array<int, 3>> out;
+        const bool swapped = x > y;
+        for (const auto &e : given[static_cast<std::size_t>(std::min(x, y))][static_cast<std::size_t>(std::max(x, y))])
+            out.push_back(swapped ? std::array<int, 3>{e.j, e.i, e.weight} : std::array<int, 3>{e.i, e.j, e.weight});
+        return out;
+    };
+    auto columnOf = [](const ProfileSide &s, std::size_t r, int residue) {
+        const auto &row = s.rows[r];
+        return static_cast<int>(std::find(row.begin(), row.end(), residue) - row.begin());
+    };
+    for (std::size_t r = 0; r < a.members.size(); ++r)
+        for (std::size_t t = 0; t < b.members.size(); ++t) {
+            const int x = a.members[r], y = b.members[t];
+            for (const auto &[i, j, w] : matchesOf(x, y))
+                expected[static_cast<std::size_t>(columnOf(a, r, i)) * 650 + static_cast<std::size_t>(columnOf(b, t, j))] += w;
+            for (int z = 0; z < 5; ++z) {
+                if (z == x || z == y)
+                    continue;
+                for (const auto &[i, k, w1] : matchesOf(x, z))
+                    for (const auto &[k2, j, w2] : matchesOf(z, y))
+                        if (k == k2)
+                            expected[static_cast<std::size_t>(columnOf(a, r, i)) * 650 +
+                                     static_cast<std::size_t>(columnOf(b, t, j))] += std::min(w1, w2);
+            }
+        }
+    int checked = 0;
+    for (int i = 0; i < 700; ++i)
+        for (int j = 0; j < 650; ++j) {
+            const double want = expected[static_cast<std::size_t>(i) * 650 + static_cast<std::size_t>(j)] / 4.0;
+            ASSERT_NEAR(scores.at(i, j), want, 1e-4 * std::max(1.0, want)) << i << ", " << j;
+            checked += want > 0;
+        }
+    EXPECT_GT(checked, 1000);
 }
 
 TEST(AccurateParts, BestPathAndItsScore) {
