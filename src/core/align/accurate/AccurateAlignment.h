@@ -39,7 +39,8 @@ struct AccurateSettings {
 /// when given (joinTreeText).
 /// Errors: empty with no sequence; stopped with more than 65535 ("Too many sequences for the accurate
 /// mode"). Complexity: n^2 / 2 pair-model passes of O(L^2), O(n^3 L) for the profile steps, the
-/// refinement bounded by a multiple of that; memory O(n^2 L) for the library.
+/// refinement bounded by a multiple of that; memory O(n^2 L) for the library at about two bytes a kept
+/// residue pair, plus 2 bytes a cell of one pair-model table per pairwise thread.
 RunStatus runAccurateAlignment(Engine &engine, std::ostream *treeFile = nullptr, const AccurateSettings &settings = {});
 
 /// The guide tree of the accurate mode: average-linkage joining of the distances d (n x n, 0-based).

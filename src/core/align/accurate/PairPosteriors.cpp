@@ -60,8 +60,8 @@ PairModel pairModelFor(bool isDna) {
             for (int y : bases)
                 model.matchOdds[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
                     base(x) == base(y) ? 2.8f : 0.4f;
-        model.gapOpen = 0.03f;
-        model.gapExtend = 0.75f;
+        model.gapOpen = 0.02f;
+        model.gapExtend = 0.8f;
         // Nucleic-acid families (measured on RNA families) align better with their ends held together.
         model.freeEndGaps = false;
         return model;
