@@ -165,7 +165,7 @@ PairEvidence alignmentEvidence(PairAligner &aligner, const Engine &engine, const
     return e;
 }
 
-/// Residue pairs whose match probability under the pair model is at least 1%, weighted by it in
+/// Residue pairs whose match probability under the pair model is at least the minimum, weighted by it in
 /// percent; similarity is the expected number of matched pairs per residue of the shorter sequence.
 PairEvidence posteriorEvidence(PairPosteriors &posteriors, const std::vector<signed char> &a,
                                const std::vector<signed char> &b, float minimum) {

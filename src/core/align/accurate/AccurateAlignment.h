@@ -19,7 +19,7 @@ struct AccurateSettings {
     /// Pairs longer than this (residue pairs) take their evidence from the alignment, to bound memory.
     double maxProbabilityCells = 4.0e6;
     /// Residue pairs less probable than this stay out of the library.
-    float minProbability = 0.05f;
+    float minProbability = 0.02f;
     /// Add the evidence of third sequences to each residue pair (otherwise only the pairwise alignments).
     bool extendLibrary = true;
     /// Gap costs of the profile steps, in the library's units (a residue pair scores 0..100).

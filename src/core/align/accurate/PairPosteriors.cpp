@@ -75,6 +75,12 @@ PairModel pairModelFor(bool isDna) {
         for (int y = 0; y <= kMaxResidueCode; ++y)
             model.matchOdds[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
                 static_cast<float>(std::exp(lambda * table[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]));
+    // Short and long gaps apart (measured on the protein reference sets: higher TC on the divergent and
+    // long-insertion sets, where one gap kind either splits long gaps or scatters short ones).
+    model.gapOpen = 0.015f;
+    model.gapExtend = 0.7f;
+    model.longGapOpen = 0.006f;
+    model.longGapExtend = 0.92f;
     return model;
 }
 

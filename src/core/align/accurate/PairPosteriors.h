@@ -22,8 +22,8 @@ struct PairModel {
     bool freeEndGaps = true;
 };
 
-/// The model for protein (from the built-in 62 substitution matrix, free end gaps) or for nucleic acid
-/// (identity, end gaps paid).
+/// The model for protein (from the built-in 62 substitution matrix, short and long gaps, free end gaps)
+/// or for nucleic acid (identity, one gap kind, end gaps paid).
 PairModel pairModelFor(bool isDna);
 
 /// One residue pair with its match probability.
