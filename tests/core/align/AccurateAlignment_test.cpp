@@ -191,6 +191,41 @@ TEST(AccurateParts, ProbabilitiesOfTwoSequences) {
     EXPECT_TRUE(posteriors.compute({}, codes("MKV"), 0.01f, expected).empty());
 }
 
+// With one gap kind or two, and end gaps free or paid: a residue's probabilities add up to at most 1,
+// identical sequences pair each residue with its copy, and a long insertion leaves the flanks paired.
+TEST(AccurateParts, ProbabilitiesUnderEachGapModel) {
+    auto codes = [](std::string_view s) {
+        std::vector<signed char> c;
+        for (char ch : s)
+            c.push_back(static_cast<signed char>(std::string_view(residueAlphabet).find(ch)));
+        return c;
+    };
+    const std::string left = "MKVLWAGHCPDEFYWRNTS", right = "QGLIPHDEMWKRYFCTAVN", insert = "GSGSTTPSAGSEPGSTAPSG";
+    for (const float longOpen : {0.0f, 0.006f})
+        for (const bool freeEnds : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "long gaps " << longOpen << ", free ends " << freeEnds);
+            PairModel model = pairModelFor(false);
+            model.longGapOpen = longOpen;
+            model.freeEndGaps = freeEnds;
+            PairPosteriors posteriors(model);
+            double expected = 0;
+            const auto a = codes(left + right), b = codes(left + insert + right);
+            std::vector<double> rowSum(a.size(), 0.0);
+            int flanks = 0;
+            for (const auto &m : posteriors.compute(a, b, 0.001f, expected)) {
+                rowSum[static_cast<std::size_t>(m.i)] += m.p;
+                const int shift = m.i < static_cast<int>(left.size()) ? 0 : static_cast<int>(insert.size());
+                if (m.j == m.i + shift && m.p > 0.5f)
+                    ++flanks;
+            }
+            for (double sum : rowSum)
+                EXPECT_LE(sum, 1.001);
+            EXPECT_GE(flanks, static_cast<int>(a.size()) - 4);
+            EXPECT_LE(expected, static_cast<double>(a.size()) + 0.01);
+            EXPECT_EQ(posteriors.compute(a, a, 0.5f, expected).size(), a.size());
+        }
+}
+
 TEST(AccurateParts, LibraryKeepsEachPairsMatchesInBothDirections) {
     // Steps within one byte, steps that need full positions (large, backwards in i, past 16 bits), the
     // weight limit, a dropped weight and input out of order.
