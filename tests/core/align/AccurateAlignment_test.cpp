@@ -229,11 +229,10 @@ TEST(AccurateParts, ProbabilitiesUnderEachGapModel) {
 TEST(AccurateParts, LibraryKeepsEachPairsMatchesInBothDirections) {
     // Steps within one byte, steps that need full positions (large, backwards in i, past 16 bits), the
     // weight limit, a dropped weight and input out of order.
-    const std::vector<LibraryMatch> given = {{0, 1, 40}, {1, 0, 0},     {1, 2, 120},   {1, 66, 7},      {2, 2, 1},
+    const std::vector<LibraryMatch> given = {{0, 1, 40},  {1, 0, 0},    {1, 2, 120},   {1, 66, 7},        {2, 2, 1},
                                              {2, 3, 100}, {9, 200, 55}, {70000, 5, 3}, {70001, 90000, 9}, {0, 0, 8}};
-    const std::vector<std::string> kept = {"0/0=8",      "0/1=40",      "1/2=100",      "1/66=7",
-                                           "2/2=1",      "2/3=100",     "9/200=55",     "70000/5=3",
-                                           "70001/90000=9"};
+    const std::vector<std::string> kept = {"0/0=8",   "0/1=40",   "1/2=100",   "1/66=7",       "2/2=1",
+                                           "2/3=100", "9/200=55", "70000/5=3", "70001/90000=9"};
     ConsistencyLibrary library({70002, 5, 90001});
     library.setPair(2, 0, [&] {
         auto swapped = given;
@@ -272,13 +271,15 @@ TEST(AccurateParts, ColumnScoresSumDirectAndThirdSequenceEvidence) {
     const std::vector<int> lengths = {620, 600, 45, 30, 500};
     ConsistencyLibrary library(lengths);
     std::mt19937 rng(7);
-    std::vector<std::vector<std::vector<LibraryMatch>>> given(lengths.size(), std::vector<std::vector<LibraryMatch>>(lengths.size()));
+    std::vector<std::vector<std::vector<LibraryMatch>>> given(lengths.size(),
+                                                              std::vector<std::vector<LibraryMatch>>(lengths.size()));
     for (int x = 0; x < 5; ++x)
         for (int y = x + 1; y < 5; ++y) {
             auto &m = given[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
             for (int i = 0; i < lengths[static_cast<std::size_t>(x)]; ++i)
                 for (int t = static_cast<int>(rng() % 3); t > 0; --t)
-                    m.push_back({i, static_cast<int>(rng() % static_cast<unsigned>(lengths[static_cast<std::size_t>(y)])),
+                    m.push_back({i,
+                                 static_cast<int>(rng() % static_cast<unsigned>(lengths[static_cast<std::size_t>(y)])),
                                  1 + static_cast<int>(rng() % 100)});
             library.setPair(x, y, m);
         }
@@ -323,7 +324,8 @@ TEST(AccurateParts, ColumnScoresSumDirectAndThirdSequenceEvidence) {
         for (std::size_t t = 0; t < b.members.size(); ++t) {
             const int x = a.members[r], y = b.members[t];
             for (const auto &[i, j, w] : matchesOf(x, y))
-                expected[static_cast<std::size_t>(columnOf(a, r, i)) * 650 + static_cast<std::size_t>(columnOf(b, t, j))] += w;
+                expected[static_cast<std::size_t>(columnOf(a, r, i)) * 650 +
+                         static_cast<std::size_t>(columnOf(b, t, j))] += w;
             for (int z = 0; z < 5; ++z) {
                 if (z == x || z == y)
                     continue;
@@ -360,13 +362,13 @@ TEST(AccurateParts, BestPathAndItsScore) {
     EXPECT_EQ(path, (std::vector<PathStep>{PathStep::secondOnly, PathStep::both, PathStep::both, PathStep::both}));
     EXPECT_DOUBLE_EQ(pathScore(scores, 2.0f, 1.0f, path), best);
     // An inner gap pays its opening, a longer one its extensions too.
-    EXPECT_DOUBLE_EQ(pathScore(scores, 2.0f, 1.0f,
-                               {PathStep::both, PathStep::secondOnly, PathStep::both, PathStep::both}),
-                     0.0 - 2.0 + 9.0 + 9.0);
-    EXPECT_DOUBLE_EQ(pathScore(scores, 2.0f, 1.0f,
-                               {PathStep::both, PathStep::firstOnly, PathStep::secondOnly, PathStep::secondOnly,
-                                PathStep::both}),
-                     0.0 - 2.0 - 2.0 - 1.0 + 9.0);
+    EXPECT_DOUBLE_EQ(
+        pathScore(scores, 2.0f, 1.0f, {PathStep::both, PathStep::secondOnly, PathStep::both, PathStep::both}),
+        0.0 - 2.0 + 9.0 + 9.0);
+    EXPECT_DOUBLE_EQ(
+        pathScore(scores, 2.0f, 1.0f,
+                  {PathStep::both, PathStep::firstOnly, PathStep::secondOnly, PathStep::secondOnly, PathStep::both}),
+        0.0 - 2.0 - 2.0 - 1.0 + 9.0);
 }
 
 TEST(AccurateParts, AverageLinkageJoinsClosestFirst) {

@@ -94,7 +94,9 @@ std::string joinTreeText(const JoinTree &tree, const std::vector<std::string> &n
         return names[static_cast<std::size_t>(leaf)].substr(0, static_cast<std::size_t>(std::max(0, nameWidth)));
     };
     auto height = [&](int node) { return node < n ? 0.0 : tree.heights[static_cast<std::size_t>(node - n)]; };
-    auto branch = [&](int child, int parent) { return formatFixed(std::max(0.0, height(parent) - height(child)), 5, 7); };
+    auto branch = [&](int child, int parent) {
+        return formatFixed(std::max(0.0, height(parent) - height(child)), 5, 7);
+    };
     const int root = 2 * n - 2;
     if (n == 2)
         return "(" + name(0) + ":" + branch(0, root) + "," + name(1) + ":" + branch(1, root) + ");";
@@ -304,7 +306,8 @@ RunStatus runAccurateAlignment(Engine &engine, std::ostream *treeFile, const Acc
 
         // Sequences numbered by leaf position from here on, so that every subtree is a range.
         library.renumber(positionOf);
-        engine.showStatus("Accurate: consistency library of %ld residue pairs", static_cast<long>(library.matchCount()));
+        engine.showStatus("Accurate: consistency library of %ld residue pairs",
+                          static_cast<long>(library.matchCount()));
 
         const auto range = subtreeRanges(tree, positionOf, n);
         LibraryScorer scorer(library, settings);

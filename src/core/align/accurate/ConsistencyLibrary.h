@@ -55,10 +55,10 @@ private:
         }
     }
 
-    std::vector<int> lengths_;          ///< by original number
-    std::vector<int> original_;         ///< original number of each present number (empty: the same)
+    std::vector<int> lengths_;                     ///< by original number
+    std::vector<int> original_;                    ///< original number of each present number (empty: the same)
     std::vector<std::vector<std::uint8_t>> pairs_; ///< by pairIndex of original numbers
-    std::vector<std::uint32_t> counts_;  ///< matches of each pair
+    std::vector<std::uint32_t> counts_;            ///< matches of each pair
 };
 
 template <class F> void ConsistencyLibrary::forEachMatch(int x, int y, F &&f) const {

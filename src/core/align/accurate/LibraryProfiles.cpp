@@ -71,7 +71,8 @@ void LibraryScorer::columnScores(const ProfileSide &a, const ProfileSide &b, Col
     // The full table of two long sides would be the largest thing of the run: rows are summed a block at
     // a time (each block reads the library again) and kept as runs.
     constexpr std::size_t kBlockCells = std::size_t{1} << 18;
-    const int blockRows = static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(widthA), kBlockCells / W)));
+    const int blockRows = static_cast<int>(
+        std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(widthA), kBlockCells / W)));
     std::uint64_t steps = 0;
     for (int lo = 0; lo < widthA; lo += blockRows) {
         const int hi = std::min(widthA, lo + blockRows);
@@ -84,7 +85,8 @@ void LibraryScorer::columnScores(const ProfileSide &a, const ProfileSide &b, Col
                 const int *colB = columnsB_.data() + rowStartB_[s];
                 library_.forEachMatch(a.members[r], b.members[s], [&](int i, int j, int w) {
                     if (colA[i] >= lo && colA[i] < hi)
-                        out[static_cast<std::size_t>(colA[i]) * W + static_cast<std::size_t>(colB[j])] += static_cast<float>(w);
+                        out[static_cast<std::size_t>(colA[i]) * W + static_cast<std::size_t>(colB[j])] +=
+                            static_cast<float>(w);
                 });
             }
         }
@@ -97,7 +99,8 @@ void LibraryScorer::columnScores(const ProfileSide &a, const ProfileSide &b, Col
                 bucketStart_.assign(L + 2, 0);
                 for (std::size_t s = 0; s < b.members.size(); ++s)
                     if (b.members[s] != z)
-                        library_.forEachMatch(z, b.members[s], [&](int k, int, int) { ++bucketStart_[static_cast<std::size_t>(k) + 2]; });
+                        library_.forEachMatch(
+                            z, b.members[s], [&](int k, int, int) { ++bucketStart_[static_cast<std::size_t>(k) + 2]; });
                 for (std::size_t k = 2; k < bucketStart_.size(); ++k)
                     bucketStart_[k] += bucketStart_[k - 1];
                 if (bucketStart_.back() == 0)
@@ -127,7 +130,8 @@ void LibraryScorer::columnScores(const ProfileSide &a, const ProfileSide &b, Col
                         const auto to = static_cast<std::size_t>(bucketStart_[static_cast<std::size_t>(k) + 1]);
                         steps += 1 + (to - from);
                         for (std::size_t f = from; f < to; ++f)
-                            row[bucketColumn_[f]] += static_cast<float>(std::min(w, static_cast<int>(bucketWeight_[f])));
+                            row[bucketColumn_[f]] +=
+                                static_cast<float>(std::min(w, static_cast<int>(bucketWeight_[f])));
                     });
                 }
             }
@@ -393,8 +397,7 @@ int refineAlignment(Engine &engine, LibraryScorer &scorer, const JoinTree &tree,
                     present.push_back(PathStep::secondOnly);
             }
             scorer.columnScores(a, b, scores);
-            const double before =
-                pathScore(scores, settings.gapOpen, settings.gapExtend, present);
+            const double before = pathScore(scores, settings.gapOpen, settings.gapExtend, present);
             double after = 0;
             const auto path = bestPath(scores, settings.gapOpen, settings.gapExtend, after);
             if (after > before + 1e-4 * std::max(1.0, std::abs(before))) {

@@ -22,13 +22,15 @@ struct ProfileSide {
 /// near one diagonal take little memory.
 struct ColumnScores {
     int width1 = 0, width2 = 0;
-    std::vector<int> first;          ///< first column of each row's run
-    std::vector<std::size_t> start;  ///< where each row's run starts in values; one more at the end
+    std::vector<int> first;         ///< first column of each row's run
+    std::vector<std::size_t> start; ///< where each row's run starts in values; one more at the end
     std::vector<float> values;
     float at(int i, int j) const {
         const auto I = static_cast<std::size_t>(i);
         const int k = j - first[I];
-        return k >= 0 && static_cast<std::size_t>(k) < start[I + 1] - start[I] ? values[start[I] + static_cast<std::size_t>(k)] : 0.0f;
+        return k >= 0 && static_cast<std::size_t>(k) < start[I + 1] - start[I]
+                   ? values[start[I] + static_cast<std::size_t>(k)]
+                   : 0.0f;
     }
     /// From a full table (row after row); each row's run is its span from the first to the last nonzero.
     static ColumnScores fromTable(const std::vector<float> &table, int width1, int width2);
@@ -40,7 +42,7 @@ struct ColumnScores {
 class LibraryScorer {
 public:
     LibraryScorer(const ConsistencyLibrary &library, const AccurateSettings &settings);
-    /// scores[a * b.width() + j]: the evidence that column a of side a matches column j of side b, summed
+    /// scores.at(c, j): the evidence that column c of side a matches column j of side b, summed
     /// over the residue pairs of the two columns and divided by the number of row pairs.
     void columnScores(const ProfileSide &a, const ProfileSide &b, ColumnScores &scores);
     /// Inner-loop steps taken so far (the work measure of the refinement's limit).
@@ -56,7 +58,7 @@ private:
     std::vector<int> bucketStart_;           ///< side b's partners of each residue of the third sequence
     std::vector<int> bucketColumn_;          ///< their columns, by residue of the third sequence
     std::vector<std::uint8_t> bucketWeight_; ///< and their weights
-    std::vector<float> block_;                  ///< full scores of a block of rows while they are summed
+    std::vector<float> block_;               ///< full scores of a block of rows while they are summed
     std::uint64_t work_ = 0;
 };
 

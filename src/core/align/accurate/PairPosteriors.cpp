@@ -171,8 +171,8 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
             logScale += std::log(static_cast<double>(top));
         }
         rowLogScale_[static_cast<std::size_t>(i)] = logScale;
-        std::transform(cM.begin(), cM.end(), forward_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i) * W),
-                       toHalfFloat);
+        std::transform(cM.begin(), cM.end(),
+                       forward_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i) * W), toHalfFloat);
         lastColumn_[static_cast<std::size_t>(i)] = cM[W - 1];
         std::swap(pM, cM);
         std::swap(pX, cX);
@@ -187,8 +187,7 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
         for (int i = 1; i <= n1; ++i)
             ends.emplace_back(lastColumn_[static_cast<std::size_t>(i)], rowLogScale_[static_cast<std::size_t>(i)]);
         for (int j = 1; j < n2; ++j)
-            ends.emplace_back(pM[static_cast<std::size_t>(j)],
-                              rowLogScale_[static_cast<std::size_t>(n1)]);
+            ends.emplace_back(pM[static_cast<std::size_t>(j)], rowLogScale_[static_cast<std::size_t>(n1)]);
         double top = -std::numeric_limits<double>::infinity(), sum = 0;
         for (auto [v, l] : ends)
             if (v > 0)
