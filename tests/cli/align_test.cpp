@@ -59,6 +59,16 @@ TEST(CliAlign, OutAndTreeFiles) {
     EXPECT_EQ(align({"--out", folder.filePath("single.aln"), "--tree", tree, single}).status, 0);
     EXPECT_EQ(slurp(tree), "");
 
+    // The accurate mode writes its own tree: every name once, in the same layout.
+    EXPECT_EQ(align({"--mode", "accurate", "--out", out, "--tree", tree, fx("globins.fa")}).status, 0);
+    const std::string accurateTree = slurp(tree);
+    EXPECT_EQ(accurateTree.rfind("(\n", 0), 0u) << accurateTree;
+    EXPECT_TRUE(accurateTree.ends_with(");\n")) << accurateTree;
+    for (const char *name : {"\nhba:", "\nhbb:", "\nmb:", "\nlgb:"}) {
+        EXPECT_NE(accurateTree.find(name), std::string::npos) << name << " in " << accurateTree;
+        EXPECT_EQ(accurateTree.find(name), accurateTree.rfind(name)) << name << " in " << accurateTree;
+    }
+
     // The saved file is itself an input: aligning it again gives the same rows.
     const AlignRun again = align({out});
     EXPECT_EQ(again.status, 0);

@@ -104,7 +104,7 @@ RunStatus Engine::runAlignment(const std::string &treeFileName) {
     penalties.pwGapOpen = params.pwGapOpen.forType(sequences.isDna);
     penalties.pwGapExt = params.pwGapExt.forType(sequences.isDna);
     if (options.mode == AlignMode::accurate)
-        return runAccurateAlignment(*this);
+        return runAccurateAlignment(*this, treeFile.get());
 
     const bool fast = options.mode == AlignMode::fast;
     if (fast) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <numeric>
+#include <random>
 #include <set>
 
 #include "EngineTestSupport.h"
+#include "core/align/GuideTree.h"
 #include "core/align/accurate/AccurateAlignment.h"
 #include "core/align/accurate/ConsistencyLibrary.h"
 #include "core/align/accurate/LibraryProfiles.h"
@@ -186,43 +191,184 @@ TEST(AccurateParts, ProbabilitiesOfTwoSequences) {
     EXPECT_TRUE(posteriors.compute({}, codes("MKV"), 0.01f, expected).empty());
 }
 
-TEST(AccurateParts, LibraryFilesEachPairUnderBothResidues) {
-    ConsistencyLibrary library({3, 2, 2});
-    library.addPair(0, 2, {{0, 1, 40}, {2, 0, 0}});
-    library.addPair(0, 1, {{1, 0, 90}, {2, 1, 120}});
-    library.freeze();
-    auto entries = [&](int x, int i) {
+// With one gap kind or two, and end gaps free or paid: a residue's probabilities add up to at most 1,
+// identical sequences pair each residue with its copy, and a long insertion leaves the flanks paired.
+TEST(AccurateParts, ProbabilitiesUnderEachGapModel) {
+    auto codes = [](std::string_view s) {
+        std::vector<signed char> c;
+        for (char ch : s)
+            c.push_back(static_cast<signed char>(std::string_view(residueAlphabet).find(ch)));
+        return c;
+    };
+    const std::string left = "MKVLWAGHCPDEFYWRNTS", right = "QGLIPHDEMWKRYFCTAVN", insert = "GSGSTTPSAGSEPGSTAPSG";
+    for (const float longOpen : {0.0f, 0.006f})
+        for (const bool freeEnds : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "long gaps " << longOpen << ", free ends " << freeEnds);
+            PairModel model = pairModelFor(false);
+            model.longGapOpen = longOpen;
+            model.freeEndGaps = freeEnds;
+            PairPosteriors posteriors(model);
+            double expected = 0;
+            const auto a = codes(left + right), b = codes(left + insert + right);
+            std::vector<double> rowSum(a.size(), 0.0);
+            int flanks = 0;
+            for (const auto &m : posteriors.compute(a, b, 0.001f, expected)) {
+                rowSum[static_cast<std::size_t>(m.i)] += m.p;
+                const int shift = m.i < static_cast<int>(left.size()) ? 0 : static_cast<int>(insert.size());
+                if (m.j == m.i + shift && m.p > 0.5f)
+                    ++flanks;
+            }
+            for (double sum : rowSum)
+                EXPECT_LE(sum, 1.001);
+            EXPECT_GE(flanks, static_cast<int>(a.size()) - 4);
+            EXPECT_LE(expected, static_cast<double>(a.size()) + 0.01);
+            EXPECT_EQ(posteriors.compute(a, a, 0.5f, expected).size(), a.size());
+        }
+}
+
+TEST(AccurateParts, LibraryKeepsEachPairsMatchesInBothDirections) {
+    // Steps within one byte, steps that need full positions (large, backwards in i, past 16 bits), the
+    // weight limit, a dropped weight and input out of order.
+    const std::vector<LibraryMatch> given = {{0, 1, 40},  {1, 0, 0},    {1, 2, 120},   {1, 66, 7},        {2, 2, 1},
+                                             {2, 3, 100}, {9, 200, 55}, {70000, 5, 3}, {70001, 90000, 9}, {0, 0, 8}};
+    const std::vector<std::string> kept = {"0/0=8",   "0/1=40",   "1/2=100",   "1/66=7",       "2/2=1",
+                                           "2/3=100", "9/200=55", "70000/5=3", "70001/90000=9"};
+    ConsistencyLibrary library({70002, 5, 90001});
+    library.setPair(2, 0, [&] {
+        auto swapped = given;
+        for (auto &m : swapped)
+            std::swap(m.i, m.j);
+        return swapped;
+    }());
+    library.setPair(0, 1, {{3, 4, 60}});
+    auto matches = [&](int x, int y) {
         std::vector<std::string> out;
-        for (const LibraryEntry *e = library.begin(x, i); e != library.end(x, i); ++e)
-            out.push_back(std::to_string(e->seq) + "/" + std::to_string(e->pos) + "=" + std::to_string(e->weight));
+        library.forEachMatch(x, y, [&](int i, int j, int w) {
+            out.push_back(std::to_string(i) + "/" + std::to_string(j) + "=" + std::to_string(w));
+        });
         return out;
     };
-    EXPECT_EQ(entries(0, 0), (std::vector<std::string>{"2/1=40"}));
-    EXPECT_EQ(entries(0, 2), (std::vector<std::string>{"1/1=100"})); // weights stop at 100; 0 is dropped
-    EXPECT_EQ(entries(1, 0), (std::vector<std::string>{"0/1=90"}));
-    EXPECT_EQ(entries(2, 1), (std::vector<std::string>{"0/0=40"}));
-    EXPECT_TRUE(entries(2, 0).empty());
-    EXPECT_EQ(library.entryCount(), 6u);
+    EXPECT_EQ(matches(0, 2), kept);
+    std::vector<std::string> reversed;
+    library.forEachMatch(2, 0, [&](int i, int j, int w) {
+        reversed.push_back(std::to_string(j) + "/" + std::to_string(i) + "=" + std::to_string(w));
+    });
+    EXPECT_EQ(reversed, kept);
+    EXPECT_EQ(matches(1, 2), std::vector<std::string>{});
+    EXPECT_EQ(library.matchCount(), kept.size() + 1);
+    EXPECT_LT(library.byteCount(), 2 * kept.size() + 2 + 20);
+
+    // Renumbered, the same pairs answer to their new numbers.
+    library.renumber({2, 0, 1});
+    EXPECT_EQ(library.length(2), 70002);
+    EXPECT_EQ(matches(2, 1), kept);
+    EXPECT_EQ(matches(0, 2), (std::vector<std::string>{"4/3=60"}));
+}
+
+// The column scores against a plain sum over every residue triple, on sides wide enough that the
+// scorer sums their rows in several blocks.
+TEST(AccurateParts, ColumnScoresSumDirectAndThirdSequenceEvidence) {
+    const std::vector<int> lengths = {620, 600, 45, 30, 500};
+    ConsistencyLibrary library(lengths);
+    std::mt19937 rng(7);
+    std::vector<std::vector<std::vector<LibraryMatch>>> given(lengths.size(),
+                                                              std::vector<std::vector<LibraryMatch>>(lengths.size()));
+    for (int x = 0; x < 5; ++x)
+        for (int y = x + 1; y < 5; ++y) {
+            auto &m = given[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            for (int i = 0; i < lengths[static_cast<std::size_t>(x)]; ++i)
+                for (int t = static_cast<int>(rng() % 3); t > 0; --t)
+                    m.push_back({i,
+                                 static_cast<int>(rng() % static_cast<unsigned>(lengths[static_cast<std::size_t>(y)])),
+                                 1 + static_cast<int>(rng() % 100)});
+            library.setPair(x, y, m);
+        }
+    // Each member's residues in order over the side's columns, with gaps between at random.
+    auto side = [&](std::vector<int> members, int width) {
+        ProfileSide s;
+        s.members = members;
+        for (int x : members) {
+            std::vector<int> row(static_cast<std::size_t>(width), -1);
+            const int len = lengths[static_cast<std::size_t>(x)];
+            int c = 0;
+            for (int i = 0; i < len; ++i) {
+                c += static_cast<int>(rng() % static_cast<unsigned>(1 + (width - c - (len - i)) / 8 + 1));
+                c = std::min(c, width - (len - i));
+                row[static_cast<std::size_t>(c++)] = i;
+            }
+            s.rows.push_back(row);
+        }
+        return s;
+    };
+    const ProfileSide a = side({0, 2}, 700), b = side({1, 3}, 650);
+    AccurateSettings settings;
+    LibraryScorer scorer(library, settings);
+    ColumnScores scores;
+    scorer.columnScores(a, b, scores);
+    ASSERT_EQ(scores.width1, 700);
+    ASSERT_EQ(scores.width2, 650);
+
+    std::vector<double> expected(700 * 650, 0.0);
+    auto matchesOf = [&](int x, int y) { // (residue of x, residue of y, weight)
+        std::vector<std::array<int, 3>> out;
+        const bool swapped = x > y;
+        for (const auto &e : given[static_cast<std::size_t>(std::min(x, y))][static_cast<std::size_t>(std::max(x, y))])
+            out.push_back(swapped ? std::array<int, 3>{e.j, e.i, e.weight} : std::array<int, 3>{e.i, e.j, e.weight});
+        return out;
+    };
+    auto columnOf = [](const ProfileSide &s, std::size_t r, int residue) {
+        const auto &row = s.rows[r];
+        return static_cast<int>(std::find(row.begin(), row.end(), residue) - row.begin());
+    };
+    for (std::size_t r = 0; r < a.members.size(); ++r)
+        for (std::size_t t = 0; t < b.members.size(); ++t) {
+            const int x = a.members[r], y = b.members[t];
+            for (const auto &[i, j, w] : matchesOf(x, y))
+                expected[static_cast<std::size_t>(columnOf(a, r, i)) * 650 +
+                         static_cast<std::size_t>(columnOf(b, t, j))] += w;
+            for (int z = 0; z < 5; ++z) {
+                if (z == x || z == y)
+                    continue;
+                for (const auto &[i, k, w1] : matchesOf(x, z))
+                    for (const auto &[k2, j, w2] : matchesOf(z, y))
+                        if (k == k2)
+                            expected[static_cast<std::size_t>(columnOf(a, r, i)) * 650 +
+                                     static_cast<std::size_t>(columnOf(b, t, j))] += std::min(w1, w2);
+            }
+        }
+    int checked = 0;
+    for (int i = 0; i < 700; ++i)
+        for (int j = 0; j < 650; ++j) {
+            const double want = expected[static_cast<std::size_t>(i) * 650 + static_cast<std::size_t>(j)] / 4.0;
+            ASSERT_NEAR(scores.at(i, j), want, 1e-4 * std::max(1.0, want)) << i << ", " << j;
+            checked += want > 0;
+        }
+    EXPECT_GT(checked, 1000);
 }
 
 TEST(AccurateParts, BestPathAndItsScore) {
     // 3 x 4 column scores with one strong diagonal shifted by one column.
-    const std::vector<float> scores = {0, 9, 0, 0, //
-                                       0, 0, 9, 0, //
-                                       0, 0, 0, 9};
+    const ColumnScores scores = ColumnScores::fromTable({0, 9, 0, 0, //
+                                                         0, 0, 9, 0, //
+                                                         0, 0, 0, 9},
+                                                        3, 4);
+    EXPECT_EQ(scores.values, (std::vector<float>{9, 9, 9})); // each row keeps only its run
+    EXPECT_EQ(scores.at(1, 2), 9.0f);
+    EXPECT_EQ(scores.at(1, 1), 0.0f);
+    EXPECT_EQ(scores.at(1, 3), 0.0f);
     double best = 0;
-    const auto path = bestPath(scores, 3, 4, 2.0f, 1.0f, best);
+    const auto path = bestPath(scores, 2.0f, 1.0f, best);
     EXPECT_DOUBLE_EQ(best, 27.0); // the leading gap is at an end and costs nothing
     EXPECT_EQ(path, (std::vector<PathStep>{PathStep::secondOnly, PathStep::both, PathStep::both, PathStep::both}));
-    EXPECT_DOUBLE_EQ(pathScore(scores, 3, 4, 2.0f, 1.0f, path), best);
+    EXPECT_DOUBLE_EQ(pathScore(scores, 2.0f, 1.0f, path), best);
     // An inner gap pays its opening, a longer one its extensions too.
-    EXPECT_DOUBLE_EQ(pathScore(scores, 3, 4, 2.0f, 1.0f,
-                               {PathStep::both, PathStep::secondOnly, PathStep::both, PathStep::both}),
-                     0.0 - 2.0 + 9.0 + 9.0);
-    EXPECT_DOUBLE_EQ(pathScore(scores, 3, 4, 2.0f, 1.0f,
-                               {PathStep::both, PathStep::firstOnly, PathStep::secondOnly, PathStep::secondOnly,
-                                PathStep::both}),
-                     0.0 - 2.0 - 2.0 - 1.0 + 9.0);
+    EXPECT_DOUBLE_EQ(
+        pathScore(scores, 2.0f, 1.0f, {PathStep::both, PathStep::secondOnly, PathStep::both, PathStep::both}),
+        0.0 - 2.0 + 9.0 + 9.0);
+    EXPECT_DOUBLE_EQ(
+        pathScore(scores, 2.0f, 1.0f,
+                  {PathStep::both, PathStep::firstOnly, PathStep::secondOnly, PathStep::secondOnly, PathStep::both}),
+        0.0 - 2.0 - 2.0 - 1.0 + 9.0);
 }
 
 TEST(AccurateParts, AverageLinkageJoinsClosestFirst) {
@@ -234,6 +380,48 @@ TEST(AccurateParts, AverageLinkageJoinsClosestFirst) {
     EXPECT_EQ(tree.children[1], (std::pair<int, int>{2, 3}));
     EXPECT_EQ(tree.children[2], (std::pair<int, int>{4, 5}));
     EXPECT_EQ(tree.leafOrder(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(tree.heights, (std::vector<double>{0.5, 1.0, 3.0}));
+}
+
+TEST(AccurateParts, TreeTextInTheTreeFileLayout) {
+    struct Case {
+        std::vector<std::vector<double>> d;
+        int nameWidth;
+        std::string text;
+    } cases[] = {
+        {{{0, 0.3}, {0.3, 0}}, 10, "(alpha:0.15000,beta:0.15000);"},
+        // c joins last, above the pair; its branch reaches the root, the pair's stops at its join.
+        {{{0, 0.2, 0.6}, {0.2, 0, 0.8}, {0.6, 0.8, 0}},
+         10,
+         "(\ngamma:0.35000,\n(\nalpha:0.10000,\nbeta:0.10000)\n:0.25000);\n"},
+        {{{0, 0.2, 0.6, 0.6}, {0.2, 0, 0.6, 0.6}, {0.6, 0.6, 0, 0.4}, {0.6, 0.6, 0.4, 0}},
+         2,
+         "(\n(\nal:0.10000,\nbe:0.10000)\n:0.20000,\n(\nga:0.20000,\nde:0.20000)\n:0.10000);\n"},
+    };
+    const std::vector<std::string> names = {"alpha", "beta", "gamma", "delta"};
+    for (const Case &c : cases)
+        EXPECT_EQ(joinTreeText(averageLinkageTree(c.d), names, c.nameWidth), c.text);
+    EXPECT_EQ(joinTreeText(averageLinkageTree({{0}}), names, 10), "");
+}
+
+// The run's tree file holds the tree the profile steps followed, readable as a guide tree.
+TEST(AccurateMode, WritesItsGuideTree) {
+    Bench b;
+    ASSERT_EQ(b.load(">a\nMKVLAAGIVALLLAAG\n>b\nMKVLSAGIVALLLAAG\n>c\nWWPACDEVYTRHVMTM\n>d\nWWPACDEVYTRHLMTM\n"), 4);
+    ASSERT_EQ(runAccurate(b), RunStatus::aligned);
+    std::ifstream in(b.engine.workFilePath("_tmp"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // a and b are one pair, c and d the other: "(\na:0.00000,\nb:..." and the same for c and d.
+    for (const char *pair : {"ab", "cd"}) {
+        const auto first = text.find(std::string("(\n") + pair[0] + ":0.");
+        ASSERT_NE(first, std::string::npos) << text;
+        EXPECT_EQ(text.compare(first + 11, 4, std::string(",\n") + pair[1] + ":"), 0) << text;
+    }
+    Bench reader;
+    ASSERT_EQ(reader.load(">a\nM\n>b\nM\n>c\nM\n>d\nM\n"), 4);
+    GuideTree tree(reader.engine);
+    EXPECT_TRUE(tree.readTreeText(text, "_tmp", 4));
+    EXPECT_TRUE(tree.treeHasDistances);
 }
 
 } // namespace

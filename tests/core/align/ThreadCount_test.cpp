@@ -85,7 +85,7 @@ TEST(ThreadCount, SameBytesWithOneTwoOrFourThreads) {
         {family(true, 30, 150, 2, 2)},
         {family(false, 64, 60, 0, 3)},
     };
-    for (AlignMode mode : {AlignMode::standard, AlignMode::fast})
+    for (AlignMode mode : {AlignMode::standard, AlignMode::fast, AlignMode::accurate})
         for (std::size_t k = 0; k < inputs.size(); ++k) {
             const RunBytes one = runWith(1, inputs[k], mode);
             ASSERT_GT(one.log.size(), 3u);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <thread>
 
 #include "core/align/AlignmentScore.h"
 #include "core/align/PairwiseDistances.h"
+#include "core/align/TextLines.h"
 #include "core/align/accurate/ConsistencyLibrary.h"
 #include "core/align/accurate/LibraryProfiles.h"
 #include "core/align/accurate/PairPosteriors.h"
@@ -71,6 +72,7 @@ JoinTree averageLinkageTree(const std::vector<std::vector<double>> &d) {
         }
         const int a = node[static_cast<std::size_t>(bi)], b = node[static_cast<std::size_t>(bj)];
         tree.children.emplace_back(std::min(a, b), std::max(a, b));
+        tree.heights.push_back(std::isfinite(best) ? best / 2.0 : 0.0);
         const double si = size[static_cast<std::size_t>(bi)], sj = size[static_cast<std::size_t>(bj)];
         for (int k = 0; k < n; ++k)
             if (alive[static_cast<std::size_t>(k)] && k != bi && k != bj) {
@@ -82,6 +84,46 @@ JoinTree averageLinkageTree(const std::vector<std::vector<double>> &d) {
         node[static_cast<std::size_t>(bi)] = n + step;
     }
     return tree;
+}
+
+std::string joinTreeText(const JoinTree &tree, const std::vector<std::string> &names, int nameWidth) {
+    const int n = static_cast<int>(tree.children.size()) + 1;
+    if (n < 2)
+        return {};
+    auto name = [&](int leaf) {
+        return names[static_cast<std::size_t>(leaf)].substr(0, static_cast<std::size_t>(std::max(0, nameWidth)));
+    };
+    auto height = [&](int node) { return node < n ? 0.0 : tree.heights[static_cast<std::size_t>(node - n)]; };
+    auto branch = [&](int child, int parent) {
+        return formatFixed(std::max(0.0, height(parent) - height(child)), 5, 7);
+    };
+    const int root = 2 * n - 2;
+    if (n == 2)
+        return "(" + name(0) + ":" + branch(0, root) + "," + name(1) + ":" + branch(1, root) + ");";
+    // Written from an explicit stack: a tree of many sequences can be as deep as it is wide.
+    struct Item {
+        int node;         ///< a node to write, or -1 for literal text
+        std::string text; ///< the literal
+    };
+    std::string out;
+    std::vector<Item> stack{{-1, ";\n"}, {root, {}}};
+    while (!stack.empty()) {
+        Item item = std::move(stack.back());
+        stack.pop_back();
+        if (item.node < 0) {
+            out += item.text;
+        } else if (item.node < n) {
+            out += name(item.node);
+        } else {
+            const auto [left, right] = tree.children[static_cast<std::size_t>(item.node - n)];
+            out += "(\n";
+            stack.push_back({-1, ":" + branch(right, item.node) + (item.node == root ? ")" : ")\n")});
+            stack.push_back({right, {}});
+            stack.push_back({-1, ":" + branch(left, item.node) + ",\n"});
+            stack.push_back({left, {}});
+        }
+    }
+    return out;
 }
 
 namespace {
@@ -125,7 +167,7 @@ PairEvidence alignmentEvidence(PairAligner &aligner, const Engine &engine, const
     return e;
 }
 
-/// Residue pairs whose match probability under the pair model is at least 1%, weighted by it in
+/// Residue pairs whose match probability under the pair model is at least the minimum, weighted by it in
 /// percent; similarity is the expected number of matched pairs per residue of the shorter sequence.
 PairEvidence posteriorEvidence(PairPosteriors &posteriors, const std::vector<signed char> &a,
                                const std::vector<signed char> &b, float minimum) {
@@ -141,9 +183,10 @@ PairEvidence posteriorEvidence(PairPosteriors &posteriors, const std::vector<sig
     return e;
 }
 
-/// The evidence of every pair (i < j, in row order), on all processor cores.
-std::vector<PairEvidence> gatherEvidence(Engine &engine, const std::vector<std::vector<signed char>> &seqs,
-                                         const AccurateSettings &settings) {
+/// The evidence of every pair (i < j, in row order) into the library, on the pairwise stage's threads;
+/// returns each pair's similarity.
+std::vector<double> gatherEvidence(Engine &engine, const std::vector<std::vector<signed char>> &seqs,
+                                   const AccurateSettings &settings, ConsistencyLibrary &library) {
     const int n = static_cast<int>(seqs.size());
     PairScoring scoring = setUpPairScoring(engine);
     const PairModel model = pairModelFor(engine.sequences.isDna);
@@ -163,7 +206,7 @@ std::vector<PairEvidence> gatherEvidence(Engine &engine, const std::vector<std::
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
             pairs.emplace_back(i, j);
-    std::vector<PairEvidence> evidence(pairs.size());
+    std::vector<double> similarity(pairs.size(), 0.0);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         PairAligner aligner(scoring.pairTable, workLength);
@@ -174,25 +217,15 @@ std::vector<PairEvidence> gatherEvidence(Engine &engine, const std::vector<std::
                 continue;
             // The probabilities keep one float per residue pair; far longer pairs use the alignment.
             const double cells = static_cast<double>(seqs[i].size()) * static_cast<double>(seqs[j].size());
-            if (settings.matchProbabilities && cells <= settings.maxProbabilityCells)
-                evidence[k] = posteriorEvidence(posteriors, seqs[i], seqs[j], settings.minProbability);
-            else
-                evidence[k] = alignmentEvidence(aligner, engine, scoring, padded[i], padded[j]);
+            PairEvidence e = settings.matchProbabilities && cells <= settings.maxProbabilityCells
+                                 ? posteriorEvidence(posteriors, seqs[i], seqs[j], settings.minProbability)
+                                 : alignmentEvidence(aligner, engine, scoring, padded[i], padded[j]);
+            similarity[k] = e.similarity;
+            library.setPair(static_cast<int>(i), static_cast<int>(j), std::move(e.matches));
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < cores && t < pairs.size(); ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (...) {
-            break; // fewer helpers only make the stage slower
-        }
-    }
-    work();
-    for (auto &h : helpers)
-        h.join();
-    return evidence;
+    runOnPairwiseThreads(pairs.size(), work);
+    return similarity;
 }
 
 /// The leaf range (first, one past last) of every node, leaves numbered by their position.
@@ -211,12 +244,12 @@ std::vector<std::pair<int, int>> subtreeRanges(const JoinTree &tree, const std::
 
 } // namespace
 
-RunStatus runAccurateAlignment(Engine &engine, const AccurateSettings &settings) {
+RunStatus runAccurateAlignment(Engine &engine, std::ostream *treeFile, const AccurateSettings &settings) {
     const int n = engine.sequences.count;
     engine.showStatus("Accurate alignment");
     if (n < 1)
         return RunStatus::empty;
-    if (n > std::numeric_limits<std::uint16_t>::max()) { // the library numbers sequences in 16 bits
+    if (n > std::numeric_limits<std::uint16_t>::max()) { // the library keeps a list for each of n^2 / 2 pairs
         engine.showError("Too many sequences for the accurate mode");
         return RunStatus::stopped;
     }
@@ -241,13 +274,17 @@ RunStatus runAccurateAlignment(Engine &engine, const AccurateSettings &settings)
             rows[0].push_back(k);
     } else {
         engine.showStatus("Accurate: aligning %ld pairs", static_cast<long>(n) * (n - 1) / 2);
-        std::vector<PairEvidence> evidence = gatherEvidence(engine, seqs, settings);
+        std::vector<int> lengths(static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k)
+            lengths[static_cast<std::size_t>(k)] = static_cast<int>(seqs[static_cast<std::size_t>(k)].size());
+        ConsistencyLibrary library(lengths);
+        const std::vector<double> similarity = gatherEvidence(engine, seqs, settings, library);
 
         std::vector<std::vector<double>> dist(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
         std::size_t p = 0;
         for (int i = 0; i < n; ++i)
             for (int j = i + 1; j < n; ++j, ++p) {
-                const double id = evidence[p].similarity;
+                const double id = similarity[p];
                 dist[i][j] = dist[j][i] = 1.0 - id;
                 engine.result.distances[static_cast<std::size_t>(i + 1)][static_cast<std::size_t>(j + 1)] = id * 100.0;
                 engine.result.distances[static_cast<std::size_t>(j + 1)][static_cast<std::size_t>(i + 1)] = id * 100.0;
@@ -255,34 +292,22 @@ RunStatus runAccurateAlignment(Engine &engine, const AccurateSettings &settings)
 
         engine.showStatus("Accurate: guide tree");
         const JoinTree tree = averageLinkageTree(dist);
+        if (treeFile) {
+            std::vector<std::string> names(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                names[static_cast<std::size_t>(i)] = engine.sequences.names[static_cast<std::size_t>(i + 1)];
+            *treeFile << joinTreeText(tree, names, engine.sequences.maxNameLength);
+            treeFile->flush();
+        }
         order = tree.leafOrder();
         std::vector<int> positionOf(static_cast<std::size_t>(n));
         for (int k = 0; k < n; ++k)
             positionOf[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] = k;
 
-        // The library, with sequences numbered by leaf position so that every subtree is a range.
-        std::vector<int> lengths(static_cast<std::size_t>(n));
-        for (int k = 0; k < n; ++k)
-            lengths[static_cast<std::size_t>(k)] = static_cast<int>(seqs[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])].size());
-        ConsistencyLibrary library(lengths);
-        p = 0;
-        for (int i = 0; i < n; ++i)
-            for (int j = i + 1; j < n; ++j, ++p) {
-                PairEvidence &e = evidence[p];
-                int pi = positionOf[static_cast<std::size_t>(i)], pj = positionOf[static_cast<std::size_t>(j)];
-                if (pi > pj) {
-                    std::swap(pi, pj);
-                    for (auto &m : e.matches)
-                        std::swap(m.i, m.j);
-                }
-                library.addPair(pi, pj, std::move(e.matches));
-                e.matches.clear();
-                e.matches.shrink_to_fit();
-            }
-        evidence.clear();
-        library.freeze();
+        // Sequences numbered by leaf position from here on, so that every subtree is a range.
+        library.renumber(positionOf);
         engine.showStatus("Accurate: consistency library of %ld residue pairs",
-                          static_cast<long>(library.entryCount() / 2));
+                          static_cast<long>(library.matchCount()));
 
         const auto range = subtreeRanges(tree, positionOf, n);
         LibraryScorer scorer(library, settings);

@@ -4,55 +4,76 @@
 
 namespace basepad::align {
 
-ConsistencyLibrary::ConsistencyLibrary(const std::vector<int> &lengths) : lengths_(lengths) {
-    firstResidue_.resize(lengths_.size() + 1, 0);
-    for (std::size_t x = 0; x < lengths_.size(); ++x)
-        firstResidue_[x + 1] = firstResidue_[x] + lengths_[x];
-    starts_.assign(static_cast<std::size_t>(firstResidue_.back()) + 1, 0);
-}
+namespace {
 
-void ConsistencyLibrary::addPair(int x, int y, std::vector<LibraryMatch> matches) {
-    std::erase_if(matches, [](const LibraryMatch &m) { return m.weight <= 0; });
-    if (!matches.empty())
-        gathered_.push_back({x, y, std::move(matches)});
-}
-
-void ConsistencyLibrary::freeze() {
-    // Counting sort by residue: first the number of entries of each residue, then the entries in place.
-    // Pairs were gathered in (x, y) order with x < y, so each residue's entries come out in sequence order.
-    std::vector<std::size_t> count(starts_.size(), 0);
-    for (const Gathered &g : gathered_)
-        for (const LibraryMatch &m : g.matches) {
-            const int i = m.i, j = m.j;
-            ++count[static_cast<std::size_t>(firstResidue_[static_cast<std::size_t>(g.x)] + i)];
-            ++count[static_cast<std::size_t>(firstResidue_[static_cast<std::size_t>(g.y)] + j)];
-        }
-    std::size_t total = 0;
-    for (std::size_t r = 0; r + 1 < starts_.size(); ++r) {
-        starts_[r] = total;
-        total += count[r];
+void writeNumber(std::vector<std::uint8_t> &out, std::uint32_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<std::uint8_t>(v | 0x80));
+        v >>= 7;
     }
-    starts_.back() = total;
-    entries_.assign(total, LibraryEntry{});
-    std::vector<std::size_t> next(starts_.begin(), starts_.end());
-    // Entries of a residue in x are sorted by partner sequence: partners below x arrive from pairs (y, x)
-    // and partners above from (x, y); sorting each residue's short list keeps that order whatever the
-    // gathering order was.
-    for (const Gathered &g : gathered_)
-        for (const LibraryMatch &m : g.matches) {
-            const int i = m.i, j = m.j;
-            const auto w = static_cast<std::uint16_t>(std::min(m.weight, 100));
-            entries_[next[static_cast<std::size_t>(firstResidue_[static_cast<std::size_t>(g.x)] + i)]++] =
-                LibraryEntry{static_cast<std::uint16_t>(g.y), w, j};
-            entries_[next[static_cast<std::size_t>(firstResidue_[static_cast<std::size_t>(g.y)] + j)]++] =
-                LibraryEntry{static_cast<std::uint16_t>(g.x), w, i};
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+} // namespace
+
+ConsistencyLibrary::ConsistencyLibrary(const std::vector<int> &lengths) : lengths_(lengths) {
+    const std::size_t n = lengths_.size();
+    pairs_.resize(n * (n > 0 ? n - 1 : 0) / 2);
+    counts_.assign(pairs_.size(), 0);
+}
+
+void ConsistencyLibrary::setPair(int x, int y, std::vector<LibraryMatch> matches) {
+    int a = toOriginal(x), b = toOriginal(y);
+    if (a > b) {
+        std::swap(a, b);
+        for (auto &m : matches)
+            std::swap(m.i, m.j);
+    }
+    std::erase_if(matches, [](const LibraryMatch &m) { return m.weight <= 0; });
+    std::sort(matches.begin(), matches.end(),
+              [](const LibraryMatch &l, const LibraryMatch &r) { return l.i != r.i ? l.i < r.i : l.j < r.j; });
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(2 * matches.size() + 8);
+    int i = 0, j = 0;
+    for (const LibraryMatch &m : matches) {
+        const auto w = static_cast<std::uint8_t>(std::min(m.weight, 100));
+        const int di = m.i - i, dj = m.j - j;
+        if ((di == 0 || di == 1) && dj >= -63 && dj <= 64) {
+            bytes.push_back(w);
+            bytes.push_back(static_cast<std::uint8_t>((di << 7) | (dj + 63)));
+        } else {
+            bytes.push_back(static_cast<std::uint8_t>(w | 0x80));
+            writeNumber(bytes, static_cast<std::uint32_t>(m.i));
+            writeNumber(bytes, static_cast<std::uint32_t>(m.j));
         }
-    for (std::size_t r = 0; r + 1 < starts_.size(); ++r)
-        std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(starts_[r]),
-                  entries_.begin() + static_cast<std::ptrdiff_t>(starts_[r + 1]),
-                  [](const LibraryEntry &a, const LibraryEntry &b) { return a.seq != b.seq ? a.seq < b.seq : a.pos < b.pos; });
-    gathered_.clear();
-    gathered_.shrink_to_fit();
+        i = m.i;
+        j = m.j;
+    }
+    bytes.shrink_to_fit();
+    const std::size_t k = pairIndex(a, b);
+    pairs_[k] = std::move(bytes);
+    counts_[k] = static_cast<std::uint32_t>(matches.size());
+}
+
+void ConsistencyLibrary::renumber(const std::vector<int> &newNumber) {
+    std::vector<int> original(newNumber.size());
+    for (std::size_t k = 0; k < newNumber.size(); ++k)
+        original[static_cast<std::size_t>(newNumber[k])] = toOriginal(static_cast<int>(k));
+    original_ = std::move(original);
+}
+
+std::size_t ConsistencyLibrary::matchCount() const {
+    std::size_t total = 0;
+    for (std::uint32_t c : counts_)
+        total += c;
+    return total;
+}
+
+std::size_t ConsistencyLibrary::byteCount() const {
+    std::size_t total = 0;
+    for (const auto &p : pairs_)
+        total += p.size();
+    return total;
 }
 
 } // namespace basepad::align

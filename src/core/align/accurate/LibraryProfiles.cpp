@@ -9,54 +9,139 @@
 namespace basepad::align {
 
 LibraryScorer::LibraryScorer(const ConsistencyLibrary &library, const AccurateSettings &settings)
-    : library_(library), settings_(settings),
-      columnOf_(static_cast<std::size_t>(library.firstResidue(library.sequenceCount())), -1) {}
+    : library_(library), settings_(settings) {}
 
-void LibraryScorer::columnScores(const ProfileSide &a, const ProfileSide &b, std::vector<float> &scores) {
-    const int widthA = a.width(), widthB = b.width();
-    scores.assign(static_cast<std::size_t>(widthA) * static_cast<std::size_t>(widthB), 0.0f);
-    if (a.members.empty() || b.members.empty() || widthA == 0 || widthB == 0)
-        return;
-    const int bFirst = b.members.front(), bLast = b.members.back() + 1;
-    for (std::size_t r = 0; r < b.members.size(); ++r) {
-        const int base = library_.firstResidue(b.members[r]);
-        for (int c = 0; c < widthB; ++c)
-            if (const int i = b.rows[r][static_cast<std::size_t>(c)]; i >= 0)
-                columnOf_[static_cast<std::size_t>(base + i)] = c;
+namespace {
+
+/// The column of every residue of each row of a side, rows one after another.
+void residueColumns(const ProfileSide &side, std::vector<int> &columns, std::vector<std::size_t> &rowStart) {
+    columns.clear();
+    rowStart.clear();
+    for (const auto &row : side.rows) {
+        rowStart.push_back(columns.size());
+        for (std::size_t c = 0; c < row.size(); ++c)
+            if (row[c] >= 0) {
+                const auto at = rowStart.back() + static_cast<std::size_t>(row[c]);
+                if (columns.size() <= at)
+                    columns.resize(at + 1, -1);
+                columns[at] = static_cast<int>(c);
+            }
     }
-    const bool extend = settings_.extendLibrary;
-    const auto bySeq = [](const LibraryEntry &e, int seq) { return e.seq < seq; };
+}
+
+} // namespace
+
+void ColumnScores::addRow(const float *row) {
+    int lo = 0, hi = width2;
+    while (lo < hi && row[lo] == 0.0f)
+        ++lo;
+    while (hi > lo && row[hi - 1] == 0.0f)
+        --hi;
+    first.push_back(lo);
+    values.insert(values.end(), row + lo, row + hi);
+    start.push_back(values.size());
+}
+
+ColumnScores ColumnScores::fromTable(const std::vector<float> &table, int width1, int width2) {
+    ColumnScores s;
+    s.width1 = width1;
+    s.width2 = width2;
+    s.start.push_back(0);
+    for (int i = 0; i < width1; ++i)
+        s.addRow(table.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width2));
+    return s;
+}
+
+void LibraryScorer::columnScores(const ProfileSide &a, const ProfileSide &b, ColumnScores &scores) {
+    const int widthA = a.width(), widthB = b.width();
+    scores.width1 = widthA;
+    scores.width2 = widthB;
+    scores.first.clear();
+    scores.values.clear();
+    scores.start.assign(1, 0);
+    if (a.members.empty() || b.members.empty() || widthA == 0 || widthB == 0) {
+        scores.first.assign(static_cast<std::size_t>(widthA), 0);
+        scores.start.assign(static_cast<std::size_t>(widthA) + 1, 0);
+        return;
+    }
+    residueColumns(a, columnsA_, rowStartA_);
+    residueColumns(b, columnsB_, rowStartB_);
+    const auto W = static_cast<std::size_t>(widthB);
+    const float scale = 1.0f / static_cast<float>(a.members.size() * b.members.size());
+    // The full table of two long sides would be the largest thing of the run: rows are summed a block at
+    // a time (each block reads the library again) and kept as runs.
+    constexpr std::size_t kBlockCells = std::size_t{1} << 18;
+    const int blockRows = static_cast<int>(
+        std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(widthA), kBlockCells / W)));
     std::uint64_t steps = 0;
-    for (std::size_t r = 0; r < a.members.size(); ++r) {
-        const int x = a.members[r];
-        for (int c = 0; c < widthA; ++c) {
-            const int i = a.rows[r][static_cast<std::size_t>(c)];
-            if (i < 0)
-                continue;
-            float *row = scores.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(widthB);
-            for (const LibraryEntry *e = library_.begin(x, i), *eEnd = library_.end(x, i); e != eEnd; ++e) {
-                const int z = e->seq;
-                const int w1 = e->weight;
-                if (z >= bFirst && z < bLast)
-                    row[columnOf_[static_cast<std::size_t>(library_.firstResidue(z) + e->pos)]] += static_cast<float>(w1);
-                if (!extend)
-                    continue;
-                // Third-sequence evidence: x[i] ~ z[k] and z[k] ~ y[j] support x[i] ~ y[j] by the weaker of the two.
-                const LibraryEntry *f = std::lower_bound(library_.begin(z, e->pos), library_.end(z, e->pos), bFirst, bySeq);
-                const LibraryEntry *fEnd = library_.end(z, e->pos);
-                for (; f != fEnd && f->seq < bLast; ++f) {
-                    row[columnOf_[static_cast<std::size_t>(library_.firstResidue(f->seq) + f->pos)]] +=
-                        static_cast<float>(std::min(w1, static_cast<int>(f->weight)));
-                    ++steps;
-                }
-                ++steps;
+    for (int lo = 0; lo < widthA; lo += blockRows) {
+        const int hi = std::min(widthA, lo + blockRows);
+        block_.assign(static_cast<std::size_t>(hi - lo) * W, 0.0f);
+        float *out = block_.data() - static_cast<std::ptrdiff_t>(static_cast<std::size_t>(lo) * W);
+        // Residue pairs of the two sides themselves.
+        for (std::size_t r = 0; r < a.members.size(); ++r) {
+            const int *colA = columnsA_.data() + rowStartA_[r];
+            for (std::size_t s = 0; s < b.members.size(); ++s) {
+                const int *colB = columnsB_.data() + rowStartB_[s];
+                library_.forEachMatch(a.members[r], b.members[s], [&](int i, int j, int w) {
+                    if (colA[i] >= lo && colA[i] < hi)
+                        out[static_cast<std::size_t>(colA[i]) * W + static_cast<std::size_t>(colB[j])] +=
+                            static_cast<float>(w);
+                });
             }
         }
+        if (settings_.extendLibrary) {
+            // Third-sequence evidence, one third sequence z at a time: x[i] ~ z[k] and z[k] ~ y[j] support
+            // x[i] ~ y[j] by the weaker of the two. Side b's residues paired with z are grouped by z's
+            // residue k (counted, then filed), and side a's pairs with z read the group of their k.
+            for (int z = 0; z < library_.sequenceCount(); ++z) {
+                const auto L = static_cast<std::size_t>(library_.length(z));
+                bucketStart_.assign(L + 2, 0);
+                for (std::size_t s = 0; s < b.members.size(); ++s)
+                    if (b.members[s] != z)
+                        library_.forEachMatch(
+                            z, b.members[s], [&](int k, int, int) { ++bucketStart_[static_cast<std::size_t>(k) + 2]; });
+                for (std::size_t k = 2; k < bucketStart_.size(); ++k)
+                    bucketStart_[k] += bucketStart_[k - 1];
+                if (bucketStart_.back() == 0)
+                    continue;
+                bucketColumn_.resize(static_cast<std::size_t>(bucketStart_.back()));
+                bucketWeight_.resize(static_cast<std::size_t>(bucketStart_.back()));
+                for (std::size_t s = 0; s < b.members.size(); ++s) {
+                    if (b.members[s] == z)
+                        continue;
+                    const int *colB = columnsB_.data() + rowStartB_[s];
+                    library_.forEachMatch(z, b.members[s], [&](int k, int j, int w) {
+                        const auto at = static_cast<std::size_t>(bucketStart_[static_cast<std::size_t>(k) + 1]++);
+                        bucketColumn_[at] = colB[j];
+                        bucketWeight_[at] = static_cast<std::uint8_t>(w);
+                    });
+                }
+                for (std::size_t r = 0; r < a.members.size(); ++r) {
+                    if (a.members[r] == z)
+                        continue;
+                    const int *colA = columnsA_.data() + rowStartA_[r];
+                    library_.forEachMatch(z, a.members[r], [&](int k, int i, int w) {
+                        const int c = colA[i];
+                        if (c < lo || c >= hi)
+                            return;
+                        float *row = out + static_cast<std::size_t>(c) * W;
+                        const auto from = static_cast<std::size_t>(bucketStart_[static_cast<std::size_t>(k)]);
+                        const auto to = static_cast<std::size_t>(bucketStart_[static_cast<std::size_t>(k) + 1]);
+                        steps += 1 + (to - from);
+                        for (std::size_t f = from; f < to; ++f)
+                            row[bucketColumn_[f]] +=
+                                static_cast<float>(std::min(w, static_cast<int>(bucketWeight_[f])));
+                    });
+                }
+            }
+        }
+        for (float &v : block_)
+            v *= scale;
+        for (int c = lo; c < hi; ++c)
+            scores.addRow(block_.data() + static_cast<std::size_t>(c - lo) * W);
     }
     work_ += steps;
-    const float scale = 1.0f / static_cast<float>(a.members.size() * b.members.size());
-    for (float &s : scores)
-        s *= scale;
 }
 
 // --- the path ---
@@ -83,9 +168,10 @@ inline std::uint8_t bestOf(float m, float x, float y, float &value) {
 
 } // namespace
 
-std::vector<PathStep> bestPath(const std::vector<float> &scores, int width1, int width2, float gapOpen,
-                               float gapExtend, double &score) {
+std::vector<PathStep> bestPath(const ColumnScores &scores, float gapOpen, float gapExtend, double &score) {
+    const int width1 = scores.width1, width2 = scores.width2;
     const auto W = static_cast<std::size_t>(width2) + 1;
+    std::vector<float> rowScores(static_cast<std::size_t>(width2), 0.0f); // row i - 1 in full
     // Gaps at the ends of a side are free.
     auto openAt = [&](int pos, int width) { return pos == 0 || pos == width ? 0.0f : gapOpen; };
     auto extAt = [&](int pos, int width) { return pos == 0 || pos == width ? 0.0f : gapExtend; };
@@ -94,6 +180,12 @@ std::vector<PathStep> bestPath(const std::vector<float> &scores, int width1, int
     // trace: bits 0-1 the state before a both-step, 2-3 before a firstOnly step, 4-5 before a secondOnly step
     std::vector<std::uint8_t> trace((static_cast<std::size_t>(width1) + 1) * W, 0);
     for (int i = 0; i <= width1; ++i) {
+        if (i > 0) {
+            const auto I = static_cast<std::size_t>(i - 1);
+            std::copy(scores.values.begin() + static_cast<std::ptrdiff_t>(scores.start[I]),
+                      scores.values.begin() + static_cast<std::ptrdiff_t>(scores.start[I + 1]),
+                      rowScores.begin() + scores.first[I]);
+        }
         for (int j = 0; j <= width2; ++j) {
             std::uint8_t t = 0;
             float m = kNone, x = kNone, y = kNone;
@@ -103,8 +195,7 @@ std::vector<PathStep> bestPath(const std::vector<float> &scores, int width1, int
                 if (i > 0 && j > 0) {
                     float best;
                     const std::uint8_t s = bestOf(pM[j - 1], pX[j - 1], pY[j - 1], best);
-                    m = best + scores[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(width2) +
-                                      static_cast<std::size_t>(j - 1)];
+                    m = best + rowScores[static_cast<std::size_t>(j - 1)];
                     t |= s;
                 }
                 if (i > 0) {
@@ -126,6 +217,10 @@ std::vector<PathStep> bestPath(const std::vector<float> &scores, int width1, int
             X[j] = x;
             Y[j] = y;
             trace[static_cast<std::size_t>(i) * W + static_cast<std::size_t>(j)] = t;
+        }
+        if (i > 0) {
+            const auto I = static_cast<std::size_t>(i - 1);
+            std::fill_n(rowScores.begin() + scores.first[I], scores.start[I + 1] - scores.start[I], 0.0f);
         }
         std::swap(M, pM);
         std::swap(X, pX);
@@ -158,8 +253,8 @@ std::vector<PathStep> bestPath(const std::vector<float> &scores, int width1, int
     return path;
 }
 
-double pathScore(const std::vector<float> &scores, int width1, int width2, float gapOpen, float gapExtend,
-                 const std::vector<PathStep> &path) {
+double pathScore(const ColumnScores &scores, float gapOpen, float gapExtend, const std::vector<PathStep> &path) {
+    const int width1 = scores.width1, width2 = scores.width2;
     auto openAt = [&](int pos, int width) { return pos == 0 || pos == width ? 0.0f : gapOpen; };
     auto extAt = [&](int pos, int width) { return pos == 0 || pos == width ? 0.0f : gapExtend; };
     // Summed in float, step by step, as bestPath does, so that equal paths score equally.
@@ -168,7 +263,7 @@ double pathScore(const std::vector<float> &scores, int width1, int width2, float
     int i = 0, j = 0;
     for (PathStep step : path) {
         if (step == PathStep::both) {
-            score += scores[static_cast<std::size_t>(i) * static_cast<std::size_t>(width2) + static_cast<std::size_t>(j)];
+            score += scores.at(i, j);
             ++i;
             ++j;
         } else if (step == PathStep::firstOnly) {
@@ -244,7 +339,7 @@ std::vector<std::vector<int>> progressiveAlignment(Engine &engine, LibraryScorer
         for (int i = 0; i < scorer.library().length(k); ++i)
             rows[static_cast<std::size_t>(k)].push_back(i);
     const AccurateSettings &settings = scorer.settings();
-    std::vector<float> scores;
+    ColumnScores scores;
     for (int step = 0; step < n - 1; ++step) {
         const auto [left, right] = tree.children[static_cast<std::size_t>(step)];
         auto first = ranges[static_cast<std::size_t>(left)], second = ranges[static_cast<std::size_t>(right)];
@@ -254,7 +349,7 @@ std::vector<std::vector<int>> progressiveAlignment(Engine &engine, LibraryScorer
         const ProfileSide b = sideOf(rows, rangeMembers(second));
         scorer.columnScores(a, b, scores);
         double score = 0;
-        const auto path = bestPath(scores, a.width(), b.width(), settings.gapOpen, settings.gapExtend, score);
+        const auto path = bestPath(scores, settings.gapOpen, settings.gapExtend, score);
         applyPath(rows, a, b, path);
         engine.showStatus("Accurate: profile step %d of %d", step + 1, n - 1);
     }
@@ -268,7 +363,7 @@ int refineAlignment(Engine &engine, LibraryScorer &scorer, const JoinTree &tree,
     const std::uint64_t budget =
         scorer.work() + static_cast<std::uint64_t>(settings.refinementWorkFactor * static_cast<double>(scorer.work()));
     int improved = 0;
-    std::vector<float> scores;
+    ColumnScores scores;
     // The root's two children give the same split; the second is left out.
     const int rootSecond = n >= 2 ? tree.children.back().second : -1;
     for (int pass = 1; pass <= settings.refinementPasses; ++pass) {
@@ -302,10 +397,9 @@ int refineAlignment(Engine &engine, LibraryScorer &scorer, const JoinTree &tree,
                     present.push_back(PathStep::secondOnly);
             }
             scorer.columnScores(a, b, scores);
-            const double before =
-                pathScore(scores, a.width(), b.width(), settings.gapOpen, settings.gapExtend, present);
+            const double before = pathScore(scores, settings.gapOpen, settings.gapExtend, present);
             double after = 0;
-            const auto path = bestPath(scores, a.width(), b.width(), settings.gapOpen, settings.gapExtend, after);
+            const auto path = bestPath(scores, settings.gapOpen, settings.gapExtend, after);
             if (after > before + 1e-4 * std::max(1.0, std::abs(before))) {
                 applyPath(rows, a, b, path);
                 ++passImproved;

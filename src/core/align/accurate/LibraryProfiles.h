@@ -17,14 +17,34 @@ struct ProfileSide {
     int width() const { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
 };
 
+/// Column-pair scores of two sides, width1 x width2: for each column of the first side one run of the
+/// second side's columns holds its scores and the rest are zero, so that long sides with their scores
+/// near one diagonal take little memory.
+struct ColumnScores {
+    int width1 = 0, width2 = 0;
+    std::vector<int> first;         ///< first column of each row's run
+    std::vector<std::size_t> start; ///< where each row's run starts in values; one more at the end
+    std::vector<float> values;
+    float at(int i, int j) const {
+        const auto I = static_cast<std::size_t>(i);
+        const int k = j - first[I];
+        return k >= 0 && static_cast<std::size_t>(k) < start[I + 1] - start[I]
+                   ? values[start[I] + static_cast<std::size_t>(k)]
+                   : 0.0f;
+    }
+    /// From a full table (row after row); each row's run is its span from the first to the last nonzero.
+    static ColumnScores fromTable(const std::vector<float> &table, int width1, int width2);
+    /// Appends one row from its full scores.
+    void addRow(const float *row);
+};
+
 /// Column-pair scores from the library.
 class LibraryScorer {
 public:
     LibraryScorer(const ConsistencyLibrary &library, const AccurateSettings &settings);
-    /// scores[a * b.width() + j]: the evidence that column a of side a matches column j of side b, summed
-    /// over the residue pairs of the two columns and divided by the number of row pairs. Side b's
-    /// members must be the consecutive sequences bFirst..bFirst + size - 1.
-    void columnScores(const ProfileSide &a, const ProfileSide &b, std::vector<float> &scores);
+    /// scores.at(c, j): the evidence that column c of side a matches column j of side b, summed
+    /// over the residue pairs of the two columns and divided by the number of row pairs.
+    void columnScores(const ProfileSide &a, const ProfileSide &b, ColumnScores &scores);
     /// Inner-loop steps taken so far (the work measure of the refinement's limit).
     std::uint64_t work() const { return work_; }
     const AccurateSettings &settings() const { return settings_; }
@@ -33,7 +53,12 @@ public:
 private:
     const ConsistencyLibrary &library_;
     AccurateSettings settings_;
-    std::vector<int> columnOf_; ///< column of each residue of side b, by library residue index
+    std::vector<int> columnsA_, columnsB_; ///< column of each residue of each row, rows one after another
+    std::vector<std::size_t> rowStartA_, rowStartB_;
+    std::vector<int> bucketStart_;           ///< side b's partners of each residue of the third sequence
+    std::vector<int> bucketColumn_;          ///< their columns, by residue of the third sequence
+    std::vector<std::uint8_t> bucketWeight_; ///< and their weights
+    std::vector<float> block_;               ///< full scores of a block of rows while they are summed
     std::uint64_t work_ = 0;
 };
 
@@ -44,13 +69,11 @@ enum class PathStep : std::uint8_t {
     secondOnly, ///< a column of the second side against gaps
 };
 
-/// The best path through the column scores (width1 x width2) with the settings' affine gap costs;
+/// The best path through the column scores with the settings' affine gap costs;
 /// gaps at either end of a side cost nothing. Ties prefer both, then firstOnly.
-std::vector<PathStep> bestPath(const std::vector<float> &scores, int width1, int width2, float gapOpen,
-                               float gapExtend, double &score);
+std::vector<PathStep> bestPath(const ColumnScores &scores, float gapOpen, float gapExtend, double &score);
 /// The score bestPath gives to a given path.
-double pathScore(const std::vector<float> &scores, int width1, int width2, float gapOpen, float gapExtend,
-                 const std::vector<PathStep> &path);
+double pathScore(const ColumnScores &scores, float gapOpen, float gapExtend, const std::vector<PathStep> &path);
 
 /// Rows of the progressive alignment by leaf position (library numbering), along the tree.
 std::vector<std::vector<int>> progressiveAlignment(Engine &engine, LibraryScorer &scorer, const JoinTree &tree,

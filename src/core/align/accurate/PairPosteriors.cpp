@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "core/align/ScoreMatrices.h"
@@ -28,6 +30,21 @@ private:
 #endif
 };
 
+// The forward values wait in 16 bits (a float's sign, exponent and top 7 mantissa bits, rounded): the
+// probabilities are kept in whole percent, far coarser than that, and the table of a long pair halves.
+inline std::uint16_t toHalfFloat(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return static_cast<std::uint16_t>((bits + 0x7fffu + ((bits >> 16) & 1u)) >> 16);
+}
+
+inline float fromHalfFloat(std::uint16_t h) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(h) << 16;
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 } // namespace
 
 PairModel pairModelFor(bool isDna) {
@@ -43,8 +60,8 @@ PairModel pairModelFor(bool isDna) {
             for (int y : bases)
                 model.matchOdds[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
                     base(x) == base(y) ? 2.8f : 0.4f;
-        model.gapOpen = 0.03f;
-        model.gapExtend = 0.75f;
+        model.gapOpen = 0.02f;
+        model.gapExtend = 0.8f;
         // Nucleic-acid families (measured on RNA families) align better with their ends held together.
         model.freeEndGaps = false;
         return model;
@@ -58,6 +75,12 @@ PairModel pairModelFor(bool isDna) {
         for (int y = 0; y <= kMaxResidueCode; ++y)
             model.matchOdds[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
                 static_cast<float>(std::exp(lambda * table[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]));
+    // Short and long gaps apart (measured on the protein reference sets: higher TC on the divergent and
+    // long-insertion sets, where one gap kind either splits long gaps or scatters short ones).
+    model.gapOpen = 0.015f;
+    model.gapExtend = 0.7f;
+    model.longGapOpen = 0.006f;
+    model.longGapExtend = 0.92f;
     return model;
 }
 
@@ -71,8 +94,11 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
     if (n1 == 0 || n2 == 0)
         return out;
     const auto W = static_cast<std::size_t>(n2) + 1;
+    // Two kinds of gap state for each sequence: short gaps (open, stay) and long ones (open2, stay2).
     const float open = model_.gapOpen, stay = model_.gapExtend;
-    const float mm = 1.0f - 2.0f * open, gm = 1.0f - stay;
+    const float open2 = model_.longGapOpen, stay2 = model_.longGapExtend;
+    const float mm = 1.0f - 2.0f * open - 2.0f * open2, gm = 1.0f - stay, gm2 = 1.0f - stay2;
+    const bool two = open2 > 0.0f;
     // Codes of b folded into the table, and the odds row of a residue of a.
     std::vector<unsigned char> codesB(b.size());
     for (std::size_t j = 0; j < b.size(); ++j)
@@ -83,23 +109,29 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
 
     // Forward: every path from the start to cell (i, j), by the state it is in; rows scaled to keep
     // floats in range, the scale kept as a logarithm.
-    forward_.assign((static_cast<std::size_t>(n1) + 1) * W, 0.0f);
+    forward_.assign((static_cast<std::size_t>(n1) + 1) * W, 0);
+    lastColumn_.assign(static_cast<std::size_t>(n1) + 1, 0.0f);
     rowLogScale_.assign(static_cast<std::size_t>(n1) + 1, 0.0);
     std::vector<float> pM(W, 0.0f), pX(W, 0.0f), pY(W, 0.0f), cM(W), cX(W), cY(W), rowOdds(W, 0.0f);
+    std::vector<float> pX2(W, 0.0f), pY2(W, 0.0f), cX2(W), cY2(W);
     const bool freeEnds = model_.freeEndGaps;
     // Without free ends every path starts in the match state at (0, 0); with them a path may start
     // its first match after any residues of either sequence, each start worth 1.
     if (!freeEnds) {
         pM[0] = 1.0f;
-        for (std::size_t j = 1; j < W; ++j)
+        for (std::size_t j = 1; j < W; ++j) {
             pY[j] = open * pM[j - 1] + stay * pY[j - 1];
+            pY2[j] = open2 * pM[j - 1] + stay2 * pY2[j - 1];
+        }
     }
     for (std::size_t j = 0; j < W; ++j)
-        forward_[j] = pM[j];
+        forward_[j] = toHalfFloat(pM[j]);
     for (int i = 1; i <= n1; ++i) {
         cM[0] = 0.0f;
         cY[0] = 0.0f;
+        cY2[0] = 0.0f;
         cX[0] = freeEnds ? 0.0f : open * pM[0] + stay * pX[0];
+        cX2[0] = freeEnds ? 0.0f : open2 * pM[0] + stay2 * pX2[0];
         // Match and first-sequence gap cells read only the row above; the second-sequence gap chain
         // runs along the row after them.
         const float *odds = oddsRow(i);
@@ -107,11 +139,12 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
         for (int j = 1; j <= n2; ++j)
             rowOdds[static_cast<std::size_t>(j)] = odds[codes[j]];
         const float *ro = rowOdds.data();
-        float *m = cM.data(), *x = cX.data(), *y = cY.data();
-        const float *qm = pM.data(), *qx = pX.data(), *qy = pY.data();
+        float *m = cM.data(), *x = cX.data(), *y = cY.data(), *x2 = cX2.data(), *y2 = cY2.data();
+        const float *qm = pM.data(), *qx = pX.data(), *qy = pY.data(), *qx2 = pX2.data(), *qy2 = pY2.data();
         for (int j = 1; j <= n2; ++j) {
-            m[j] = ro[j] * (mm * qm[j - 1] + gm * (qx[j - 1] + qy[j - 1]));
+            m[j] = ro[j] * (mm * qm[j - 1] + gm * (qx[j - 1] + qy[j - 1]) + gm2 * (qx2[j - 1] + qy2[j - 1]));
             x[j] = open * qm[j] + stay * qx[j];
+            x2[j] = open2 * qm[j] + stay2 * qx2[j];
         }
         if (freeEnds) {
             // A start after residues of one sequence only, in the units of the row above.
@@ -119,10 +152,11 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
             for (int j = 1; j <= (i == 1 ? n2 : 1); ++j)
                 m[j] += ro[j] * start;
         }
-        float top = x[0];
+        float top = x[0] + x2[0];
         for (int j = 1; j <= n2; ++j) {
             y[j] = open * m[j - 1] + stay * y[j - 1];
-            top = std::max(top, m[j] + x[j] + y[j]);
+            y2[j] = open2 * m[j - 1] + stay2 * y2[j - 1];
+            top = std::max(top, m[j] + x[j] + y[j] + x2[j] + y2[j]);
         }
         double logScale = rowLogScale_[static_cast<std::size_t>(i - 1)];
         if (top > 0.0f) {
@@ -131,24 +165,29 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
                 cM[j] *= inv;
                 cX[j] *= inv;
                 cY[j] *= inv;
+                cX2[j] *= inv;
+                cY2[j] *= inv;
             }
             logScale += std::log(static_cast<double>(top));
         }
         rowLogScale_[static_cast<std::size_t>(i)] = logScale;
-        std::copy(cM.begin(), cM.end(), forward_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i) * W));
+        std::transform(cM.begin(), cM.end(),
+                       forward_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i) * W), toHalfFloat);
+        lastColumn_[static_cast<std::size_t>(i)] = cM[W - 1];
         std::swap(pM, cM);
         std::swap(pX, cX);
         std::swap(pY, cY);
+        std::swap(pX2, cX2);
+        std::swap(pY2, cY2);
     }
     double logTotal = 0;
     if (freeEnds) {
         // Paths end with a match in the last row or the last column.
         std::vector<std::pair<double, double>> ends; // value, log scale
         for (int i = 1; i <= n1; ++i)
-            ends.emplace_back(forward_[static_cast<std::size_t>(i) * W + W - 1], rowLogScale_[static_cast<std::size_t>(i)]);
+            ends.emplace_back(lastColumn_[static_cast<std::size_t>(i)], rowLogScale_[static_cast<std::size_t>(i)]);
         for (int j = 1; j < n2; ++j)
-            ends.emplace_back(forward_[static_cast<std::size_t>(n1) * W + static_cast<std::size_t>(j)],
-                              rowLogScale_[static_cast<std::size_t>(n1)]);
+            ends.emplace_back(pM[static_cast<std::size_t>(j)], rowLogScale_[static_cast<std::size_t>(n1)]);
         double top = -std::numeric_limits<double>::infinity(), sum = 0;
         for (auto [v, l] : ends)
             if (v > 0)
@@ -160,7 +199,7 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
             return out;
         logTotal = std::log(sum) + top;
     } else {
-        const double endValue = static_cast<double>(pM[W - 1]) + pX[W - 1] + pY[W - 1];
+        const double endValue = static_cast<double>(pM[W - 1]) + pX[W - 1] + pY[W - 1] + pX2[W - 1] + pY2[W - 1];
         if (!(endValue > 0.0))
             return out;
         logTotal = std::log(endValue) + rowLogScale_[static_cast<std::size_t>(n1)];
@@ -168,24 +207,25 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
 
     // Backward: every path from cell (i, j) in each state to the end; the match probability of (i, j)
     // is the forward match value times the backward one over the total.
-    std::vector<float> nM(W), nX(W), nY(W), bM(W), bX(W), bY(W);
+    std::vector<float> nM(W), nX(W), nY(W), bM(W), bX(W), bY(W), nX2(W), nY2(W), bX2(W), bY2(W);
     // Row n1: only second-sequence gaps remain.
-    nM[W - 1] = nX[W - 1] = nY[W - 1] = 1.0f;
+    nM[W - 1] = nX[W - 1] = nY[W - 1] = nX2[W - 1] = nY2[W - 1] = 1.0f;
     for (int j = n2 - 1; j >= 0; --j) {
         const auto J = static_cast<std::size_t>(j);
-        nM[J] = freeEnds ? 1.0f : open * nY[J + 1];
-        nX[J] = 0.0f;
+        nM[J] = freeEnds ? 1.0f : open * nY[J + 1] + open2 * nY2[J + 1];
+        nX[J] = nX2[J] = 0.0f;
         nY[J] = freeEnds ? 0.0f : stay * nY[J + 1];
+        nY2[J] = freeEnds ? 0.0f : stay2 * nY2[J + 1];
     }
     if (freeEnds)
-        nX[W - 1] = nY[W - 1] = 0.0f;
+        nX[W - 1] = nY[W - 1] = nX2[W - 1] = nY2[W - 1] = 0.0f;
     double logBack = 0.0;
     std::vector<MatchProbability> reversed;
     auto emitRow = [&](int i, const std::vector<float> &rowM, double rowLog) {
         const double factor = std::exp(rowLogScale_[static_cast<std::size_t>(i)] + rowLog - logTotal);
-        const float *f = forward_.data() + static_cast<std::size_t>(i) * W;
+        const std::uint16_t *f = forward_.data() + static_cast<std::size_t>(i) * W;
         for (int j = n2; j >= 1; --j) {
-            const double p = static_cast<double>(f[j]) * rowM[static_cast<std::size_t>(j)] * factor;
+            const double p = static_cast<double>(fromHalfFloat(f[j])) * rowM[static_cast<std::size_t>(j)] * factor;
             expectedMatches += p;
             if (p >= minimum)
                 reversed.push_back({i - 1, j - 1, static_cast<float>(std::min(p, 1.0))});
@@ -197,13 +237,14 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
         if (freeEnds) {
             // A match in the last column ends the path; its value in the units of the row below.
             bM[W - 1] = static_cast<float>(std::exp(-logBack));
-            bX[W - 1] = 0.0f;
+            bX[W - 1] = bX2[W - 1] = 0.0f;
         } else {
-            bM[W - 1] = open * nX[W - 1];
+            bM[W - 1] = open * nX[W - 1] + open2 * nX2[W - 1];
             bX[W - 1] = stay * nX[W - 1];
+            bX2[W - 1] = stay2 * nX2[W - 1];
         }
-        bY[W - 1] = 0.0f;
-        top = bM[W - 1] + bX[W - 1];
+        bY[W - 1] = bY2[W - 1] = 0.0f;
+        top = bM[W - 1] + bX[W - 1] + (two ? bX2[W - 1] : 0.0f);
         const float *odds = oddsRow(i + 1);
         const unsigned char *codes = codesB.data();
         // matchNext[j]: on to the match of (i + 1, j + 1); the gap chain of the row runs right to left.
@@ -213,12 +254,14 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
         for (int j = n2 - 1; j >= 0; --j) {
             const auto J = static_cast<std::size_t>(j);
             bY[J] = gm * m1[J] + stay * bY[J + 1];
+            bY2[J] = gm2 * m1[J] + stay2 * bY2[J + 1];
         }
         for (int j = 0; j < n2; ++j) {
             const auto J = static_cast<std::size_t>(j);
-            bM[J] = mm * m1[J] + open * (nX[J] + bY[J + 1]);
+            bM[J] = mm * m1[J] + open * (nX[J] + bY[J + 1]) + open2 * (nX2[J] + bY2[J + 1]);
             bX[J] = gm * m1[J] + stay * nX[J];
-            top = std::max(top, bM[J] + bX[J] + bY[J]);
+            bX2[J] = gm2 * m1[J] + stay2 * nX2[J];
+            top = std::max(top, bM[J] + bX[J] + bY[J] + (two ? bX2[J] + bY2[J] : 0.0f));
         }
         if (top > 0.0f) {
             const float inv = 1.0f / top;
@@ -226,6 +269,8 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
                 bM[j] *= inv;
                 bX[j] *= inv;
                 bY[j] *= inv;
+                bX2[j] *= inv;
+                bY2[j] *= inv;
             }
             logBack += std::log(static_cast<double>(top));
         }
@@ -233,6 +278,8 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
         std::swap(nM, bM);
         std::swap(nX, bX);
         std::swap(nY, bY);
+        std::swap(nX2, bX2);
+        std::swap(nY2, bY2);
     }
     out.assign(reversed.rbegin(), reversed.rend());
     return out;

@@ -1,8 +1,9 @@
 #pragma once
-// Match probabilities of two sequences under a three-state pair model (match, and a residue of either
-// sequence against a gap): the share of all alignments, weighted by their probability, that put
+// Match probabilities of two sequences under a pair model (match, and a residue of either sequence
+// against a gap, with short and long gaps apart): the share of all alignments, weighted by their probability, that put
 // residue i of one against residue j of the other.
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -13,13 +14,16 @@ struct PairModel {
     std::array<std::array<float, 32>, 32> matchOdds{}; ///< by residue code (folded into 0..31)
     float gapOpen = 0.02f;   ///< probability of leaving a match for either gap state
     float gapExtend = 0.8f;  ///< probability of staying in a gap state
+    /// The same for a second kind of gap state, for long gaps (an open of 0 leaves it out).
+    float longGapOpen = 0.0f;
+    float longGapExtend = 0.0f;
     /// Residues before the first match and after the last one cost nothing (an overhang of one
     /// sequence is not evidence against the rest).
     bool freeEndGaps = true;
 };
 
-/// The model for protein (from the built-in 62 substitution matrix, free end gaps) or for nucleic acid
-/// (identity, end gaps paid).
+/// The model for protein (from the built-in 62 substitution matrix, short and long gaps, free end gaps)
+/// or for nucleic acid (identity, one gap kind, end gaps paid).
 PairModel pairModelFor(bool isDna);
 
 /// One residue pair with its match probability.
@@ -39,7 +43,8 @@ public:
 
 private:
     const PairModel &model_;
-    std::vector<float> forward_; ///< match-state forward values of every cell, scaled per row
+    std::vector<std::uint16_t> forward_; ///< match-state forward values of every cell, scaled per row, in 16 bits
+    std::vector<float> lastColumn_;      ///< the same for the last column, in full
     std::vector<double> rowLogScale_;
 };
 
