@@ -394,7 +394,8 @@ SplitPoint split512(const int *fs, const int *fg, const int *rs, const int *rg, 
 
 // ------------------------------------------------------------------------------------------------------
 // AVX2: 8 lanes, masks as whole-lane compare results, a 32-entry row looked up with four in-lane permutes
-// chosen by bits 3 and 4 of the code. Sixteen registers hold two rows of a band.
+// chosen by bits 3 and 4 of the code. Bands of four rows too: their table rows do not all fit in the
+// sixteen registers, but reloading them is cheaper than reading the work rows more often.
 // ------------------------------------------------------------------------------------------------------
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -407,7 +408,7 @@ namespace lanes256 {
 struct Lanes {
     using Vec = __m256i;
     using Mask = __m256i;
-    static constexpr int L = 8, kBand = 2;
+    static constexpr int L = 8, kBand = 4;
     static constexpr unsigned kAllBits = 0xFF;
     struct Row {
         Vec q[4];
