@@ -99,8 +99,10 @@ void reverseChainBody(int from, int q, const int *best, const int *open2, const 
 // GCC's own headers fill the unused source of some AVX-512 instructions with a self-initialised value
 // and then warn about it.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 
 BP_AVX2 inline __m256i load(const int *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
 BP_AVX2 inline void store(int *p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v); }
