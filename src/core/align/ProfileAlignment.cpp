@@ -59,7 +59,7 @@ inline void verticalPassBody(int count, const int *score, int *gap, const int *d
 }
 
 /// out[c] += factor * column[c].
-inline void scaledAddBody(int count, int factor, const int *column, int *out) {
+void scaledAdd(int count, int factor, const int *column, int *out) {
     for (int c = 0; c < count; ++c)
         out[c] += factor * column[c];
 }
@@ -185,22 +185,6 @@ BP_AVX512 void reopenAvx512(int count, int rowOpen, int prevOpen, const int *ope
         store16(ro + c, g);
     }
     reopenBody(count - c, rowOpen, prevOpen, open2 + c, mask + c, gap + c, ro + c);
-}
-
-BP_AVX2 void scaledAddAvx2(int count, int factor, const int *column, int *out) {
-    int c = 0;
-    const __m256i f = _mm256_set1_epi32(factor);
-    for (; c + 8 <= count; c += 8)
-        store(out + c, _mm256_add_epi32(load(out + c), _mm256_mullo_epi32(f, load(column + c))));
-    scaledAddBody(count - c, factor, column + c, out + c);
-}
-
-BP_AVX512 void scaledAddAvx512(int count, int factor, const int *column, int *out) {
-    int c = 0;
-    const __m512i f = _mm512_set1_epi32(factor);
-    for (; c + 16 <= count; c += 16)
-        store16(out + c, _mm512_add_epi32(load16(out + c), _mm512_mullo_epi32(f, load16(column + c))));
-    scaledAddBody(count - c, factor, column + c, out + c);
 }
 
 // Column scores of whole blocks from the second profile's entries laid out slot by slot (slot s of
@@ -370,15 +354,6 @@ int reverseChain(int lanes, int N, int blocks, int q, const int *best, const int
     return q;
 }
 
-void scaledAdd(int lanes, int count, int factor, const int *column, int *out) {
-#if defined(__x86_64__)
-    if (lanes == 16)
-        return scaledAddAvx512(count, factor, column, out);
-    if (lanes == 8)
-        return scaledAddAvx2(count, factor, column, out);
-#endif
-    scaledAddBody(count, factor, column, out);
-}
 } // namespace
 
 MatrixChoice proteinMatrixFor(bool treeHasDistances, double pcid) {
@@ -579,16 +554,17 @@ int ProfileAligner::columnScore(int i, int j) const {
 void ProfileAligner::scoreRow(int i, int B, int N) {
     // A frequency-profile column holds few non-zero entries (one for a single sequence), so only those
     // are multiplied; where the columns hold many, whole rows of the second profile are added, several
-    // columns at a time. The sums are the same as columnScore's either way.
+    // columns at a time. The vector kernels multiply a block's entries slot by slot, never more slots
+    // than there are entries. The sums are the same as columnScore's either way.
     const int *a = &packed1_[static_cast<std::size_t>(i) * kScored];
     int *out = rowScore_.data();
-    if (nzStart_[B + N + 1] - nzStart_[B + 1] > 6 * N) {
+    if (lanes_ == 1 && nzStart_[B + N + 1] - nzStart_[B + 1] > 6 * N) {
         const auto stride = static_cast<std::size_t>(len2_ + 2);
         std::fill(out + 1, out + N + 1, 0);
         for (int k = 0; k < kScored; ++k)
             if (a[k] != 0)
-                scaledAdd(lanes_, N, a[k],
-                          &columns2_[static_cast<std::size_t>(k) * stride + static_cast<std::size_t>(B + 1)], out + 1);
+                scaledAdd(N, a[k], &columns2_[static_cast<std::size_t>(k) * stride + static_cast<std::size_t>(B + 1)],
+                          out + 1);
         for (int j = 1; j <= N; ++j)
             out[j] /= 10;
         return;
