@@ -60,6 +60,9 @@ public:
 
     int columnScore(int i, int j) const;
     int alignRange(int A, int B, int M, int N, int go1, int go2);
+    /// The rows the two half passes of alignRange leave in its middle (after row M / 2), side by side:
+    /// forward scores and gaps, then reverse scores, gaps and openings, each over columns 0..N.
+    std::vector<int> middleRows(int A, int B, int M, int N, int go1, int go2);
 
 private:
     /// The best crossing of a path between the two halves of a range.
@@ -91,6 +94,18 @@ private:
     std::vector<int> open1_, ext1_, open2_, ext2_; ///< the profiles' gap penalty entries by column
     std::vector<int> inner2_; ///< all ones where the second profile's penalties apply, else 0
     std::vector<int> best_, diag_; ///< a row's best of diagonal and vertical gap; scratch vertical gaps
+
+    int lanes_ = 1; ///< lanes of the vector kernels in use (1: column by column)
+    /// A range's extension sums for the block-wise gap chains.
+    std::vector<int> chainA_, chainB_, chainC_;
+    /// The non-zero entries of the second profile slot by slot (slot s of column j at s * slotStride_ + j,
+    /// value 0 where a column has fewer), so that whole blocks of columns are scored at once.
+    std::size_t slotStride_ = 0;
+    std::vector<int> slotEntry_, slotValue_;
+    /// Slots to multiply in each block of columns of the range slotsB_ + 1 .. slotsB_ + slotsN_.
+    std::vector<int> blockSlots_;
+    int slotsB_ = -1, slotsN_ = -1;
+
     /// Fills rowScore_[j] = columnScore(i, B + j) for j = 1..N.
     void scoreRow(int i, int B, int N);
     EditScript script_;

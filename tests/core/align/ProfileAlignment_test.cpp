@@ -150,34 +150,80 @@ TEST(AlignProfiles, TakePartRuleSwapAndEmptySide) {
     EXPECT_EQ(b.text(1), "MKVLAAGIVG");
 }
 
-TEST(ProfileAligner, VectorAndScalarColumnPassesAgree) {
-    // Random profiles of every shape the passes treat apart: single-entry and dense frequency columns,
-    // short and long ranges, negative openings (the general gap chain).
-    std::mt19937 rng(17);
-    for (int trial = 0; trial < 120; ++trial) {
-        const int len1 = 1 + static_cast<int>(rng() % 150), len2 = 1 + static_cast<int>(rng() % 150);
+namespace {
+
+// Random profiles of every shape the passes treat apart: single-entry and dense frequency columns,
+// negative openings (the general gap chain), narrow score ranges (many ties for the split), wide ones
+// (column sums far from zero, both signs) and cheap extensions (long gaps win, so the gap chains decide).
+struct RandomProfiles {
+    int len1, len2;
+    Profile p1, p2;
+    RandomProfiles(std::mt19937 &rng, int trial, int longest)
+        : len1(1 + static_cast<int>(rng() % longest)), len2(1 + static_cast<int>(rng() % longest)),
+          p1(static_cast<std::size_t>(len1) + 2, ProfileRow{}), p2(static_cast<std::size_t>(len2) + 2, ProfileRow{}) {
         const int entries = std::array{1, 3, 12, 24}[trial % 4];
         const int openShift = trial % 3 == 0 ? 400 : 0;
-        Profile p1(static_cast<std::size_t>(len1) + 2, ProfileRow{}), p2(static_cast<std::size_t>(len2) + 2, ProfileRow{});
+        const int spread = std::array{2000, 40, 200000}[trial / 4 % 3];
+        const int extension = trial % 5 < 2 ? 4 : 200;
         for (auto &row : p1) {
             for (int k = 0; k < 32; ++k)
-                row[k] = static_cast<int>(rng() % 2000) - 500;
+                row[k] = static_cast<int>(rng() % spread) - spread / 4;
             row[kGapOpenEntry] = static_cast<int>(rng() % 2000) - openShift;
-            row[kGapExtEntry] = static_cast<int>(rng() % 200);
+            row[kGapExtEntry] = static_cast<int>(rng() % extension);
         }
         for (auto &row : p2) {
             for (int q = 0; q < entries; ++q)
                 row[rng() % 32] = static_cast<int>(rng() % 11);
             row[kGapOpenEntry] = static_cast<int>(rng() % 2000) - openShift;
-            row[kGapExtEntry] = static_cast<int>(rng() % 200);
+            row[kGapExtEntry] = static_cast<int>(rng() % extension);
         }
-        ProfileAligner vector(p1, len1, p2, len2);
-        const int vectorScore = vector.alignAll();
+    }
+};
+
+struct RestoreVectorWidth {
+    ~RestoreVectorWidth() { setPairwiseVectorWidth(16); }
+};
+
+} // namespace
+
+TEST(ProfileAligner, VectorAndScalarPassesAgree) {
+    // Each vector width the processor has must give the scalar path's score and edit script, with
+    // ranges shorter and longer than a vector block.
+    RestoreVectorWidth restore;
+    std::mt19937 rng(17);
+    for (int trial = 0; trial < 160; ++trial) {
+        const RandomProfiles r(rng, trial, trial % 5 == 0 ? 600 : 150);
+        const auto &[len1, len2, p1, p2] = r;
         setPairwiseVectorWidth(0);
         ProfileAligner scalar(p1, len1, p2, len2);
         const int scalarScore = scalar.alignAll();
-        setPairwiseVectorWidth(8);
-        EXPECT_EQ(vectorScore, scalarScore) << trial;
-        EXPECT_EQ(vector.script().ops, scalar.script().ops) << trial;
+        for (int width : {8, 16}) {
+            setPairwiseVectorWidth(width);
+            ProfileAligner vector(p1, len1, p2, len2);
+            EXPECT_EQ(vector.alignAll(), scalarScore) << "trial " << trial << ", width " << width;
+            EXPECT_EQ(vector.script().ops, scalar.script().ops) << "trial " << trial << ", width " << width;
+        }
+    }
+}
+
+TEST(ProfileAligner, VectorAndScalarMiddleRowsAgree) {
+    // Every value the two half passes leave in the middle of a range, for ranges anywhere in the
+    // profiles (as the deeper levels of the split see them) and with either end gap charged or free.
+    RestoreVectorWidth restore;
+    std::mt19937 rng(29);
+    for (int trial = 0; trial < 300; ++trial) {
+        RandomProfiles r(rng, trial, 200);
+        if (r.len1 < 2)
+            continue;
+        const int M = 2 + static_cast<int>(rng() % (r.len1 - 1)), N = 1 + static_cast<int>(rng() % r.len2);
+        const int A = static_cast<int>(rng() % (r.len1 - M + 1)), B = static_cast<int>(rng() % (r.len2 - N + 1));
+        const int go1 = static_cast<int>(rng() % 2), go2 = static_cast<int>(rng() % 2);
+        setPairwiseVectorWidth(0);
+        const std::vector<int> scalar = ProfileAligner(r.p1, r.len1, r.p2, r.len2).middleRows(A, B, M, N, go1, go2);
+        for (int width : {8, 16}) {
+            setPairwiseVectorWidth(width);
+            EXPECT_EQ(ProfileAligner(r.p1, r.len1, r.p2, r.len2).middleRows(A, B, M, N, go1, go2), scalar)
+                << "trial " << trial << ", width " << width << ", range " << A << "+" << M << " x " << B << "+" << N;
+        }
     }
 }
