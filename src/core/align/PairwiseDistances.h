@@ -118,8 +118,8 @@ private:
 };
 
 /// The widest vectors the pairwise stage may use, in 32-bit lanes: 16 (the default: AVX-512 where the
-/// processor has it, else AVX2), 8 (AVX2 at most) or 0 for none; the profile aligner uses AVX2 at 8 or
-/// more. The results are the same either way.
+/// processor has it, else AVX2), 8 (AVX2 at most) or 0 for none; the profile aligner follows the same
+/// setting. The results are the same either way.
 void setPairwiseVectorWidth(int lanes);
 int pairwiseVectorWidth();
 
