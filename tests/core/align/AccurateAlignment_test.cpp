@@ -226,6 +226,43 @@ TEST(AccurateParts, ProbabilitiesUnderEachGapModel) {
         }
 }
 
+TEST(AccurateParts, ExpectedAccuracyOfTheBestAlignment) {
+    // Pairs of one row or one column never stand together, nor do crossing pairs.
+    const struct {
+        std::vector<MatchProbability> pairs;
+        double best;
+    } cases[] = {
+        {{}, 0.0},
+        {{{0, 0, 0.5f}, {0, 1, 0.7f}, {1, 0, 0.6f}}, 0.7},                  // one row, one column
+        {{{0, 2, 0.9f}, {1, 0, 0.4f}, {2, 1, 0.4f}}, 0.9},                  // the chain crosses the best pair
+        {{{0, 0, 0.3f}, {1, 1, 0.3f}, {1, 2, 0.2f}, {2, 2, 0.3f}}, 0.9},   // a diagonal with a side step
+        {{{0, 3, 0.5f}, {1, 3, 0.5f}, {2, 3, 0.5f}}, 0.5},                  // the last column only
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(expectedAccuracy(c.pairs, 4), c.best, 1e-6);
+
+    // Random sparse pairs against the plain quadratic recurrence.
+    std::mt19937 random(7);
+    for (int round = 0; round < 50; ++round) {
+        const int la = 1 + static_cast<int>(random() % 30), lb = 1 + static_cast<int>(random() % 30);
+        std::vector<MatchProbability> pairs;
+        for (int i = 0; i < la; ++i)
+            for (int j = 0; j < lb; ++j)
+                if (random() % 4 == 0)
+                    pairs.push_back({i, j, static_cast<float>(random() % 100 + 1) / 100.0f});
+        std::vector<double> end(pairs.size());
+        double best = 0;
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            end[k] = pairs[k].p;
+            for (std::size_t e = 0; e < k; ++e)
+                if (pairs[e].i < pairs[k].i && pairs[e].j < pairs[k].j)
+                    end[k] = std::max(end[k], end[e] + pairs[k].p);
+            best = std::max(best, end[k]);
+        }
+        EXPECT_NEAR(expectedAccuracy(pairs, lb), best, 1e-9) << "round " << round;
+    }
+}
+
 TEST(AccurateParts, LibraryKeepsEachPairsMatchesInBothDirections) {
     // Steps within one byte, steps that need full positions (large, backwards in i, past 16 bits), the
     // weight limit, a dropped weight and input out of order.

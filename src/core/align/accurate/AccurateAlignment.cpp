@@ -168,18 +168,22 @@ PairEvidence alignmentEvidence(PairAligner &aligner, const Engine &engine, const
 }
 
 /// Residue pairs whose match probability under the pair model is at least the minimum, weighted by it in
-/// percent; similarity is the expected number of matched pairs per residue of the shorter sequence.
+/// percent; similarity is the expected accuracy of the pair's best alignment per residue of the shorter
+/// sequence (the plain sum of probabilities also counts the spread of uncertain regions, which made
+/// divergent pairs look closer than they are).
 PairEvidence posteriorEvidence(PairPosteriors &posteriors, const std::vector<signed char> &a,
                                const std::vector<signed char> &b, float minimum) {
     PairEvidence e;
     double expected = 0;
-    for (const MatchProbability &m : posteriors.compute(a, b, minimum, expected)) {
+    const std::vector<MatchProbability> pairs = posteriors.compute(a, b, minimum, expected);
+    for (const MatchProbability &m : pairs) {
         const int weight = static_cast<int>(m.p * 100.0f + 0.5f);
         if (weight > 0)
             e.matches.push_back({m.i, m.j, weight});
     }
+    const double accuracy = expectedAccuracy(pairs, static_cast<int>(b.size()));
     const auto shorter = std::min(a.size(), b.size());
-    e.similarity = shorter > 0 ? std::min(1.0, expected / static_cast<double>(shorter)) : 0.0;
+    e.similarity = shorter > 0 ? std::min(1.0, accuracy / static_cast<double>(shorter)) : 0.0;
     return e;
 }
 

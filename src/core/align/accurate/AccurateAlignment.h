@@ -33,8 +33,8 @@ struct AccurateSettings {
 };
 
 /// Aligns the engine's held sequences in the accurate mode: their rows, result.outputOrder and
-/// result.distances (each pair's similarity in percent: its expected matched residues per residue of
-/// the shorter sequence) hold the result, as after runAlignment. Gaps already in the sequences are
+/// result.distances (each pair's similarity in percent: the expected accuracy of its best alignment per
+/// residue of the shorter sequence) hold the result, as after runAlignment. Gaps already in the sequences are
 /// ignored. Status lines name the stages. With two or more sequences the guide tree goes to treeFile
 /// when given (joinTreeText).
 /// Errors: empty with no sequence; stopped with more than 65535 ("Too many sequences for the accurate

@@ -285,4 +285,33 @@ std::vector<MatchProbability> PairPosteriors::compute(const std::vector<signed c
     return out;
 }
 
+double expectedAccuracy(const std::vector<MatchProbability> &pairs, int lengthB) {
+    // Best sums ending at each j over the rows done, as prefix maxima in a Fenwick tree (index j + 1).
+    const auto L = static_cast<std::size_t>(std::max(0, lengthB));
+    std::vector<double> tree(L + 1, 0.0);
+    auto bestBefore = [&](std::size_t j) {
+        double v = 0;
+        for (std::size_t at = j; at > 0; at &= at - 1)
+            v = std::max(v, tree[at]);
+        return v;
+    };
+    std::vector<double> value;
+    double best = 0;
+    for (std::size_t from = 0; from < pairs.size();) {
+        // One row at a time: all its pairs read the earlier rows before any of them is filed.
+        std::size_t to = from;
+        value.clear();
+        for (; to < pairs.size() && pairs[to].i == pairs[from].i; ++to)
+            value.push_back(bestBefore(static_cast<std::size_t>(pairs[to].j)) + pairs[to].p);
+        for (std::size_t k = from; k < to; ++k) {
+            const double v = value[k - from];
+            best = std::max(best, v);
+            for (auto at = static_cast<std::size_t>(pairs[k].j) + 1; at <= L; at += at & (~at + 1))
+                tree[at] = std::max(tree[at], v);
+        }
+        from = to;
+    }
+    return best;
+}
+
 } // namespace basepad::align

@@ -32,6 +32,12 @@ struct MatchProbability {
     float p = 0;
 };
 
+/// The largest sum of match probabilities over residue pairs that can stand together in one alignment
+/// (each pair after the previous one in both sequences): the expected number of correct pairs of the
+/// best alignment. pairs in (i, j) order, as compute gives them; j below lengthB.
+/// Complexity: O(m log lengthB) for m pairs.
+double expectedAccuracy(const std::vector<MatchProbability> &pairs, int lengthB);
+
 /// The residue pairs of a and b whose match probability is at least minimum, in (i, j) order, and the
 /// sum of all match probabilities (the expected number of matched pairs) in expectedMatches.
 /// Complexity: O(|a| |b|) time and memory.
