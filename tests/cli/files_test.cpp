@@ -238,11 +238,13 @@ TEST(CliAlign, FileNamesCannotChangeWhatIsRead) {
     d.write("x\n>injected.dna", "ACGTACGTAC");
     d.write("b.dna", "ACGTACGAAC");
     d.write("a;b.fa", "ACGTTCGTAC");
+    d.write("p\\q.dna", "ACGTTCGAAC");
     struct Case {
         std::vector<std::string> files, names;
     } cases[] = {
         {{"x\n>injected.dna", "b.dna"}, {"b.dna", "x_>injected.dna"}},
         {{"a;b.fa", "b.dna"}, {"a_b.fa", "b.dna"}},
+        {{"p\\q.dna", "b.dna"}, {"b.dna", "p\\q.dna"}}, // a backslash is part of the name
     };
     for (const auto &c : cases) {
         std::vector<std::string> args = {"align", "--files"};

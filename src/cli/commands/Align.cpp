@@ -91,7 +91,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
                 err << kCannotOpenFile << ": " << path << "\n";
                 unopened = true;
             }
-            imported.names.push_back(fileNameOf(path, kPathSeparatorsAndDrive));
+            imported.names.push_back(fileNameOf(path));
             imported.texts.push_back(std::move(text));
         }
         const std::string tempPath = engine.workFilePath(kTempSequences);

@@ -76,7 +76,7 @@ void AlignmentWorkspace::setRows(AlignedRows rows) {
 
 void AlignmentWorkspace::addImported(const std::string &path, const std::string &text) {
     seqTexts.push_back(asciiUpper(text));
-    nameList.push_back(fileNameOf(path, kPathSeparatorsAndDrive));
+    nameList.push_back(fileNameOf(path));
 }
 
 bool AlignmentWorkspace::press(int line) {

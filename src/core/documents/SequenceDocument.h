@@ -7,7 +7,7 @@
 
 namespace basepad {
 
-/// The name shown in a window title: the part of a path after its last '/' (or '\\'),
+/// The name shown in a window title: the part of a path after its last '/',
 /// limited to the platform's 260-character path buffer.
 std::string displayFileName(std::string_view path);
 

@@ -7,8 +7,6 @@ namespace basepad {
 /// Directory separator of the paths that documents and results name: "/" only, as a backslash is an
 /// ordinary character of a file name on this platform.
 inline constexpr std::string_view kPathSeparators = "/";
-/// As kPathSeparators, and the drive colon: how the alignment window names an imported file.
-inline constexpr std::string_view kPathSeparatorsAndDrive = "/\\:";
 
 /// The file name part of a path: what follows the last of the separators (the whole path without one).
 inline std::string fileNameOf(std::string_view path, std::string_view separators = kPathSeparators) {

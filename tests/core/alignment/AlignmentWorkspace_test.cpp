@@ -83,9 +83,10 @@ TEST(AlignmentDisplay, ColourTable) {
 TEST(AlignmentWorkspace, ImportNamesAndCase) {
     AlignmentWorkspace w;
     w.addImported("/home/u/seqs/a.pro", "mkvl");
-    w.addImported("C:\\data\\b.dna", "ACGT");
+    w.addImported("/home/u/C:\\data\\b.dna", "ACGT");
     w.addImported("disk:c.pro", "");
-    EXPECT_EQ(w.nameList, (std::vector<std::string>{"a.pro", "b.dna", "c.pro"}));
+    // Only "/" separates folders: a backslash or a colon stays in the name.
+    EXPECT_EQ(w.nameList, (std::vector<std::string>{"a.pro", "C:\\data\\b.dna", "disk:c.pro"}));
     EXPECT_EQ(w.seqTexts, (std::vector<std::string>{"MKVL", "ACGT", ""}));
 }
 

@@ -5,24 +5,18 @@
 
 using namespace basepad;
 
-TEST(FileName, CutsAtTheLastSeparatorOfTheSet) {
+// A backslash and a colon are ordinary characters of a file name here: only "/" separates folders.
+TEST(FileName, CutsAtTheLastSlash) {
     struct Case {
         const char *path;
-        const char *name;         // with "/" and "\"
-        const char *importedName; // with the drive colon too
+        const char *name;
     } cases[] = {
-        {"dir/sub/a.dna", "a.dna", "a.dna"},
-        {"C:\\seq\\b.pro", "C:\\seq\\b.pro", "b.pro"},
-        {"C:c.pro", "C:c.pro", "c.pro"},
-        {"dir/x:y.fa", "x:y.fa", "y.fa"},
-        {"plain.txt", "plain.txt", "plain.txt"},
-        {"dir/", "", ""},
-        {"", "", ""},
+        {"dir/sub/a.dna", "a.dna"}, {"C:\\seq\\b.pro", "C:\\seq\\b.pro"}, {"C:c.pro", "C:c.pro"},
+        {"dir/x:y.fa", "x:y.fa"},   {"plain.txt", "plain.txt"},               {"dir/", ""},
+        {"", ""},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : cases)
         EXPECT_EQ(fileNameOf(c.path), c.name) << c.path;
-        EXPECT_EQ(fileNameOf(c.path, kPathSeparatorsAndDrive), c.importedName) << c.path;
-    }
 }
 
 TEST(Ascii, ChangesOnlyAsciiLetters) {
