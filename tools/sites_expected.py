@@ -29,4 +29,7 @@ for name, published, known in rows:
     if not cuts:
         continue
     pieces = [len(f) for f in enzyme.catalyse(seq, linear=linear)]
+    # Biopython's circular digest can miscount a cut that wraps round the origin; never write such a golden.
+    if sum(pieces) != len(seq):
+        sys.exit(f"{name}: fragments {pieces} do not add up to {len(seq)}; work this case out by hand")
     print(f"{name}\t{','.join(map(str, cuts))}\t{','.join(map(str, pieces))}")
