@@ -136,6 +136,16 @@ TEST(CliSave, DevicesAreWrittenInPlace) {
         got.append(buffer, n);
     EXPECT_EQ(::pclose(pipe), 0);
     EXPECT_NE(got.find("10bp DNA Sequence..\r\n" + kSequence), std::string::npos) << got;
+
+    // Standard output as a file, with lines around the save and an earlier line kept by ">>": the save
+    // joins them instead of replacing the file.
+    d.write("log", "earlier\n");
+    const int status = std::system(
+        ("{ echo before; " + shell(d, "save in.dna /dev/stdout") + "; echo after; } >>" + (d / "log")).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = fileBytes(d / "log");
+    EXPECT_EQ(log.rfind("earlier\nbefore\nCreated by ", 0), 0u) << log;
+    EXPECT_NE(log.find(kSequence + "after\n"), std::string::npos) << log;
 }
 
 TEST(CliRead, RefusesWhatNeverEnds) {

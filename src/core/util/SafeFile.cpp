@@ -77,6 +77,28 @@ std::string danglingLinkTarget(const std::string &path) {
     return at;
 }
 
+// The open descriptor a path names (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N) when it is
+// the file st describes, else -1. Saving there writes through the descriptor, at its offset, as a shell
+// redirection expects: replacing the file would drop what others wrote before (and with ">>", after).
+int descriptorNamedBy(const std::string &path, const struct stat &st) {
+    int fd = -1;
+    if (path == "/dev/stdout")
+        fd = 1;
+    else if (path == "/dev/stderr")
+        fd = 2;
+    else
+        for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"})
+            if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0) {
+                const std::string digits = path.substr(prefix.size());
+                if (digits.size() <= 6 && digits.find_first_not_of("0123456789") == std::string::npos)
+                    fd = std::atoi(digits.c_str());
+            }
+    struct stat open {};
+    if (fd < 0 || ::fstat(fd, &open) != 0 || open.st_dev != st.st_dev || open.st_ino != st.st_ino)
+        return -1;
+    return fd;
+}
+
 std::string folderOf(const std::string &path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos)
@@ -97,6 +119,8 @@ bool saveFile(const std::string &path, std::string_view bytes) {
             return false;
         if (!S_ISREG(st.st_mode))
             return writeInPlace(path, bytes, false);
+        if (const int fd = descriptorNamedBy(path, st); fd >= 0)
+            return writeAll(fd, bytes);
         if (!mayWriteFile(path, st))
             return false;
         // Replace the file a link leads to, never the link.

@@ -55,8 +55,8 @@ RunStatus runAccurate(Bench &b) {
 TEST(AccurateMode, GivesAValidAlignmentAndTheSameOneTwice) {
     const char *inputs[] = {
         // protein, one sequence much shorter
-        ">alpha\nMKVLAAGIVALLLAAGCSSSKEETPKAEAPATT\n>beta\nMKVLSAGIVALLLAAGCSSAKEEAPKAEAP\n"
-        ">gamma\nGIVALLLAAGCS\n>delta\nMRVLAAGLVALALAAGCSSSKDDTPKAEAPATTEE\n",
+        (">alpha\nMKVLAAGIVALLLAAGCSSSKEETPKAEAPATT\n>beta\nMKVLSAGIVALLLAAGCSSAKEEAPKAEAP\n"
+         ">gamma\nGIVALLLAAGCS\n>delta\nMRVLAAGLVALALAAGCSSSKDDTPKAEAPATTEE\n"),
         // nucleic acid with gaps in the input, which the mode ignores
         ">r1\nACGUACGG-UACGAUCGAUCG\n>r2\nACGUAC--GGUACGAUCAAUCG\n>r3\nAGGUACGGUACGAUCGAUCGAA\n",
         // one sequence
