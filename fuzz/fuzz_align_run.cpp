@@ -1,5 +1,6 @@
 // A whole alignment run on small inputs: load, distances, guide tree, progressive alignment and the
-// rows the window shows after it. Inputs are kept small so that one run stays in milliseconds.
+// rows the window shows after it. Inputs are kept small so that one run stays in milliseconds. An input
+// whose first byte is "@" runs the rest in the mode the second byte picks (fast, accurate, standard).
 #include "FuzzSupport.h"
 
 #include "core/alignment/AlignedFile.h"
@@ -12,6 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::SilentMessages messages;
     align::Engine engine(messages);
     engine.options.stripAllGaps = true;
+    if (size >= 2 && data[0] == '@') {
+        const align::AlignMode modes[] = {align::AlignMode::fast, align::AlignMode::accurate,
+                                          align::AlignMode::standard};
+        engine.options.mode = modes[data[1] % 3];
+        data += 2;
+        size -= 2;
+    }
     engine.init();
     const int n = engine.loadSequences(fuzz::bytesOf(data, size), false).count;
     if (n < 1 || n > 8)

@@ -21,6 +21,10 @@ const std::pair<const char *, const char *> kInputs[] = {
     {"in.pro", ">p1\nMVLSPADKTNVKAAWGKVGAHAGEYGAEALERMFLSFPTTKTYFPHF\n"},
     {"in2.pro", ">p2\nMVHLTPEEKSAVTALWGKVNVDEVGGEALGRLLVVYPWTQRFFESF\n"},
     {"aln.fa", ">a\nACGTACGTAC\n>b\nACGTTCGTAC\n>c\nACTTCGA\n"},
+    {"rec.gb", "LOCUS       pX 40 bp    DNA     circular SYN 01-JAN-2026\nFEATURES             Location/Qualifiers\n"
+               "     CDS             join(3..8,20..40)\n                     /gene=\"g\"\n"
+               "     misc_feature    complement(10..15)\nORIGIN\n        1 gaattcgtac ggatccacgt atgaaagggt "
+               "ttaaattgaa\n//\nLOCUS       r2 8 bp DNA linear\nORIGIN\n        1 acgtacgt\n//\n"},
 };
 
 const fs::path &scratch() {

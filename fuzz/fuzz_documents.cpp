@@ -1,19 +1,35 @@
-// The sequence windows' reader: any file, read as DNA and as protein, gives a header and a sequence
-// that hold only what the file held and the alphabet allows; the native writer's text reads back.
+// The sequence windows' reader: any file, read as DNA and as protein, gives records whose header and
+// sequence hold only what the file held; each record's native text, and its GenBank and FASTA exports,
+// read back with the same sequence (exports write bases in lower case).
 #include "FuzzSupport.h"
 
+#include <vector>
+
+#include "core/documents/RecordWriters.h"
 #include "core/documents/SequenceFile.h"
+#include "core/util/Ascii.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace basepad;
     const std::string &path = fuzz::inputFile(fuzz::bytesOf(data, size));
     for (SeqKind kind : {SeqKind::Dna, SeqKind::Protein}) {
-        SequenceFileContent content;
-        fuzz::check(readSequenceFile(path, kind, content));
-        fuzz::check(content.header.size() + content.sequence.size() <= size);
-        const std::string native = nativeFileText(kind, content.sequence, "2026/1/2");
-        SequenceFileContent again = splitSequenceFile(native, kind);
-        fuzz::check(again.sequence == content.sequence);
+        std::vector<SequenceRecord> records;
+        const ReadStatus status = readSequenceRecords(path, kind, records);
+        fuzz::check(status == ReadStatus::Ok || status == ReadStatus::NotSequence);
+        if (status != ReadStatus::Ok)
+            continue;
+        fuzz::check(!records.empty());
+        for (const SequenceRecord &record : records) {
+            fuzz::check(record.sequence.size() <= size);
+            const std::string native = nativeFileText(kind, record.sequence, "2026/1/2");
+            fuzz::check(splitSequenceFile(native, kind).sequence == record.sequence);
+            for (const std::string &exported :
+                 {genBankText(record, kind, record.topology, "02-JAN-2026"), fastaText(record, kind)}) {
+                std::vector<SequenceRecord> again =
+                    readRecords(exported, detectRecordFormat(exported), kind, 1);
+                fuzz::check(again.size() == 1 && asciiUpper(again[0].sequence) == asciiUpper(record.sequence));
+            }
+        }
     }
     return 0;
 }

@@ -34,6 +34,9 @@ seed $documents native-protein 'Created by Seqlore, Date: 2026/1/2, 3AA Protein 
 seed $documents origin 'LOCUS       demo 12 bp\nFEATURES\nORIGIN\n        1 acgtacgtac gt\n//\n'
 seed $documents carets 'header text ^^\nACGT ACGT\r\nNNNN\n'
 seed $documents plain 'ACGTRYKM\nacgt 1234\n'
+seed $documents fasta-records '>NC_1 first record\nACGTACGTNN\n>two\n\nacgt\n//\n>three\nMKVLA*\n'
+seed $documents genbank-features 'LOCUS       pX 24 bp    DNA     circular SYN 01-JAN-2026\nDEFINITION  demo.\nFEATURES             Location/Qualifiers\n     CDS             join(3..8,20..24)\n                     /note="ORIGIN in a note"\n     misc_feature    complement(10..15)\n     gene            order(1..2,23..24)\nORIGIN\n        1 acgtacgtac gtacgtacgt acgt\n//\nLOCUS       P1 5 aa linear\nORIGIN\n        1 mkvl*\n//\n'
+seed $documents embl 'ID   X1; SV 1; circular; genomic DNA; STD; SYN; 12 BP.\nDE   demo\nFH   Key             Location/Qualifiers\nFT   CDS             complement(2..10)\nFT                   /gene="g"\nSQ   Sequence 12 BP;\n     acgtacgtac gt                                                            12\n//\n'
 
 # Aligned files as the alignment window opens and saves them, and imported text.
 aligned=fuzz/corpus/aligned_file
@@ -49,6 +52,9 @@ seed $run protein '>h1\nMVLSPADKTNVKAAW\n>h2\nMVLSGEDKSNIKAAW\n>h3\nMVHLTPEEKSAV
 seed $run block 'CLUSTAL\n\nA ACG-T\nB ACGGT\nC AC--T\n\n'
 seed $run one '>only\nMKV\n'
 seed $run identical '>a\nAAAA\n>b\nAAAA\n'
+seed $run fast '@\000>h1\nMVLSPADKTNVKAAW\n>h2\nMVLSGEDKSNIKAAW\n>h3\nMVHLTPEEKSAVTAL\n'
+seed $run accurate '@\001>h1\nMVLSPADKTNVKAAW\n>h2\nMVLSGEDKSNIKAAW\n>h3\nMVHLTPEEKSAVTAL\n'
+seed $run accurate-dna '@\001>a\nACGTACGTAC\n>b\nACGTTCGTAC\n>c\nACTTCGA\n>d\nAC\n'
 
 # The command line: one argument per line, run in a scratch folder holding in.dna, in.pro and two
 # alignment inputs (see fuzz_cli.cpp).
@@ -68,3 +74,12 @@ seed $cli align-files 'align\n--files\n--out\nout.aln\nin.pro\nin2.pro\n'
 seed $cli help '--help\n'
 seed $cli command-help 'restrict\n--help\n'
 seed $cli bad-integer 'translate\n--frames\n$1x\nin.dna\n'
+seed $cli records 'records\nrec.gb\n'
+seed $cli features 'features\n--record\n2\nrec.gb\n'
+seed $cli export 'export\n--format\ngenbank\n--circular\nrec.gb\nout.gb\n'
+seed $cli export-fasta 'export\n--format=fasta\n--protein\nin.pro\nout.fa\n'
+seed $cli sites 'sites\n--enzymes\nEcoR I,BamH I\n--circular\nrec.gb\n'
+seed $cli orfs 'orfs\n--min-length\n5\n--strand\nminus\n--table\n11\n--circular\nin.dna\n'
+seed $cli translate6 'translate\n--frames\n6\n--table\n2\nin.dna\n'
+seed $cli map 'map\n--features\n--orfs\n5\n--out\nmap.svg\nrec.gb\n'
+seed $cli align-modes 'align\n--mode\naccurate\n--format\nclustal\n--out\nout.aln\naln.fa\n'

@@ -7,6 +7,17 @@
 namespace basepad {
 namespace {
 
+// A record's residues. Protein records (GenPept's ORIGIN, protein FASTA) are often written in lower
+// case, which the protein alphabet does not hold, so their letters are taken in upper case, and their
+// stop "*" is the protein window's "Z" (the record writers write "Z" as "*"); bases keep the file's case.
+std::string recordResidues(SeqKind kind, std::string_view text) {
+    if (kind != SeqKind::Protein)
+        return filterToAlphabet(kind, text);
+    std::string upper = asciiUpper(text);
+    std::replace(upper.begin(), upper.end(), '*', 'Z');
+    return filterToAlphabet(kind, upper);
+}
+
 struct Line {
     std::string_view text; ///< without its line break
     std::size_t begin;     ///< offset of the line in the content
@@ -92,7 +103,7 @@ std::vector<SequenceRecord> readFasta(std::string_view content, const std::vecto
         } else if (line.text.starts_with("//")) {
             inSequence = false;
         } else if (inSequence) {
-            records.back().sequence += filterToAlphabet(kind, line.text);
+            records.back().sequence += recordResidues(kind, line.text);
         }
     }
     return records;
@@ -157,7 +168,7 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
         }
         SequenceRecord &r = records.back();
         if (state == State::Sequence) {
-            r.sequence += filterToAlphabet(kind, t);
+            r.sequence += recordResidues(kind, t);
             continue;
         }
         if (t.starts_with(sequenceWord)) {

@@ -69,6 +69,19 @@ TEST(SequenceRecords, FastaTitleIsHeaderAndRecordsEndAtTheNextTitleOrSlashes) {
     EXPECT_EQ(opened.sequence, "acgtAC");
 }
 
+TEST(SequenceRecords, ProteinRecordsInLowerCaseAreRead) {
+    // GenPept writes residues in lower case; the protein alphabet holds upper case only, and "Z" for a stop.
+    const std::string genPept = "LOCUS       P1 5 aa linear\nORIGIN\n        1 mkvla\n//\n";
+    const auto gp = readRecords(genPept, RecordFormat::GenBank, SeqKind::Protein);
+    ASSERT_EQ(gp.size(), 1u);
+    EXPECT_EQ(gp[0].sequence, "MKVLA");
+    const auto fa = readRecords(">p\nmkVL*\n", RecordFormat::Fasta, SeqKind::Protein);
+    ASSERT_EQ(fa.size(), 1u);
+    EXPECT_EQ(fa[0].sequence, "MKVLZ"); // the stop as the protein window writes it
+    // Bases keep the file's case.
+    EXPECT_EQ(readRecords(genPept, RecordFormat::GenBank, SeqKind::Dna)[0].sequence, "a");
+}
+
 TEST(SequenceRecords, RefusalsAndPlainFiles) {
     SequenceRecord r;
     EXPECT_EQ(readSequenceRecord(kDir + "nul.dna", SeqKind::Dna, 0, r), ReadStatus::NotSequence);
