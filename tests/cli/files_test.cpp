@@ -175,48 +175,59 @@ TEST(CliStart, RemovesTheLeftoversOfKilledRuns) {
     ASSERT_EQ(std::system(shell(d, "read in.dna >/dev/null").c_str()), 0);
     EXPECT_EQ(d.names(), (std::vector<std::string>{".bp" + live + "-abcd", ".bpnotmine",
                                                    "basepad-align-" + live + "-abcdef", "in.dna"}));
+
+    // A killed save's leftover in another folder goes when a document there is opened.
+    fs::create_directory(d / "sub");
+    d.write("sub/in.dna", kSequence);
+    d.write("sub/.bp999999999-wxyz", "partial save");
+    ASSERT_EQ(std::system(shell(d, "read sub/in.dna >/dev/null").c_str()), 0);
+    EXPECT_FALSE(fs::exists(d / "sub/.bp999999999-wxyz"));
+    EXPECT_TRUE(fs::exists(d / "sub/in.dna"));
 }
 
 TEST(CliStart, TerminatedAlignmentRemovesItsFolder) {
     // Enough sequences that the alignment is still running when the signal comes.
-    Folder d;
-    std::vector<std::string> args = {BASEPAD_CLI_PATH, "align", "--files"};
-    std::srand(7);
-    for (int i = 0; i < 12; ++i) {
-        std::string text;
-        for (int k = 0; k < 3000; ++k)
-            text += "ACGT"[std::rand() % 4];
-        d.write("s" + std::to_string(i) + ".dna", text);
-        args.push_back(d / ("s" + std::to_string(i) + ".dna"));
+    for (const int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        Folder d;
+        std::vector<std::string> args = {BASEPAD_CLI_PATH, "align", "--files"};
+        std::srand(7);
+        for (int i = 0; i < 12; ++i) {
+            std::string text;
+            for (int k = 0; k < 3000; ++k)
+                text += "ACGT"[std::rand() % 4];
+            d.write("s" + std::to_string(i) + ".dna", text);
+            args.push_back(d / ("s" + std::to_string(i) + ".dna"));
+        }
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("TMPDIR", d.path.c_str(), 1);
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            std::vector<char *> argv;
+            for (auto &a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        const std::string prefix = "basepad-align-" + std::to_string(pid) + "-";
+        auto folderExists = [&] {
+            for (const auto &name : d.names())
+                if (name.starts_with(prefix))
+                    return true;
+            return false;
+        };
+        for (int wait = 0; wait < 10000 && !folderExists(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(folderExists());
+        ::kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_FALSE(folderExists());
     }
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::setenv("TMPDIR", d.path.c_str(), 1);
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        std::vector<char *> argv;
-        for (auto &a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    const std::string prefix = "basepad-align-" + std::to_string(pid) + "-";
-    auto folderExists = [&] {
-        for (const auto &name : d.names())
-            if (name.starts_with(prefix))
-                return true;
-        return false;
-    };
-    for (int wait = 0; wait < 10000 && !folderExists(); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(folderExists());
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-    EXPECT_FALSE(folderExists());
 }
 
 TEST(CliAlign, LoaderMemoryFollowsTheFileSize) {

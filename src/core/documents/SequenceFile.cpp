@@ -10,6 +10,7 @@
 
 #include "core/util/NativeName.h"
 #include "core/util/FileName.h"
+#include "core/util/TempCleanup.h"
 
 namespace basepad {
 
@@ -99,6 +100,8 @@ ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vecto
     std::string content;
     if (!readTextFile(path, content))
         return ReadStatus::CannotOpen;
+    // A save killed in this folder left its temporary file beside the document; opening it clears that.
+    removeStaleSaveFiles(folderOf(path));
     if (content.find('\0') != std::string::npos)
         return ReadStatus::NotSequence;
     const RecordFormat format = detectRecordFormat(content);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/util/FileName.h"
 #include "core/util/TempCleanup.h"
 
 namespace basepad {
@@ -97,13 +98,6 @@ int descriptorNamedBy(const std::string &path, const struct stat &st) {
     if (fd < 0 || ::fstat(fd, &open) != 0 || open.st_dev != st.st_dev || open.st_ino != st.st_ino)
         return -1;
     return fd;
-}
-
-std::string folderOf(const std::string &path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 } // namespace

@@ -19,6 +19,12 @@ TEST(FileName, CutsAtTheLastSlash) {
         EXPECT_EQ(fileNameOf(c.path), c.name) << c.path;
 }
 
+TEST(FileName, FolderOf) {
+    EXPECT_EQ(folderOf("dir/sub/a.dna"), "dir/sub");
+    EXPECT_EQ(folderOf("/a.dna"), "/");
+    EXPECT_EQ(folderOf("a.dna"), ".");
+}
+
 TEST(Ascii, ChangesOnlyAsciiLetters) {
     EXPECT_EQ(asciiUpper("acgt-Nz\xc3\xa9@[`{"), "ACGT-NZ\xc3\xa9@[`{");
     EXPECT_EQ(asciiLower("ACGT-nZ\xc3\x89@[`{"), "acgt-nz\xc3\x89@[`{");
