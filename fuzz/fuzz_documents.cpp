@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             fuzz::check(splitSequenceFile(native, kind).sequence == record.sequence);
             for (const std::string &exported :
                  {genBankText(record, kind, record.topology, "02-JAN-2026"), fastaText(record, kind)}) {
-                std::vector<SequenceRecord> again =
-                    readRecords(exported, detectRecordFormat(exported), kind, 1);
+                std::vector<SequenceRecord> again = readRecords(exported, detectRecordFormat(exported), kind, 1);
                 fuzz::check(again.size() == 1 && asciiUpper(again[0].sequence) == asciiUpper(record.sequence));
             }
         }

@@ -8,8 +8,8 @@
 
 #include "core/documents/SequenceRecords.h"
 
-#include "core/util/NativeName.h"
 #include "core/util/FileName.h"
+#include "core/util/NativeName.h"
 #include "core/util/TempCleanup.h"
 
 namespace basepad {

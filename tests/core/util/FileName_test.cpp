@@ -11,8 +11,12 @@ TEST(FileName, CutsAtTheLastSlash) {
         const char *path;
         const char *name;
     } cases[] = {
-        {"dir/sub/a.dna", "a.dna"}, {"C:\\seq\\b.pro", "C:\\seq\\b.pro"}, {"C:c.pro", "C:c.pro"},
-        {"dir/x:y.fa", "x:y.fa"},   {"plain.txt", "plain.txt"},               {"dir/", ""},
+        {"dir/sub/a.dna", "a.dna"},
+        {"C:\\seq\\b.pro", "C:\\seq\\b.pro"},
+        {"C:c.pro", "C:c.pro"},
+        {"dir/x:y.fa", "x:y.fa"},
+        {"plain.txt", "plain.txt"},
+        {"dir/", ""},
         {"", ""},
     };
     for (const auto &c : cases)
