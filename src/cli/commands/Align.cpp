@@ -4,12 +4,13 @@
 #include <sstream>
 
 #include "cli/Cli.h"
+#include "core/align/AlignmentRun.h"
 #include "core/align/Engine.h"
 #include "core/alignment/AlignedFile.h"
 #include "core/alignment/AlignmentFormats.h"
+#include "core/documents/SequenceFile.h"
 #include "core/figures/AlignmentFigure.h"
 #include "core/figures/FigureFile.h"
-#include "core/documents/SequenceFile.h"
 #include "core/util/FileName.h"
 
 namespace basepad::cli {
@@ -110,7 +111,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         }
     }
 
-    const align::RunStatus result = engine.runAlignment(kTreeFile);
+    const align::RunStatus result = align::runAlignment(engine, kTreeFile);
     const AlignedRows rows = rowsInOutputOrder(engine);
     const std::string bytes = alignmentText(rows, format);
 

@@ -74,14 +74,7 @@ public:
     /// sequence file %s"); then as loadSequences.
     /// Complexity: as loadSequences, after one read of the whole file.
     LoadResult loadSequenceFile(const std::string &path, bool append);
-    /// Alignment driver: pairwise distances (k-tuple distances in fast mode), guide tree into the work file named treeFileName (a plain
-    /// file name inside the engine's private folder), progressive alignment.
-    /// Errors: stopped when the tree file cannot be written ("Bad output file [%s]", "Cannot open output
-    /// file [%s]") or read back, or the user declines to go on with too divergent sequences; noScoreTable
-    /// when a profile step has no score table.
-    /// Complexity: n^2 / 2 pairwise alignments of O(L^2) time and O(L) space each (spread over the
-    /// pairwise threads), O(n^3) for the tree, n - 1 profile steps of O(L^2 + n L) each.
-    RunStatus runAlignment(const std::string &treeFileName);
+    // A run itself: runAlignment (core/align/AlignmentRun.h).
 
     // --- state ---
 

@@ -27,21 +27,22 @@
 #include <fstream>
 #include <iterator>
 
-#include "ui/common/ChildWindows.h"
-#include "ui/common/HistoryActions.h"
+#include "core/align/AlignmentRun.h"
 #include "core/align/Engine.h"
-#include "ui/documents/SequenceWindow.h"
-#include "ui/documents/WindowHost.h"
-#include "ui/common/Printing.h"
-#include "ui/common/UserDialogs.h"
-#include "ui/alignment/AlignmentListView.h"
-#include "ui/alignment/AlignmentInputDialog.h"
-#include "ui/alignment/GuideTreeView.h"
-#include "ui/common/FigurePainter.h"
 #include "core/alignment/AlignmentFormats.h"
 #include "core/documents/SequenceFile.h"
 #include "core/figures/AlignmentFigure.h"
 #include "core/figures/FigureFile.h"
+#include "ui/alignment/AlignmentInputDialog.h"
+#include "ui/alignment/AlignmentListView.h"
+#include "ui/alignment/GuideTreeView.h"
+#include "ui/common/ChildWindows.h"
+#include "ui/common/FigurePainter.h"
+#include "ui/common/HistoryActions.h"
+#include "ui/common/Printing.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/documents/SequenceWindow.h"
+#include "ui/documents/WindowHost.h"
 
 namespace basepad::ui {
 
@@ -557,7 +558,7 @@ void AlignmentWindow::runAlignment() {
     std::shared_ptr<EngineHost> host = host_;
     runWatcher_->setFuture(QtConcurrent::run(runPool(), [host](QPromise<basepad::AlignedRows> &promise) {
         host->messages.run = &promise;
-        host->engine.runAlignment("_tmp");
+        basepad::align::runAlignment(host->engine, "_tmp");
         promise.addResult(basepad::rowsAfterRun(host->engine));
         host->messages.run = nullptr;
     }));

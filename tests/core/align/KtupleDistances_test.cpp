@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "EngineTestSupport.h"
+#include "core/align/AlignmentRun.h"
 #include "core/align/KtupleDistances.h"
 #include "core/align/PairwiseDistances.h"
 
@@ -117,7 +118,7 @@ TEST(FastMode, AlignsEveryRowAndNamesItsOwnStage) {
         ASSERT_EQ(fast.load(input), 12);
         fast.engine.options.stripAllGaps = true;
         fast.engine.options.mode = AlignMode::fast;
-        ASSERT_EQ(fast.engine.runAlignment("_tmp"), RunStatus::aligned);
+        ASSERT_EQ(runAlignment(fast.engine, "_tmp"), RunStatus::aligned);
         expectValidAlignment(fast, original);
 
         const auto statuses = fast.messages.of("status");

@@ -1,5 +1,5 @@
 #pragma once
-// The accurate mode: an opt-in alternative to the progressive method of Engine::runAlignment, slower and
+// The accurate mode: an opt-in alternative to the progressive method of runAlignment, slower and
 // more accurate on divergent sets. Its evidence is the match probability of every residue pair of every
 // two sequences under a pair model; each residue pair is then re-scored by how far third sequences
 // agree with it, the sequences are joined along an average-linkage tree with that score, and the result
