@@ -27,9 +27,6 @@ bool readTextFile(const std::string &path, std::string &content);
 /// A FASTA, GenBank or EMBL file gives its first record instead (see SequenceRecords.h).
 SequenceFileContent splitSequenceFile(std::string_view content, SeqKind kind);
 
-/// ReadSequenceFile without a window: read and split. False when the file cannot be opened.
-bool readSequenceFile(const std::string &path, SeqKind kind, SequenceFileContent &result);
-
 /// The date and time as the native file and the printed header show them:
 /// short date, a blank and the long time ("2026/12/12 9:05:03"); the time is left out at midnight.
 std::string formatDateTime(const std::tm &when);
