@@ -21,6 +21,14 @@ std::vector<signed char> codes(std::string_view letters) {
     return out;
 }
 
+// The identity ktupleDistances finds for the pair (a, b): b's words against a's index.
+float ktupleIdentity(std::string_view a, std::string_view b, bool dna) {
+    const std::vector<signed char> ca = codes(a), cb = codes(b);
+    KtupleIndex index(dna);
+    index.build(ktupleWords(ca.data(), static_cast<int>(ca.size()), dna));
+    return index.identity(ktupleWords(cb.data(), static_cast<int>(cb.size()), dna));
+}
+
 std::string randomSequence(std::mt19937 &rng, std::string_view letters, int length) {
     std::string s;
     for (int k = 0; k < length; ++k)
@@ -88,7 +96,7 @@ TEST(KtupleIdentity, EstimatesOnTheIdentityScale) {
         {"", "MKV", false, 0.0f, 0.0f},
     };
     for (const auto &c : cases) {
-        const float identity = ktupleIdentity(codes(c.a), codes(c.b), c.dna);
+        const float identity = ktupleIdentity(c.a, c.b, c.dna);
         EXPECT_GE(identity, c.low) << c.a << " / " << c.b;
         EXPECT_LE(identity, c.high) << c.a << " / " << c.b;
     }
@@ -104,7 +112,7 @@ TEST(KtupleIdentity, CloserRelativesScoreHigher) {
         for (std::size_t k = 0; k < s.size(); ++k)
             if (static_cast<int>(rng() % 100) < changed)
                 s[k] = letters[(letters.find(s[k]) + 1 + rng() % 19) % 20];
-        const float identity = ktupleIdentity(codes(ancestor), codes(s), false);
+        const float identity = ktupleIdentity(ancestor, s, false);
         EXPECT_LT(identity, previous) << changed;
         previous = identity;
     }
