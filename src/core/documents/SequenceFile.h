@@ -39,7 +39,7 @@ std::string nativeFileText(SeqKind kind, std::string_view sequence, std::string_
 /// rename so that a failed write leaves the old file untouched. False on failure.
 bool writeFileAtomically(const std::string &path, std::string_view bytes);
 
-/// WriteSequenceFile without a window: the native file with the current date and time.
+/// The native file of a sequence with the current date and time, saved as writeFileAtomically does.
 bool writeSequenceFile(const std::string &path, SeqKind kind, std::string_view sequence);
 
 enum class ReadStatus { Ok, CannotOpen, NotSequence, NoSuchRecord };

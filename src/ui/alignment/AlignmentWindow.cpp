@@ -65,8 +65,8 @@ bool onUiThread() { return QCoreApplication::instance() && QThread::currentThrea
 
 /// The window as the engine's messages reach it; read only on the user-interface thread, while the
 /// worker merely passes the link along.
-struct FormLink {
-    QPointer<AlignmentWindow> form;
+struct WindowLink {
+    QPointer<AlignmentWindow> window;
 };
 
 /// The engine's messages for one window. Called from the worker thread during a run: status texts
@@ -74,15 +74,15 @@ struct FormLink {
 /// the run waits for them. Once the window has gone, nothing is shown and questions are answered No.
 class WindowMessages : public basepad::align::EngineMessages {
 public:
-    const std::shared_ptr<FormLink> link = std::make_shared<FormLink>();
+    const std::shared_ptr<WindowLink> link = std::make_shared<WindowLink>();
     /// The run in progress; set and read only on its worker thread. The window cancels it when it goes.
     QPromise<basepad::AlignedRows> *run = nullptr;
 
     char prompt(const std::string &text) override {
         return ask<char>('n', [this, text]() -> char {
-            if (!link->form)
+            if (!link->window)
                 return 'n';
-            return showMessage(link->form, QStringLiteral("Prompt"), QString::fromStdString(text), Buttons::YesNo,
+            return showMessage(link->window, QStringLiteral("Prompt"), QString::fromStdString(text), Buttons::YesNo,
                                Icon::Question) == Answer::Yes
                        ? 'y'
                        : 'n';
@@ -94,13 +94,14 @@ public:
     void status(const std::string &text) override {
         const QString t = QString::fromStdString(text);
         if (onUiThread()) {
-            if (link->form)
-                link->form->setStatusText(t);
+            if (link->window)
+                link->window->setStatusText(t);
         } else if (QCoreApplication *app = QCoreApplication::instance(); app && !abandoned()) {
             QMetaObject::invokeMethod(
-                app, [target = link, t] {
-                    if (target->form)
-                        target->form->setStatusText(t);
+                app,
+                [target = link, t] {
+                    if (target->window)
+                        target->window->setStatusText(t);
                 },
                 Qt::QueuedConnection);
         }
@@ -121,8 +122,8 @@ private:
     }
     void box(const QString &caption, const std::string &text, Icon icon) {
         ask<int>(0, [this, caption, text, icon] {
-            if (link->form)
-                showMessage(link->form, caption, QString::fromStdString(text), Buttons::Ok, icon);
+            if (link->window)
+                showMessage(link->window, caption, QString::fromStdString(text), Buttons::Ok, icon);
             return 0;
         });
     }
@@ -182,7 +183,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
     : QWidget(parent), history_(new QUndoStack(this)), host_(std::make_shared<EngineHost>()) {
     setWindowTitle(QStringLiteral("序列比对"));
     setAttribute(Qt::WA_DeleteOnClose);
-    host_->messages.link->form = this;
+    host_->messages.link->window = this;
     // Gaps of loaded files are stripped: a run always starts from the bare sequences.
     host_->engine.options.stripAllGaps = true;
     host_->engine.init();
@@ -321,7 +322,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
 }
 
 AlignmentWindow::~AlignmentWindow() {
-    host_->messages.link->form = nullptr;
+    host_->messages.link->window = nullptr;
     // A run goes on alone: it owns the engine through its copy of the host, shows nothing more and
     // its result is dropped with the watcher.
     if (runWatcher_)
