@@ -95,12 +95,14 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
             imported.names.push_back(fileNameOf(path, kPathSeparatorsAndDrive));
             imported.texts.push_back(std::move(text));
         }
+        // The temporary file is written as the window writes it; its bytes are then loaded from memory.
         const std::string tempPath = engine.workFilePath(kTempSequences);
-        if (tempPath.empty() || !writeAlignedFile(tempPath, imported)) {
+        const std::string tempText = alignedFileText(imported);
+        if (tempPath.empty() || !writeFileAtomically(tempPath, tempText)) {
             err << kCannotOpenFile << ": " << kTempSequences << "\n";
             return kExitFailure;
         }
-        if (!engine.loadSequenceFile(tempPath, false).loaded()) {
+        if (!engine.loadSequences(tempText, false).loaded()) {
             err << kFileNotLoaded << "\n";
             return kExitFailure;
         }

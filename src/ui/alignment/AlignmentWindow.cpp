@@ -402,8 +402,17 @@ void AlignmentWindow::updateActions() {
     accurateMode_->setEnabled(!running_);
 }
 
-void AlignmentWindow::loadIntoEngine(const std::string &path) {
-    if (!host_->engine.loadSequenceFile(path, false).loaded())
+void AlignmentWindow::loadImportedIntoEngine() {
+    const std::string temp = workFilePath("_temp");
+    const std::string text = basepad::alignedFileText(model_.rows());
+    const bool written = !temp.empty() && basepad::writeFileAtomically(temp, text);
+    if (!written)
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
+    // The file holds exactly these bytes, so they are loaded as they are; a file that could not be
+    // written is still looked for, so that the engine names it as before.
+    const basepad::align::LoadResult load =
+        written ? host_->engine.loadSequences(text, false) : host_->engine.loadSequenceFile(temp, false);
+    if (!load.loaded())
         showMessage(this, QStringLiteral("Error"), QStringLiteral("File not loaded"));
 }
 
@@ -433,10 +442,7 @@ void AlignmentWindow::importSequences() {
         }
     }
     refresh();
-    const std::string temp = workFilePath("_temp");
-    if (temp.empty() || !basepad::writeAlignedFile(temp, model_.rows()))
-        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
-    loadIntoEngine(temp);
+    loadImportedIntoEngine();
     setAlignEnabled(true);
     markSaved(); // the sequences are in their files
     history_->clear();
