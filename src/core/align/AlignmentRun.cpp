@@ -43,9 +43,17 @@ RunStatus runAlignment(Engine &engine, const std::string &treeFileName) {
     }
 
     if (engine.sequences.count >= 2 && treeFile) {
-        engine.buildGuideTree(*treeFile, 1, engine.sequences.count);
+        // The text is the hand-over: the progressive stage parses the very text the file was given.
+        const std::string treeText = engine.buildGuideTree(1, engine.sequences.count);
+        *treeFile << treeText;
+        treeFile->flush();
+        const bool written = static_cast<bool>(*treeFile);
         treeFile.reset();
+        if (written)
+            return engine.progressiveAlign(treeText, treeFileName);
     }
+    // No tree was written (fewer than two sequences, no file name, or a failed write): the stage looks for
+    // the file itself and says what it finds.
     return engine.progressiveAlign(treeFileName);
 }
 

@@ -198,7 +198,13 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
     return ok;
 }
 
-RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
+RunStatus Engine::progressiveAlign(std::string_view treeText, const std::string &treeFileName) {
+    return alignAlongTree(&treeText, treeFileName);
+}
+
+RunStatus Engine::progressiveAlign(const std::string &treeFileName) { return alignAlongTree(nullptr, treeFileName); }
+
+RunStatus Engine::alignAlongTree(const std::string_view *treeText, const std::string &treeFileName) {
     showStatus("Start of Multiple Alignment");
     const int n = sequences.count;
     if (static_cast<int>(result.outputOrder.size()) < n + 1)
@@ -207,7 +213,7 @@ RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
         result.weights.resize(static_cast<std::size_t>(n) + 1, 100);
 
     GuideTree tree(*this);
-    if (n >= 2 && !tree.readTree(treeFileName, n))
+    if (n >= 2 && !(treeText ? tree.readTreeText(*treeText, treeFileName, n) : tree.readTree(treeFileName, n)))
         return RunStatus::stopped;
     if (n >= 1) {
         tree.computeWeights(n);
