@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/documents/EditorLayout.h"
 #include "core/documents/SequenceFile.h"
@@ -37,18 +38,18 @@ void BM_SplitAndFilterGenBank(benchmark::State &state) {
 }
 BENCHMARK(BM_SplitAndFilterGenBank)->Arg(5'000'000)->Unit(benchmark::kMillisecond);
 
-void BM_ReadSequenceFileFromDisk(benchmark::State &state) {
+void BM_ReadSequenceRecordsFromDisk(benchmark::State &state) {
     const std::string text = genbankText(static_cast<std::size_t>(state.range(0)));
     const auto path = (std::filesystem::temp_directory_path() / "basepad-bench-5mb.gb").string();
     std::ofstream(path, std::ios::binary) << text;
     for (auto _ : state) {
-        basepad::SequenceFileContent content;
-        benchmark::DoNotOptimize(basepad::readSequenceFile(path, basepad::SeqKind::Dna, content));
+        std::vector<basepad::SequenceRecord> records;
+        benchmark::DoNotOptimize(basepad::readSequenceRecords(path, basepad::SeqKind::Dna, records));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     std::remove(path.c_str());
 }
-BENCHMARK(BM_ReadSequenceFileFromDisk)->Arg(5'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSequenceRecordsFromDisk)->Arg(5'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_GutterOfAView(benchmark::State &state) {
     const std::size_t rows = basepad::displayRowCount(5'000'000, 60);

@@ -63,7 +63,7 @@ void runStep(benchmark::State &state, int count) {
         for (int i = 1; i <= count; ++i)
             groups[i] = i <= count / 2 ? 1 : 2;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(alignProfiles(setup.engine, groups, aligned, StepContext{}));
+        benchmark::DoNotOptimize(alignProfiles(setup.engine, groups, aligned, StepContext{}).score);
     }
 }
 

@@ -3,6 +3,7 @@
 // whose first byte is "@" runs the rest in the mode the second byte picks (fast, accurate, standard).
 #include "FuzzSupport.h"
 
+#include "core/align/AlignmentRun.h"
 #include "core/alignment/AlignedFile.h"
 #include "core/alignment/AlignmentWorkspace.h"
 
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int i = 1; i <= engine.sequences.count; ++i)
         if (engine.sequences.lengths[i] > 300)
             return 0;
-    engine.runAlignment("tree");
+    align::runAlignment(engine, "tree");
     const AlignedRows rows = rowsAfterRun(engine);
     fuzz::check(rows.names.size() == static_cast<std::size_t>(engine.sequences.count) &&
                 rows.texts.size() == rows.names.size());

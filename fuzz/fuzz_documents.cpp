@@ -1,6 +1,7 @@
-// The sequence windows' reader: any file, read as DNA and as protein, gives records whose header and
-// sequence hold only what the file held; each record's native text, and its GenBank and FASTA exports,
-// read back with the same sequence (exports write bases in lower case).
+// The sequence windows' reader: any file, read as DNA and as protein, is refused only for a NUL byte and
+// otherwise gives records whose header and sequence hold only what the file held; each record's native
+// text, and its GenBank and FASTA exports, read back with the same sequence (exports write bases in
+// lower case).
 #include "FuzzSupport.h"
 
 #include <vector>
@@ -11,16 +12,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace basepad;
-    const std::string &path = fuzz::inputFile(fuzz::bytesOf(data, size));
+    const std::string_view bytes = fuzz::bytesOf(data, size);
+    const std::string &path = fuzz::inputFile(bytes);
     for (SeqKind kind : {SeqKind::Dna, SeqKind::Protein}) {
         std::vector<SequenceRecord> records;
         const ReadStatus status = readSequenceRecords(path, kind, records);
-        fuzz::check(status == ReadStatus::Ok || status == ReadStatus::NotSequence);
-        if (status != ReadStatus::Ok)
+        if (bytes.find('\0') != std::string_view::npos) {
+            fuzz::check(status == ReadStatus::NotSequence);
             continue;
-        fuzz::check(!records.empty());
+        }
+        fuzz::check(status == ReadStatus::Ok && !records.empty());
         for (const SequenceRecord &record : records) {
-            fuzz::check(record.sequence.size() <= size);
+            fuzz::check(record.header.size() + record.sequence.size() <= size);
             const std::string native = nativeFileText(kind, record.sequence, "2026/1/2");
             fuzz::check(splitSequenceFile(native, kind).sequence == record.sequence);
             for (const std::string &exported :

@@ -75,9 +75,9 @@ class TestPrimers : public QObject {
         return w;
     }
     std::string templateText() {
-        basepad::SequenceFileContent c;
-        basepad::readSequenceFile(fixturePath("primers", "template.dna").toStdString(), basepad::SeqKind::Dna, c);
-        return c.sequence;
+        basepad::SequenceRecord r;
+        basepad::readSequenceRecord(fixturePath("primers", "template.dna").toStdString(), basepad::SeqKind::Dna, 0, r);
+        return r.sequence;
     }
 
 private slots:

@@ -27,22 +27,12 @@
 #include "ui/tools/OrfFinderDialog.h"
 #include "ui/tools/ToolCommands.h"
 
+#include "support/RecordingDialogs.h"
+
 using namespace basepad::ui;
+using basepad::ui::testing::RecordingDialogs;
 
 namespace {
-
-/// Records every message box; every file dialog is cancelled.
-class QuietDialogs : public UserDialogs {
-public:
-    QStringList messages;
-    Answer message(QWidget *, const QString &, const QString &text, Buttons, Icon) override {
-        messages << text;
-        return Answer::Ok;
-    }
-    QString openFile(QWidget *, const QString &, const QString &) override { return {}; }
-    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    bool printerSetup(QWidget *, QPrinter &) override { return false; }
-};
 
 // A 60 bp circular plasmid: EcoR I at 5, 40 and across the origin at 58, Fok I on the minus
 // strand at 25 (its cut, 13 bases to the left, at 12).
@@ -76,7 +66,7 @@ QString label(QWidget *w, const char *name) { return w->findChild<QLabel *>(name
 
 class TestRecords : public QObject {
     Q_OBJECT
-    QuietDialogs *dialogs_ = nullptr;
+    RecordingDialogs *dialogs_ = nullptr;
     MainWindow *frame = nullptr;
     QTemporaryDir dir;
 
@@ -89,7 +79,7 @@ class TestRecords : public QObject {
 
 private slots:
     void init() {
-        dialogs_ = new QuietDialogs;
+        dialogs_ = new RecordingDialogs;
         setDialogs(dialogs_);
         frame = new MainWindow;
         frame->show();
@@ -124,7 +114,7 @@ private slots:
         DnaWindow *plain = frame->newDnaWindow();
         QVERIFY(plain->readFile(file("plain.txt", "acgtn\n")));
         QVERIFY(!plain->actions().otherRecords->isEnabled());
-        QVERIFY(dialogs_->messages.isEmpty());
+        QVERIFY(dialogs_->shown.isEmpty());
     }
 
     void fileWithNulOrReportWithoutSequenceIsRefused() {
@@ -135,9 +125,9 @@ private slots:
         };
         DnaWindow *w = frame->currentDnaWindow();
         for (const QByteArray &bytes : cases) {
-            dialogs_->messages.clear();
+            dialogs_->shown.clear();
             QVERIFY(!w->readFile(file("bad.seq", bytes)));
-            QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("Not a sequence file")});
+            QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("Not a sequence file")});
             QVERIFY(w->text().empty());
             QCOMPARE(w->fileName(), QStringLiteral("Untitled"));
         }

@@ -4,12 +4,13 @@
 #include <sstream>
 
 #include "cli/Cli.h"
+#include "core/align/AlignmentRun.h"
 #include "core/align/Engine.h"
 #include "core/alignment/AlignedFile.h"
 #include "core/alignment/AlignmentFormats.h"
+#include "core/documents/SequenceFile.h"
 #include "core/figures/AlignmentFigure.h"
 #include "core/figures/FigureFile.h"
-#include "core/documents/SequenceFile.h"
 #include "core/util/FileName.h"
 
 namespace basepad::cli {
@@ -94,12 +95,14 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
             imported.names.push_back(fileNameOf(path));
             imported.texts.push_back(std::move(text));
         }
+        // The temporary file is written as the window writes it; its bytes are then loaded from memory.
         const std::string tempPath = engine.workFilePath(kTempSequences);
-        if (tempPath.empty() || !writeAlignedFile(tempPath, imported)) {
+        const std::string tempText = alignedFileText(imported);
+        if (tempPath.empty() || !writeFileAtomically(tempPath, tempText)) {
             err << kCannotOpenFile << ": " << kTempSequences << "\n";
             return kExitFailure;
         }
-        if (!engine.loadSequenceFile(tempPath, false).loaded()) {
+        if (!engine.loadSequences(tempText, false).loaded()) {
             err << kFileNotLoaded << "\n";
             return kExitFailure;
         }
@@ -110,7 +113,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         }
     }
 
-    const align::RunStatus result = engine.runAlignment(kTreeFile);
+    const align::RunStatus result = align::runAlignment(engine, kTreeFile);
     const AlignedRows rows = rowsInOutputOrder(engine);
     const std::string bytes = alignmentText(rows, format);
 

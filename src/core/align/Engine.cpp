@@ -2,9 +2,6 @@
 
 #include <new>
 
-#include "core/align/KtupleDistances.h"
-#include "core/align/PairwiseDistances.h"
-#include "core/align/accurate/AccurateAlignment.h"
 #include "core/util/Ascii.h"
 
 namespace basepad::align {
@@ -88,45 +85,6 @@ std::unique_ptr<std::ofstream> Engine::openOutputFile(const std::string &name) {
     if (!file)
         showError("Cannot open output file [%s]", name.c_str());
     return file;
-}
-
-RunStatus Engine::runAlignment(const std::string &treeFileName) {
-    std::unique_ptr<std::ofstream> treeFile;
-    if (sequences.count >= 2 && !treeFileName.empty()) {
-        treeFile = openOutputFile(treeFileName);
-        if (!treeFile)
-            return RunStatus::stopped;
-    }
-    if (options.stripNewGaps || options.stripAllGaps)
-        stripGaps();
-    penalties.gapOpen = params.gapOpen.forType(sequences.isDna);
-    penalties.gapExt = params.gapExt.forType(sequences.isDna);
-    penalties.pwGapOpen = params.pwGapOpen.forType(sequences.isDna);
-    penalties.pwGapExt = params.pwGapExt.forType(sequences.isDna);
-    if (options.mode == AlignMode::accurate)
-        return runAccurateAlignment(*this, treeFile.get());
-
-    const bool fast = options.mode == AlignMode::fast;
-    if (fast) {
-        showStatus("Start of k-tuple distances (word length %d)", ktupleSettingsFor(sequences.isDna).wordLength);
-    } else {
-        showStatus("Start of Pairwise alignments");
-        showStatus("Aligning...");
-    }
-
-    if (fast) {
-        // The pairwise scoring also sets the matrix average the later stages start from.
-        setUpPairScoring(*this);
-        ktupleDistances(*this);
-    } else {
-        pairwiseDistances(0, sequences.count, 0, sequences.count);
-    }
-
-    if (sequences.count >= 2 && treeFile) {
-        buildGuideTree(*treeFile, 1, sequences.count);
-        treeFile.reset();
-    }
-    return progressiveAlign(treeFileName);
 }
 
 } // namespace basepad::align

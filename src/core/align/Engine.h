@@ -74,14 +74,7 @@ public:
     /// sequence file %s"); then as loadSequences.
     /// Complexity: as loadSequences, after one read of the whole file.
     LoadResult loadSequenceFile(const std::string &path, bool append);
-    /// Alignment driver: pairwise distances (k-tuple distances in fast mode), guide tree into the work file named treeFileName (a plain
-    /// file name inside the engine's private folder), progressive alignment.
-    /// Errors: stopped when the tree file cannot be written ("Bad output file [%s]", "Cannot open output
-    /// file [%s]") or read back, or the user declines to go on with too divergent sequences; noScoreTable
-    /// when a profile step has no score table.
-    /// Complexity: n^2 / 2 pairwise alignments of O(L^2) time and O(L) space each (spread over the
-    /// pairwise threads), O(n^3) for the tree, n - 1 profile steps of O(L^2 + n L) each.
-    RunStatus runAlignment(const std::string &treeFileName);
+    // A run itself: runAlignment (core/align/AlignmentRun.h).
 
     // --- state ---
 
@@ -161,20 +154,26 @@ public:
     // --- stages of a run (each in its own unit) ---
 
     /// Distances of the pairs (i, j), first1 < i <= last1, first2 < j <= last2, i < j, into result.distances,
-    /// with a status line per pair in pair order.
+    /// with a status line per pair in pair order. The distances are left in the engine rather than returned:
+    /// they are its state, read by the guide tree and the progressive stage (which turns them into
+    /// similarities) and by the window after a run.
     /// Errors: none. Complexity: O(L^2) time per pair.
     /// Threads: the pairs are shared among the pairwise threads (setPairwiseThreads); distances and
     /// status lines are handed on by the calling thread only.
     void pairwiseDistances(int first1, int last1, int first2, int last2);
-    /// Neighbour-joining guide tree of sequences first..first+count-1 from result.distances, written as
-    /// bracketed text. False when the stream fails.
+    /// Neighbour-joining guide tree of sequences first..first+count-1 from result.distances, as the
+    /// bracketed text of the tree file (branch lengths as printed there).
     /// Complexity: O(count^3) time, O(count^2) space.
-    bool buildGuideTree(std::ostream &treeFile, int first, int count);
-    /// Progressive alignment along the guide tree read back from the work file treeFileName; sets
-    /// result.outputOrder and result.weights and shows the alignment score.
-    /// Errors: stopped when the tree cannot be read or does not fit, or the user declines to go on with
-    /// too divergent sequences; noScoreTable when a profile step has no score table.
+    std::string buildGuideTree(int first, int count) const;
+    /// Progressive alignment along the guide tree in treeText (the text the driver wrote to the work file
+    /// treeFileName, which messages name); sets result.outputOrder and result.weights and shows the
+    /// alignment score. With fewer than two sequences the tree is not read.
+    /// Errors: stopped when the tree cannot be parsed or does not fit ("Wrong format in tree file %s", ...),
+    /// or the user declines to go on with too divergent sequences; noScoreTable when a profile step has no
+    /// score table.
     /// Complexity: n - 1 profile steps of O(L^2 + n L) time each.
+    RunStatus progressiveAlign(std::string_view treeText, const std::string &treeFileName);
+    /// The same with the tree read from the work file treeFileName ("cannot open %s" when it cannot be).
     RunStatus progressiveAlign(const std::string &treeFileName);
 
 private:
@@ -182,6 +181,8 @@ private:
     /// a step found no score table. Steps of independent subtrees run on the pairwise threads.
     bool alignTreeSteps(std::vector<std::vector<int>> &groups, const std::vector<int> &entries,
                         const std::vector<int> &aligned, const StepContext &context);
+    /// progressiveAlign with the tree from treeText, or from the work file when treeText is null.
+    RunStatus alignAlongTree(const std::string_view *treeText, const std::string &treeFileName);
 
     EngineMessages &messages_;
     WorkFolder workFolder_;

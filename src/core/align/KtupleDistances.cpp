@@ -76,67 +76,6 @@ int wordSpace(const KtupleSettings &s) {
     return n;
 }
 
-/// The positions of each word of one sequence, and the scratch rows of the pairs against it.
-class WordIndex {
-public:
-    explicit WordIndex(int words) : start_(static_cast<std::size_t>(words) + 1) {}
-
-    void build(const std::vector<int> &words) {
-        std::fill(start_.begin(), start_.end(), 0);
-        for (int w : words)
-            if (w >= 0)
-                ++start_[static_cast<std::size_t>(w) + 1];
-        for (std::size_t w = 1; w < start_.size(); ++w)
-            start_[w] += start_[w - 1];
-        positions_.resize(static_cast<std::size_t>(start_.back()));
-        std::vector<int> next(start_.begin(), start_.end() - 1);
-        for (std::size_t p = 0; p < words.size(); ++p)
-            if (words[p] >= 0)
-                positions_[static_cast<std::size_t>(next[static_cast<std::size_t>(words[p])]++)] = static_cast<int>(p);
-        wordCount_ = static_cast<int>(words.size());
-    }
-
-    /// The hits of `other` that lie on a band of neighbouring diagonals, the band chosen anew for each
-    /// stretch of kStretch positions of `other`.
-    int bandHits(const std::vector<int> &other) {
-        // Diagonals are counted in bins of kBin; a band is two neighbouring bins.
-        const int shift = static_cast<int>(other.size());
-        const std::size_t bins = (static_cast<std::size_t>(wordCount_ + shift) >> kBinShift) + 2;
-        if (binHits_.size() < bins)
-            binHits_.assign(bins, 0);
-        int total = 0;
-        for (std::size_t from = 0; from < other.size(); from += kStretch) {
-            touched_.clear();
-            const std::size_t to = std::min(other.size(), from + kStretch);
-            for (std::size_t q = from; q < to; ++q) {
-                const int w = other[q];
-                if (w < 0)
-                    continue;
-                for (int e = start_[static_cast<std::size_t>(w)]; e < start_[static_cast<std::size_t>(w) + 1]; ++e) {
-                    const auto bin = static_cast<std::size_t>(
-                        (positions_[static_cast<std::size_t>(e)] - static_cast<int>(q) + shift) >> kBinShift);
-                    if (binHits_[bin]++ == 0)
-                        touched_.push_back(bin);
-                }
-            }
-            int best = 0;
-            for (std::size_t bin : touched_)
-                best = std::max(best, binHits_[bin] + binHits_[bin + 1]);
-            for (std::size_t bin : touched_)
-                binHits_[bin] = 0;
-            total += best;
-        }
-        return total;
-    }
-
-private:
-    static constexpr std::size_t kStretch = 64;
-    static constexpr int kBinShift = 3; // bins of 8 diagonals
-    std::vector<int> start_, positions_, binHits_;
-    std::vector<std::size_t> touched_;
-    int wordCount_ = 0;
-};
-
 float identityFromBand(int best, int wordsA, int wordsB, int wordLength) {
     const int shorter = std::min(wordsA, wordsB);
     if (shorter <= 0 || best <= 0)
@@ -149,38 +88,79 @@ float identityFromBand(int best, int wordsA, int wordsB, int wordLength) {
 
 KtupleSettings ktupleSettingsFor(bool isDna) { return isDna ? KtupleSettings{4, 4} : KtupleSettings{2, 20}; }
 
-float ktupleIdentity(const std::vector<signed char> &a, const std::vector<signed char> &b, bool isDna) {
-    const KtupleSettings s = ktupleSettingsFor(isDna);
-    const auto letters = wordLetters(isDna);
-    const std::vector<int> wa = wordsOf(a.data(), static_cast<int>(a.size()), s, letters);
-    const std::vector<int> wb = wordsOf(b.data(), static_cast<int>(b.size()), s, letters);
-    WordIndex index(wordSpace(s));
-    index.build(wa);
-    return identityFromBand(index.bandHits(wb), static_cast<int>(wa.size()), static_cast<int>(wb.size()),
-                            s.wordLength);
+std::vector<int> ktupleWords(const signed char *codes, int length, bool isDna) {
+    return wordsOf(codes, length, ktupleSettingsFor(isDna), wordLetters(isDna));
+}
+
+KtupleIndex::KtupleIndex(bool isDna)
+    : settings_(ktupleSettingsFor(isDna)), start_(static_cast<std::size_t>(wordSpace(settings_)) + 1) {}
+
+void KtupleIndex::build(const std::vector<int> &words) {
+    std::fill(start_.begin(), start_.end(), 0);
+    for (int w : words)
+        if (w >= 0)
+            ++start_[static_cast<std::size_t>(w) + 1];
+    for (std::size_t w = 1; w < start_.size(); ++w)
+        start_[w] += start_[w - 1];
+    positions_.resize(static_cast<std::size_t>(start_.back()));
+    std::vector<int> next(start_.begin(), start_.end() - 1);
+    for (std::size_t p = 0; p < words.size(); ++p)
+        if (words[p] >= 0)
+            positions_[static_cast<std::size_t>(next[static_cast<std::size_t>(words[p])]++)] = static_cast<int>(p);
+    wordCount_ = static_cast<int>(words.size());
+}
+
+int KtupleIndex::bandHits(const std::vector<int> &other) {
+    // Diagonals are counted in bins of kBin; a band is two neighbouring bins.
+    const int shift = static_cast<int>(other.size());
+    const std::size_t bins = (static_cast<std::size_t>(wordCount_ + shift) >> kBinShift) + 2;
+    if (binHits_.size() < bins)
+        binHits_.assign(bins, 0);
+    int total = 0;
+    for (std::size_t from = 0; from < other.size(); from += kStretch) {
+        touched_.clear();
+        const std::size_t to = std::min(other.size(), from + kStretch);
+        for (std::size_t q = from; q < to; ++q) {
+            const int w = other[q];
+            if (w < 0)
+                continue;
+            for (int e = start_[static_cast<std::size_t>(w)]; e < start_[static_cast<std::size_t>(w) + 1]; ++e) {
+                const auto bin = static_cast<std::size_t>(
+                    (positions_[static_cast<std::size_t>(e)] - static_cast<int>(q) + shift) >> kBinShift);
+                if (binHits_[bin]++ == 0)
+                    touched_.push_back(bin);
+            }
+        }
+        int best = 0;
+        for (std::size_t bin : touched_)
+            best = std::max(best, binHits_[bin] + binHits_[bin + 1]);
+        for (std::size_t bin : touched_)
+            binHits_[bin] = 0;
+        total += best;
+    }
+    return total;
+}
+
+float KtupleIndex::identity(const std::vector<int> &other) {
+    return identityFromBand(bandHits(other), wordCount_, static_cast<int>(other.size()), settings_.wordLength);
 }
 
 void ktupleDistances(Engine &engine) {
     const int n = engine.sequences.count;
     const bool isDna = engine.sequences.isDna;
-    const KtupleSettings s = ktupleSettingsFor(isDna);
-    const auto letters = wordLetters(isDna);
-
     std::vector<std::vector<int>> words(static_cast<std::size_t>(n) + 1);
     for (int i = 1; i <= n; ++i)
-        words[i] = wordsOf(engine.sequences.residues[i].data() + 1, engine.sequences.lengths[i], s, letters);
+        words[i] = ktupleWords(engine.sequences.residues[i].data() + 1, engine.sequences.lengths[i], isDna);
 
     auto &dm = engine.result.distances;
     std::atomic<int> nextRow{1};
     // Row i holds the pairs (i, j > i); each pair's two cells are written by the thread that took its row.
     auto work = [&] {
-        WordIndex index(wordSpace(s));
+        KtupleIndex index(isDna);
         for (int i = nextRow.fetch_add(1); i < n; i = nextRow.fetch_add(1)) {
             index.build(words[i]);
             for (int j = i + 1; j <= n; ++j) {
-                const float identity =
-                    identityFromBand(index.bandHits(words[j]), static_cast<int>(words[i].size()),
-                                     static_cast<int>(words[j].size()), s.wordLength);
+                const float identity = index.identity(words[j]);
                 dm[i][j] = dm[j][i] = (100.0 - identity) * 0.01;
             }
         }

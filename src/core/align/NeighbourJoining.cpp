@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 
 #include "core/align/Engine.h"
 #include "core/align/TextLines.h"
@@ -235,11 +234,6 @@ std::string guideTreeText(const Engine &engine, int first, int count) {
     return TreeWriter(t, engine, first).text();
 }
 
-bool Engine::buildGuideTree(std::ostream &treeFile, int first, int count) {
-    std::string text = guideTreeText(*this, first, count);
-    treeFile << text;
-    treeFile.flush();
-    return static_cast<bool>(treeFile);
-}
+std::string Engine::buildGuideTree(int first, int count) const { return guideTreeText(*this, first, count); }
 
 } // namespace basepad::align

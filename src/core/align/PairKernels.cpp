@@ -523,10 +523,6 @@ void forwardRegions(PairKernel kernel, const ScoreTable &table, const PairBatch 
     }
 }
 
-void runScalarHalfJob(const ScoreTable &table, const HalfJob &job) {
-    job.reversed ? scalarHalf<true>(table, job) : scalarHalf<false>(table, job);
-}
-
 SplitPoint findSplit(PairKernel kernel, const int *fs, int *fg, const int *rs, int *rg, int N, int gOpen) {
     fg[0] = fs[0];
     rg[N] = rs[N];

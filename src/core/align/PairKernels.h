@@ -68,9 +68,6 @@ struct HalfJob {
     bool reversed = false;
 };
 
-/// Runs one job on the scalar path.
-void runScalarHalfJob(const ScoreTable &table, const HalfJob &job);
-
 /// Runs jobs[0..count), count at most the kernel's lanes.
 void runHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows);
 

@@ -972,13 +972,13 @@ bool stepTablesExist(const Engine &engine) {
     return engine.sequences.isDna ? engine.params.dnaMatrix == "iub" : engine.params.matrix == "blosum";
 }
 
-int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
-                  const StepContext &context) {
+StepResult alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
+                         const StepContext &context) {
     return alignProfileStep(engine, groupVector, aligned, context, engine.penalties.matAverage);
 }
 
-int alignProfileStep(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
-                     const StepContext &context, int &matAverage) {
+StepResult alignProfileStep(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
+                            const StepContext &context, int &matAverage) {
     const int n = engine.sequences.count;
     int count1 = 0, count2 = 0;
     for (int i = 1; i <= n; ++i) {
@@ -990,7 +990,7 @@ int alignProfileStep(Engine &engine, std::vector<int> &groupVector, const std::v
             ++count2;
     }
     if (count1 == 0 || count2 == 0)
-        return 0;
+        return {StepStatus::emptySide, 0};
     if (count1 < count2) {
         for (int i = 1; i <= n; ++i)
             if (groupVector[i] == 1)
@@ -1011,7 +1011,7 @@ int alignProfileStep(Engine &engine, std::vector<int> &groupVector, const std::v
     ScoreTable table{};
     float scale = 0.75f;
     if (!setUpScoreTable(engine, pcid, context, table, scale, matAverage))
-        return -1;
+        return {StepStatus::noScoreTable, 0};
 
     // The member sequences, first profile then second, each in index order.
     std::vector<int> members;
@@ -1069,7 +1069,7 @@ int alignProfileStep(Engine &engine, std::vector<int> &groupVector, const std::v
         std::copy(rows.rows[k].begin(), rows.rows[k].begin() + length, engine.sequences.residues[i].begin() + 1);
         engine.sequences.residues[i][static_cast<std::size_t>(length) + 1] = kEndMarker;
     }
-    return score / 100;
+    return {StepStatus::aligned, score / 100};
 }
 
 } // namespace basepad::align

@@ -116,18 +116,29 @@ struct StepContext {
     bool treeHasDistances = true;
 };
 
+/// How a profile step ended.
+enum class StepStatus {
+    aligned,      ///< the two profiles are aligned; score holds the best path score / 100
+    emptySide,    ///< one side had no aligned sequence: nothing was done
+    noScoreTable, ///< no score table could be set up: nothing was done
+};
+struct StepResult {
+    StepStatus status = StepStatus::aligned;
+    int score = 0; ///< 0 unless aligned
+};
+
 /// Aligns the sequences marked 1 in groupVector (as one profile) with those marked 2, in place in the
 /// engine's rows. Sequences not yet aligned are cleared from groupVector first; the larger profile
-/// becomes the first one. Returns the best path score / 100, 0 when a side is empty, -1 when no
-/// score table can be set up.
-int alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
-                  const StepContext &context);
+/// becomes the first one.
+StepResult alignProfiles(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
+                         const StepContext &context);
 /// The same, leaving the matrix average of the step's score table in matAverage instead of in the engine
 /// (matAverage is left alone when the step sets up no table), so that steps on disjoint sequences can
 /// run at the same time. The step reads and writes only its member rows.
-int alignProfileStep(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
-                     const StepContext &context, int &matAverage);
-/// Whether the parameters name score tables that exist; otherwise every step returns -1.
+StepResult alignProfileStep(Engine &engine, std::vector<int> &groupVector, const std::vector<int> &aligned,
+                            const StepContext &context, int &matAverage);
+/// Whether the parameters name score tables that exist; otherwise every step with two sides ends with
+/// noScoreTable.
 bool stepTablesExist(const Engine &engine);
 
 } // namespace basepad::align

@@ -94,7 +94,7 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
 
     struct Outcome {
         bool done = false;
-        int score = 0;
+        StepResult step;
         int matAverage = kNoAverage;
     };
     std::vector<Outcome> outcomes(static_cast<std::size_t>(count) + 1);
@@ -116,7 +116,7 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
         while (reported < count && (entries[reported + 1] < 1 || outcomes[reported + 1].done)) {
             ++reported;
             due.emplace_back(reported, outcomes[reported]);
-            if (entries[reported] >= 1 && outcomes[reported].score < 0)
+            if (entries[reported] >= 1 && outcomes[reported].step.status == StepStatus::noScoreTable)
                 break;
         }
         lock.unlock();
@@ -129,10 +129,10 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
             }
             if (o.matAverage != kNoAverage)
                 penalties.matAverage = o.matAverage;
-            if (o.score < 0)
+            if (o.step.status == StepStatus::noScoreTable)
                 ok = false;
-            else if (o.score >= 1)
-                showStatus("Group %d: Sequences:%4d      Score:%d", g, entries[g], o.score);
+            else if (o.step.status == StepStatus::aligned && o.step.score >= 1)
+                showStatus("Group %d: Sequences:%4d      Score:%d", g, entries[g], o.step.score);
             else
                 showStatus("Group %d:                     Delayed", g);
         }
@@ -154,7 +154,7 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
             lock.unlock();
             Outcome o;
             try {
-                o.score = alignProfileStep(*this, groups[g], aligned, context, o.matAverage);
+                o.step = alignProfileStep(*this, groups[g], aligned, context, o.matAverage);
             } catch (...) {
                 lock.lock();
                 if (!thrown)
@@ -167,7 +167,7 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
             lock.lock();
             outcomes[g] = o;
             --left;
-            if (o.score < 0)
+            if (o.step.status == StepStatus::noScoreTable)
                 failed = true; // no later step starts; earlier ones are reported, as one thread would
             for (int d : dependents[g])
                 if (--waiting[d] == 0)
@@ -198,7 +198,13 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
     return ok;
 }
 
-RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
+RunStatus Engine::progressiveAlign(std::string_view treeText, const std::string &treeFileName) {
+    return alignAlongTree(&treeText, treeFileName);
+}
+
+RunStatus Engine::progressiveAlign(const std::string &treeFileName) { return alignAlongTree(nullptr, treeFileName); }
+
+RunStatus Engine::alignAlongTree(const std::string_view *treeText, const std::string &treeFileName) {
     showStatus("Start of Multiple Alignment");
     const int n = sequences.count;
     if (static_cast<int>(result.outputOrder.size()) < n + 1)
@@ -207,7 +213,7 @@ RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
         result.weights.resize(static_cast<std::size_t>(n) + 1, 100);
 
     GuideTree tree(*this);
-    if (n >= 2 && !tree.readTree(treeFileName, n))
+    if (n >= 2 && !(treeText ? tree.readTreeText(*treeText, treeFileName, n) : tree.readTree(treeFileName, n)))
         return RunStatus::stopped;
     if (n >= 1) {
         tree.computeWeights(n);
@@ -275,8 +281,9 @@ RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
         stepGroups[entry] = 2;
         aligned[entry] = 1;
 
-        const int score = alignProfiles(*this, stepGroups, aligned, context);
-        showStatus("Sequence:%d     Score:%d", entry, score);
+        const StepResult step = alignProfiles(*this, stepGroups, aligned, context);
+        // A step without a score table does not stop the added sequences; its line shows -1.
+        showStatus("Sequence:%d     Score:%d", entry, step.status == StepStatus::noScoreTable ? -1 : step.score);
         record(entry);
     }
 

@@ -197,15 +197,16 @@ void takeIn(Engine &e, ReadBatch &batch, int first, bool append) {
         e.sequences.maxNameLength = 10;
 }
 
-/// The load proper: the number of sequences taken in, 0 when none was found, -1 on a repeated name.
-int readAndTakeIn(Engine &engine, std::string_view content, bool append) {
+/// The load proper: loaded with the number of sequences taken in, noSequences when none was found,
+/// failed on a repeated name. Messages other than the repeated name's are left to the caller.
+LoadResult readAndTakeIn(Engine &engine, std::string_view content, bool append) {
     const int first = append ? engine.sequences.count + 1 : 1;
     SequenceFileReader reader(content, engine.tables.residueFilter);
     int count = 0;
     const SeqFormat format = reader.detectFormat(engine, count);
     engine.showStatus("Sequence format is %s", formatName(format));
     if (count <= 0)
-        return 0;
+        return {LoadStatus::noSequences, 0};
 
     ReadBatch batch = readBatch(engine, reader, format, count, first);
     refuseOversized(batch, first, count);
@@ -214,10 +215,10 @@ int readAndTakeIn(Engine &engine, std::string_view content, bool append) {
             repeated < first ? engine.sequences.names[repeated] : batch.sequences[repeated - first].name;
         engine.showError("Multiple sequences found with same name, %s (first %d chars are significant)", name.c_str(),
                          30);
-        return -1;
+        return {LoadStatus::failed, 0};
     }
     takeIn(engine, batch, first, append);
-    return count;
+    return {LoadStatus::loaded, count};
 }
 
 } // namespace
@@ -226,25 +227,25 @@ int readAndTakeIn(Engine &engine, std::string_view content, bool append) {
 // as it was; so does its type.
 LoadResult Engine::loadSequences(std::string_view content, bool append) {
     const bool heldIsDna = sequences.isDna;
-    int n = -1;
+    LoadResult load;
     try {
-        n = readAndTakeIn(*this, content, append);
+        load = readAndTakeIn(*this, content, append);
     } catch (const std::bad_alloc &) {
         showFatal("Out of memory\n");
-        n = -1;
+        load = {};
     }
-    if (n <= 0)
+    if (!load.loaded())
         sequences.isDna = heldIsDna;
-    if (n < 0)
+    if (load.status == LoadStatus::failed)
         return {};
-    if (n == 0) {
+    if (load.status == LoadStatus::noSequences) {
         showError("No sequences in file!  Bad format?");
         return {LoadStatus::noSequences, 0};
     }
     showStatus("Sequences assumed to be %s", sequences.isDna ? "DNA" : "PROTEIN");
     penalties.gapOpen = params.gapOpen.forType(sequences.isDna);
     penalties.gapExt = params.gapExt.forType(sequences.isDna);
-    return {LoadStatus::loaded, n};
+    return load;
 }
 
 } // namespace basepad::align

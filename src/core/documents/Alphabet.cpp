@@ -23,8 +23,6 @@ const Table &alphabetOf(SeqKind kind) { return kind == SeqKind::Dna ? kDnaAlphab
 
 } // namespace
 
-bool inAlphabet(SeqKind kind, char c) { return alphabetOf(kind)[static_cast<unsigned char>(c)]; }
-
 std::string filterToAlphabet(SeqKind kind, std::string_view text) {
     const Table &keep = alphabetOf(kind);
     std::string out;

@@ -7,11 +7,9 @@ namespace basepad {
 /// The two kinds of sequence document; each has its own alphabet.
 enum class SeqKind { Dna, Protein };
 
-/// True when c belongs to the kind's alphabet: A G C T N a g c t n for DNA,
-/// F L I M V S P T A Y Z H Q N K D E C W R G X (upper case only) for protein.
-bool inAlphabet(SeqKind kind, char c);
-
-/// Keeps the characters of text that belong to the alphabet, in order; drops the rest.
+/// Keeps the characters of text that belong to the kind's alphabet, in order; drops the rest. The
+/// alphabets: A G C T N a g c t n for DNA, F L I M V S P T A Y Z H Q N K D E C W R G X (upper case only)
+/// for protein.
 std::string filterToAlphabet(SeqKind kind, std::string_view text);
 
 /// True when typing c reaches the text: A C G T a c g t for DNA, the protein alphabet without X.

@@ -23,7 +23,7 @@ struct SelectionLabels {
     long long length = 0;
 };
 
-/// UpdateSelectionStatus: empty selection -> from = to = s + 1, length 0; else s + 1, s + n, n.
+/// The selection as the status bar shows it: empty selection -> from = to = s + 1, length 0; else s + 1, s + n, n.
 SelectionLabels selectionLabels(Selection sel);
 
 /// "Select from ... to": positions a to b (1-based, both included) of a text of length L.

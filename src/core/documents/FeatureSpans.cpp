@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/util/Ascii.h"
+
 namespace basepad {
 
 namespace {
@@ -80,9 +82,7 @@ std::vector<FeatureSpan> featureSpans(std::string_view location) {
 
 namespace {
 
-bool sameLetter(char x, char y) {
-    return x == y || std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-}
+bool sameLetter(char x, char y) { return x == y || asciiLower(x) == asciiLower(y); }
 
 // How many leading bytes of a and b agree (case ignored); whole blocks are compared exactly first,
 // as a multi-megabase text usually changes in one place.

@@ -51,7 +51,6 @@ public:
     bool canUndo() const { return hasUndo_; }
     /// Reverts the last change; the reverted change becomes the undo step (so undo again redoes).
     void undo();
-    void clearUndo() { hasUndo_ = false; }
 
     /// The last edit alone (one typed character even when it extended a run), moved out for a
     /// history to keep. A whole-text replacement keeps only the part that differs.

@@ -52,14 +52,6 @@ SequenceFileContent splitSequenceFile(std::string_view content, SeqKind kind) {
     return result;
 }
 
-bool readSequenceFile(const std::string &path, SeqKind kind, SequenceFileContent &result) {
-    std::string content;
-    if (!readTextFile(path, content))
-        return false;
-    result = splitSequenceFile(content, kind);
-    return true;
-}
-
 std::string formatDateTime(const std::tm &when) {
     char buffer[64];
     if (when.tm_hour == 0 && when.tm_min == 0 && when.tm_sec == 0)

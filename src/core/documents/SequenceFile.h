@@ -27,9 +27,6 @@ bool readTextFile(const std::string &path, std::string &content);
 /// A FASTA, GenBank or EMBL file gives its first record instead (see SequenceRecords.h).
 SequenceFileContent splitSequenceFile(std::string_view content, SeqKind kind);
 
-/// ReadSequenceFile without a window: read and split. False when the file cannot be opened.
-bool readSequenceFile(const std::string &path, SeqKind kind, SequenceFileContent &result);
-
 /// The date and time as the native file and the printed header show them:
 /// short date, a blank and the long time ("2026/12/12 9:05:03"); the time is left out at midnight.
 std::string formatDateTime(const std::tm &when);
@@ -42,7 +39,7 @@ std::string nativeFileText(SeqKind kind, std::string_view sequence, std::string_
 /// rename so that a failed write leaves the old file untouched. False on failure.
 bool writeFileAtomically(const std::string &path, std::string_view bytes);
 
-/// WriteSequenceFile without a window: the native file with the current date and time.
+/// The native file of a sequence with the current date and time, saved as writeFileAtomically does.
 bool writeSequenceFile(const std::string &path, SeqKind kind, std::string_view sequence);
 
 enum class ReadStatus { Ok, CannotOpen, NotSequence, NoSuchRecord };

@@ -293,3 +293,14 @@ double anchorShift(TextAnchor anchor, double width)
 }
 
 } // namespace basepad::figures::detail
+
+namespace basepad::figures {
+
+double textWidth(const std::string &utf8, double size) {
+    // The writers' own decoder, so the room reserved here is the room they draw in.
+    int columns = 0;
+    detail::layoutColumns(utf8, columns);
+    return columns * 0.6 * size;
+}
+
+} // namespace basepad::figures

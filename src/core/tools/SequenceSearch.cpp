@@ -64,10 +64,6 @@ std::size_t findPattern(std::string_view text, std::string_view pattern, std::si
     return once.find(text, pattern, from);
 }
 
-std::optional<OrfHit> scanOrf(std::string_view text, int f0, std::size_t r) {
-    return scanFrames(text.size(), f0, r, [&](bool stop, std::size_t q) { return scanCodons(text, stop, q); });
-}
-
 std::size_t OrfScanner::next(std::string_view text, bool stop, std::size_t q) {
     Memo &m = (stop ? stops_ : starts_)[q % 3];
     if (m.valid && m.from <= q && (m.answer == 0 || q <= m.answer))

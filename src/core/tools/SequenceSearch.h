@@ -23,7 +23,7 @@ inline constexpr const char *kRepeatedSearchCaption = "Serach results...";
 /// 0 when there is none; an empty pattern matches nothing.
 std::size_t findPattern(std::string_view text, std::string_view pattern, std::size_t from);
 
-/// An open reading frame as scanOrf reports it: its frame f (0..2), the codon-walk
+/// An open reading frame as OrfScanner reports it: its frame f (0..2), the codon-walk
 /// position p it was found at, and its first and last positions (1-based, stop codon included).
 struct OrfHit {
     int frame = 0;
@@ -32,15 +32,12 @@ struct OrfHit {
     std::size_t last = 0;
 };
 
-/// scanOrf (f0, r): frames f0..2, in each the start codons ATG/atg at q = p + f for
-/// p = r, r + 3, ...; the first one followed in frame by a stop (TGA TAA TAG, either case
-/// throughout) is reported. Linear in the text; for repeated resumes use OrfScanner.
-std::optional<OrfHit> scanOrf(std::string_view text, int f0, std::size_t r);
-
-/// scanOrf with memory of where the next start and stop codons of each frame lie, so that
-/// resuming again and again on the same text (Find next) does not rescan it. The results are
-/// exactly scanOrf's as long as the text is the same as in the previous calls; call forget()
-/// when it may have changed.
+/// The ORF search. scan(text, f0, r): frames f0..2, in each the start codons ATG/atg at q = p + f for
+/// p = r, r + 3, ...; the first one followed in frame by a stop (TGA TAA TAG, either case throughout)
+/// is reported. The scanner remembers where the next start and stop codons of each frame lie, so that
+/// resuming again and again on the same text (Find next) does not rescan it; that holds as long as the
+/// text is the same as in the previous calls: call forget() when it may have changed. A fresh scanner
+/// takes time linear in the text.
 class OrfScanner {
 public:
     std::optional<OrfHit> scan(std::string_view text, int f0, std::size_t r);

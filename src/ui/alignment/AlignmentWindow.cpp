@@ -27,21 +27,22 @@
 #include <fstream>
 #include <iterator>
 
-#include "ui/common/ChildWindows.h"
-#include "ui/common/HistoryActions.h"
+#include "core/align/AlignmentRun.h"
 #include "core/align/Engine.h"
-#include "ui/documents/SequenceWindow.h"
-#include "ui/documents/WindowHost.h"
-#include "ui/common/Printing.h"
-#include "ui/common/UserDialogs.h"
-#include "ui/alignment/AlignmentListView.h"
-#include "ui/alignment/AlignmentInputDialog.h"
-#include "ui/alignment/GuideTreeView.h"
-#include "ui/common/FigurePainter.h"
 #include "core/alignment/AlignmentFormats.h"
 #include "core/documents/SequenceFile.h"
 #include "core/figures/AlignmentFigure.h"
 #include "core/figures/FigureFile.h"
+#include "ui/alignment/AlignmentInputDialog.h"
+#include "ui/alignment/AlignmentListView.h"
+#include "ui/alignment/GuideTreeView.h"
+#include "ui/common/ChildWindows.h"
+#include "ui/common/FigurePainter.h"
+#include "ui/common/HistoryActions.h"
+#include "ui/common/Printing.h"
+#include "ui/common/UserDialogs.h"
+#include "ui/documents/SequenceWindow.h"
+#include "ui/documents/WindowHost.h"
 
 namespace basepad::ui {
 
@@ -64,8 +65,8 @@ bool onUiThread() { return QCoreApplication::instance() && QThread::currentThrea
 
 /// The window as the engine's messages reach it; read only on the user-interface thread, while the
 /// worker merely passes the link along.
-struct FormLink {
-    QPointer<AlignmentWindow> form;
+struct WindowLink {
+    QPointer<AlignmentWindow> window;
 };
 
 /// The engine's messages for one window. Called from the worker thread during a run: status texts
@@ -73,15 +74,15 @@ struct FormLink {
 /// the run waits for them. Once the window has gone, nothing is shown and questions are answered No.
 class WindowMessages : public basepad::align::EngineMessages {
 public:
-    const std::shared_ptr<FormLink> link = std::make_shared<FormLink>();
+    const std::shared_ptr<WindowLink> link = std::make_shared<WindowLink>();
     /// The run in progress; set and read only on its worker thread. The window cancels it when it goes.
     QPromise<basepad::AlignedRows> *run = nullptr;
 
     char prompt(const std::string &text) override {
         return ask<char>('n', [this, text]() -> char {
-            if (!link->form)
+            if (!link->window)
                 return 'n';
-            return showMessage(link->form, QStringLiteral("Prompt"), QString::fromStdString(text), Buttons::YesNo,
+            return showMessage(link->window, QStringLiteral("Prompt"), QString::fromStdString(text), Buttons::YesNo,
                                Icon::Question) == Answer::Yes
                        ? 'y'
                        : 'n';
@@ -93,13 +94,14 @@ public:
     void status(const std::string &text) override {
         const QString t = QString::fromStdString(text);
         if (onUiThread()) {
-            if (link->form)
-                link->form->setStatusText(t);
+            if (link->window)
+                link->window->setStatusText(t);
         } else if (QCoreApplication *app = QCoreApplication::instance(); app && !abandoned()) {
             QMetaObject::invokeMethod(
-                app, [target = link, t] {
-                    if (target->form)
-                        target->form->setStatusText(t);
+                app,
+                [target = link, t] {
+                    if (target->window)
+                        target->window->setStatusText(t);
                 },
                 Qt::QueuedConnection);
         }
@@ -120,8 +122,8 @@ private:
     }
     void box(const QString &caption, const std::string &text, Icon icon) {
         ask<int>(0, [this, caption, text, icon] {
-            if (link->form)
-                showMessage(link->form, caption, QString::fromStdString(text), Buttons::Ok, icon);
+            if (link->window)
+                showMessage(link->window, caption, QString::fromStdString(text), Buttons::Ok, icon);
             return 0;
         });
     }
@@ -181,7 +183,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
     : QWidget(parent), history_(new QUndoStack(this)), host_(std::make_shared<EngineHost>()) {
     setWindowTitle(QStringLiteral("序列比对"));
     setAttribute(Qt::WA_DeleteOnClose);
-    host_->messages.link->form = this;
+    host_->messages.link->window = this;
     // Gaps of loaded files are stripped: a run always starts from the bare sequences.
     host_->engine.options.stripAllGaps = true;
     host_->engine.init();
@@ -320,7 +322,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
 }
 
 AlignmentWindow::~AlignmentWindow() {
-    host_->messages.link->form = nullptr;
+    host_->messages.link->window = nullptr;
     // A run goes on alone: it owns the engine through its copy of the host, shows nothing more and
     // its result is dropped with the watcher.
     if (runWatcher_)
@@ -400,8 +402,17 @@ void AlignmentWindow::updateActions() {
     accurateMode_->setEnabled(!running_);
 }
 
-void AlignmentWindow::loadIntoEngine(const std::string &path) {
-    if (!host_->engine.loadSequenceFile(path, false).loaded())
+void AlignmentWindow::loadImportedIntoEngine() {
+    const std::string temp = workFilePath("_temp");
+    const std::string text = basepad::alignedFileText(model_.rows());
+    const bool written = !temp.empty() && basepad::writeFileAtomically(temp, text);
+    if (!written)
+        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
+    // The file holds exactly these bytes, so they are loaded as they are; a file that could not be
+    // written is still looked for, so that the engine names it as before.
+    const basepad::align::LoadResult load =
+        written ? host_->engine.loadSequences(text, false) : host_->engine.loadSequenceFile(temp, false);
+    if (!load.loaded())
         showMessage(this, QStringLiteral("Error"), QStringLiteral("File not loaded"));
 }
 
@@ -431,10 +442,7 @@ void AlignmentWindow::importSequences() {
         }
     }
     refresh();
-    const std::string temp = workFilePath("_temp");
-    if (temp.empty() || !basepad::writeAlignedFile(temp, model_.rows()))
-        showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
-    loadIntoEngine(temp);
+    loadImportedIntoEngine();
     setAlignEnabled(true);
     markSaved(); // the sequences are in their files
     history_->clear();
@@ -557,7 +565,7 @@ void AlignmentWindow::runAlignment() {
     std::shared_ptr<EngineHost> host = host_;
     runWatcher_->setFuture(QtConcurrent::run(runPool(), [host](QPromise<basepad::AlignedRows> &promise) {
         host->messages.run = &promise;
-        host->engine.runAlignment("_tmp");
+        basepad::align::runAlignment(host->engine, "_tmp");
         promise.addResult(basepad::rowsAfterRun(host->engine));
         host->messages.run = nullptr;
     }));

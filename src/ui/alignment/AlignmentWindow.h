@@ -121,7 +121,8 @@ private:
     template <typename F> void editRows(const QString &step, F edit);
 
     void refresh();
-    void loadIntoEngine(const std::string &path);
+    /// Writes the listed sequences to the temporary sequence file and loads them into the engine.
+    void loadImportedIntoEngine();
     void showEngineRows(bool indexOrder);
     void setAlignEnabled(bool enabled);
     void updateActions();

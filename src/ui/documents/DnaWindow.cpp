@@ -4,16 +4,16 @@
 #include <QMenu>
 #include <QToolButton>
 #include <algorithm>
-#include <cctype>
 
+#include "core/documents/SequenceRecords.h"
+#include "core/util/Ascii.h"
+#include "core/util/PlatformInt.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/FeatureListView.h"
 #include "ui/documents/RecordsChooser.h"
-#include "core/documents/SequenceRecords.h"
-#include "ui/documents/WindowHost.h"
 #include "ui/documents/SelectRangeDialog.h"
 #include "ui/documents/SequenceEditor.h"
-#include "core/util/PlatformInt.h"
+#include "ui/documents/WindowHost.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -181,8 +181,7 @@ void DnaWindow::selectRange() {
 void DnaWindow::changeCase(bool upper) {
     const auto convert = [upper](std::string s) {
         for (char &c : s)
-            c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
-                                        : std::tolower(static_cast<unsigned char>(c)));
+            c = upper ? basepad::asciiUpper(c) : basepad::asciiLower(c);
         return s;
     };
     const QString step = upper ? QStringLiteral("upper case") : QStringLiteral("lower case");

@@ -1,22 +1,22 @@
 #include "ui/tools/ToolCommands.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLineEdit>
 
-#include "ui/common/Printing.h"
-#include "ui/common/UserDialogs.h"
 #include "core/documents/SequenceFile.h"
 #include "core/documents/SequencePrint.h"
+#include "core/tools/FrameTranslation.h"
+#include "core/tools/SequenceTools.h"
+#include "core/tools/VectorRemoval.h"
+#include "core/util/FileName.h"
+#include "ui/common/Printing.h"
+#include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
+#include "ui/documents/FindDialog.h"
 #include "ui/documents/ProteinWindow.h"
 #include "ui/documents/WindowHost.h"
-#include "core/tools/SequenceTools.h"
-#include "ui/tools/VectorRemovalDialog.h"
-#include "ui/documents/FindDialog.h"
-#include "core/tools/VectorRemoval.h"
-#include "core/tools/FrameTranslation.h"
 #include "ui/tools/OrfFinderDialog.h"
+#include "ui/tools/VectorRemovalDialog.h"
 
 #include <QInputDialog>
 
@@ -45,7 +45,7 @@ void translate(DnaWindow &w, bool threeFrames) {
         return;
     // Computed before any window opens: the new windows must not change what is translated.
     const auto results = basepad::translateCommand(w.text(), w.selection(),
-                                                   QFileInfo(w.fileName()).fileName().toStdString(), threeFrames);
+                                                   basepad::fileNameOf(w.fileName().toStdString()), threeFrames);
     for (const auto &r : results)
         host->showProteinResult(r.protein, r.header);
 }
@@ -99,8 +99,8 @@ void translateInSixFrames(DnaWindow &w, int table) {
     const auto code = basepad::geneticCode(table);
     if (!host || !code)
         return;
-    const auto results = basepad::translateWithCode(w.text(), w.selection(),
-                                                    QFileInfo(w.fileName()).fileName().toStdString(), 6, *code);
+    const auto results =
+        basepad::translateWithCode(w.text(), w.selection(), basepad::fileNameOf(w.fileName().toStdString()), 6, *code);
     for (const auto &r : results)
         host->showProteinResult(r.protein, r.header);
 }

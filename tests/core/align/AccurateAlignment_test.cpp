@@ -10,6 +10,7 @@
 #include <set>
 
 #include "EngineTestSupport.h"
+#include "core/align/AlignmentRun.h"
 #include "core/align/GuideTree.h"
 #include "core/align/accurate/AccurateAlignment.h"
 #include "core/align/accurate/ConsistencyLibrary.h"
@@ -47,7 +48,7 @@ std::vector<std::string> outputRows(const Bench &b) {
 RunStatus runAccurate(Bench &b) {
     b.engine.options.mode = basepad::align::AlignMode::accurate;
     b.engine.options.stripAllGaps = true;
-    return b.engine.runAlignment("_tmp");
+    return runAlignment(b.engine, "_tmp");
 }
 
 // Every row keeps its residues in order, all rows have one length, no column is all gaps, and the
@@ -103,7 +104,7 @@ TEST(AccurateMode, GivesAValidAlignmentAndTheSameOneTwice) {
 
     Bench empty;
     empty.engine.options.mode = basepad::align::AlignMode::accurate;
-    EXPECT_EQ(empty.engine.runAlignment("_tmp"), RunStatus::empty);
+    EXPECT_EQ(runAlignment(empty.engine, "_tmp"), RunStatus::empty);
 }
 
 TEST(AccurateMode, StatusLinesNameItsStages) {
@@ -137,7 +138,7 @@ TEST(AccurateMode, AlignsWhatTheStandardMethodShifts) {
         Bench b;
         EXPECT_EQ(b.load(input), 6);
         b.engine.options.mode = accurate ? basepad::align::AlignMode::accurate : basepad::align::AlignMode::standard;
-        EXPECT_EQ(b.engine.runAlignment("_tmp"), RunStatus::aligned);
+        EXPECT_EQ(runAlignment(b.engine, "_tmp"), RunStatus::aligned);
         std::set<std::size_t> columns;
         for (int i = 1; i <= 6; ++i) {
             const std::string row = b.text(i);

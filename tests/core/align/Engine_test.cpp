@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "EngineTestSupport.h"
+#include "core/align/AlignmentRun.h"
 #include "core/align/TextLines.h"
 
 using namespace basepad::align;
@@ -177,7 +178,7 @@ TEST(Driver, FrameOpensTheTreeFileOnlyForTwoOrMore) {
     Bench b;
     ASSERT_EQ(b.load(">a\nACGT\n>b\nACGA\n"), 2);
     b.messages.log.clear();
-    b.engine.runAlignment("_tmp");
+    runAlignment(b.engine, "_tmp");
     auto statuses = b.messages.of("status");
     ASSERT_GE(statuses.size(), 2u);
     EXPECT_EQ(statuses[0], "Start of Pairwise alignments");
@@ -189,7 +190,7 @@ TEST(Driver, FrameOpensTheTreeFileOnlyForTwoOrMore) {
 
     Bench single;
     ASSERT_EQ(single.load(">a\nMKV\n"), 1);
-    single.engine.runAlignment("_tmp");
+    runAlignment(single.engine, "_tmp");
     EXPECT_FALSE(std::filesystem::exists(single.engine.workFilePath("_tmp")));
     EXPECT_EQ(single.engine.penalties.pwGapExt, 0.1f);
 }
@@ -217,7 +218,7 @@ TEST(Driver, TreeFileNamesCannotLeaveTheWorkFolder) {
     for (const std::string &name :
          std::vector<std::string>{"../x", "/tmp/x", "a/b", "..", "a\\b", std::string("a\0b", 3)}) {
         b.messages.log.clear();
-        EXPECT_EQ(b.engine.runAlignment(name), RunStatus::stopped);
+        EXPECT_EQ(runAlignment(b.engine, name), RunStatus::stopped);
         EXPECT_EQ(b.messages.log,
                   std::vector<std::string>{"error: Bad output file [" + name.substr(0, name.find('\0')) + "]"});
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "EngineTestSupport.h"
+#include "core/align/AlignmentRun.h"
 #include "core/align/KtupleDistances.h"
 #include "core/align/PairwiseDistances.h"
 
@@ -18,6 +19,14 @@ std::vector<signed char> codes(std::string_view letters) {
     for (char c : letters)
         out.push_back(static_cast<signed char>(c == '-' ? kGapCode1 : static_cast<int>(alphabet.find(c))));
     return out;
+}
+
+// The identity ktupleDistances finds for the pair (a, b): b's words against a's index.
+float ktupleIdentity(std::string_view a, std::string_view b, bool dna) {
+    const std::vector<signed char> ca = codes(a), cb = codes(b);
+    KtupleIndex index(dna);
+    index.build(ktupleWords(ca.data(), static_cast<int>(ca.size()), dna));
+    return index.identity(ktupleWords(cb.data(), static_cast<int>(cb.size()), dna));
 }
 
 std::string randomSequence(std::mt19937 &rng, std::string_view letters, int length) {
@@ -87,7 +96,7 @@ TEST(KtupleIdentity, EstimatesOnTheIdentityScale) {
         {"", "MKV", false, 0.0f, 0.0f},
     };
     for (const auto &c : cases) {
-        const float identity = ktupleIdentity(codes(c.a), codes(c.b), c.dna);
+        const float identity = ktupleIdentity(c.a, c.b, c.dna);
         EXPECT_GE(identity, c.low) << c.a << " / " << c.b;
         EXPECT_LE(identity, c.high) << c.a << " / " << c.b;
     }
@@ -103,7 +112,7 @@ TEST(KtupleIdentity, CloserRelativesScoreHigher) {
         for (std::size_t k = 0; k < s.size(); ++k)
             if (static_cast<int>(rng() % 100) < changed)
                 s[k] = letters[(letters.find(s[k]) + 1 + rng() % 19) % 20];
-        const float identity = ktupleIdentity(codes(ancestor), codes(s), false);
+        const float identity = ktupleIdentity(ancestor, s, false);
         EXPECT_LT(identity, previous) << changed;
         previous = identity;
     }
@@ -117,7 +126,7 @@ TEST(FastMode, AlignsEveryRowAndNamesItsOwnStage) {
         ASSERT_EQ(fast.load(input), 12);
         fast.engine.options.stripAllGaps = true;
         fast.engine.options.mode = AlignMode::fast;
-        ASSERT_EQ(fast.engine.runAlignment("_tmp"), RunStatus::aligned);
+        ASSERT_EQ(runAlignment(fast.engine, "_tmp"), RunStatus::aligned);
         expectValidAlignment(fast, original);
 
         const auto statuses = fast.messages.of("status");

@@ -118,8 +118,9 @@ struct StepBench : Bench {
 TEST(AlignProfiles, PlacesAGapInsideAndWritesBack) {
     StepBench b(">a\nMKVLAAGIVGLWEHKR\n>b\nMKVLGIVGLWEHKR\n");
     std::vector<int> groups = {0, 1, 2};
-    const int score = alignProfiles(b.engine, groups, b.all(1), StepContext{});
-    EXPECT_GT(score, 0);
+    const StepResult step = alignProfiles(b.engine, groups, b.all(1), StepContext{});
+    EXPECT_EQ(step.status, StepStatus::aligned);
+    EXPECT_GT(step.score, 0);
     EXPECT_EQ(b.text(1), "MKVLAAGIVGLWEHKR");
     EXPECT_EQ(b.text(2), "MKVL--GIVGLWEHKR");
     EXPECT_EQ(b.engine.sequences.residues[2][17], kEndMarker);
@@ -146,8 +147,16 @@ TEST(AlignProfiles, TakePartRuleSwapAndEmptySide) {
 
     // Only one side takes part: nothing changes.
     std::vector<int> lone = {0, 1, 0, 0, 2};
-    EXPECT_EQ(alignProfiles(b.engine, lone, aligned, StepContext{}), 0);
+    const StepResult empty = alignProfiles(b.engine, lone, aligned, StepContext{});
+    EXPECT_EQ(empty.status, StepStatus::emptySide);
+    EXPECT_EQ(empty.score, 0);
     EXPECT_EQ(b.text(1), "MKVLAAGIVG");
+
+    // A matrix name without a table: nothing changes either.
+    b.engine.params.matrix = "none";
+    std::vector<int> both = {0, 1, 1, 2, 0};
+    EXPECT_EQ(alignProfiles(b.engine, both, aligned, StepContext{}).status, StepStatus::noScoreTable);
+    EXPECT_EQ(b.text(3), "MKVL--GIVG");
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "core/align/AlignmentRun.h"
 
 using namespace basepad::align;
 using basepad::align::testing::Bench;
@@ -31,7 +32,7 @@ std::string degapped(std::string s) {
 void expectSoundRun(Bench &b, const Input &in) {
     const int n = static_cast<int>(in.seqs.size());
     ASSERT_EQ(b.load(in.fasta()), n);
-    ASSERT_EQ(b.engine.runAlignment("_tmp"), RunStatus::aligned);
+    ASSERT_EQ(runAlignment(b.engine, "_tmp"), RunStatus::aligned);
     ASSERT_EQ(b.engine.sequences.count, n);
     std::vector<int> seen(n + 1, 0);
     for (int p = 1; p <= n; ++p) {
@@ -113,7 +114,7 @@ TEST(ProgressiveAlign, ARepeatedRunGivesTheSameAlignment) {
         first.push_back(b.text(s));
     const auto order = b.engine.result.outputOrder;
     // The next run starts again from the ungapped sequences.
-    ASSERT_EQ(b.engine.runAlignment("_tmp"), RunStatus::aligned);
+    ASSERT_EQ(runAlignment(b.engine, "_tmp"), RunStatus::aligned);
     ASSERT_EQ(b.engine.sequences.count, 5);
     for (int s = 1; s <= 5; ++s)
         EXPECT_EQ(b.text(s), first[s - 1]);
@@ -123,7 +124,7 @@ TEST(ProgressiveAlign, ARepeatedRunGivesTheSameAlignment) {
 TEST(ProgressiveAlign, SingleSequence) {
     Bench b;
     ASSERT_EQ(b.load(">only\nMKVLAAGIVG\n"), 1);
-    ASSERT_EQ(b.engine.runAlignment("_tmp"), RunStatus::aligned);
+    ASSERT_EQ(runAlignment(b.engine, "_tmp"), RunStatus::aligned);
     ASSERT_EQ(b.engine.sequences.count, 1);
     EXPECT_EQ(b.engine.result.outputOrder[1], 1);
     EXPECT_EQ(b.text(1), "MKVLAAGIVG");

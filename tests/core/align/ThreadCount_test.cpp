@@ -7,6 +7,7 @@
 #include <random>
 
 #include "EngineTestSupport.h"
+#include "core/align/AlignmentRun.h"
 #include "core/align/PairwiseDistances.h"
 
 using namespace basepad::align;
@@ -67,7 +68,7 @@ RunBytes runWith(int threads, const std::vector<std::string> &inputs, AlignMode 
         EXPECT_GT(b.load(inputs[k], k > 0), 0) << inputs[k].substr(0, 40);
     b.engine.options.stripAllGaps = true;
     b.engine.options.mode = mode;
-    EXPECT_EQ(b.engine.runAlignment("_tmp"), RunStatus::aligned);
+    EXPECT_EQ(runAlignment(b.engine, "_tmp"), RunStatus::aligned);
     std::ifstream tree(b.engine.workFilePath("_tmp"), std::ios::binary);
     setPairwiseThreads(0);
     return {b.engine.sequences.residues, b.engine.sequences.lengths, b.engine.result.outputOrder,
@@ -100,7 +101,7 @@ TEST(ThreadCount, AMissingScoreTableStopsAtTheFirstStepAsOneThreadDoes) {
         Bench b;
         ASSERT_EQ(b.load(family(false, 12, 50, 0, 4)), 12);
         b.engine.params.matrix = "none";
-        EXPECT_EQ(b.engine.runAlignment("_tmp"), RunStatus::noScoreTable);
+        EXPECT_EQ(runAlignment(b.engine, "_tmp"), RunStatus::noScoreTable);
         const auto statuses = b.messages.of("status");
         EXPECT_EQ(statuses.back(), "Aligning...") << threads;
         setPairwiseThreads(0);

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/align/Engine.h"
 #include "ErrorRecorder.h"
+#include "core/align/AlignmentRun.h"
+#include "core/align/Engine.h"
 #include "core/align/WorkFolder.h"
 
 using namespace basepad;
@@ -53,7 +54,7 @@ TEST(AlignedFile, SavedFileReadsBackThroughTheLoader) {
 
     // After a run the rows come in output order, gaps as "-".
     engine.options.stripAllGaps = true;
-    ASSERT_EQ(engine.runAlignment("_tmp"), align::RunStatus::aligned);
+    ASSERT_EQ(align::runAlignment(engine, "_tmp"), align::RunStatus::aligned);
     const AlignedRows aligned = rowsInOutputOrder(engine);
     ASSERT_EQ(aligned.texts.size(), 2u);
     EXPECT_EQ(aligned.texts[0].size(), aligned.texts[1].size());

@@ -7,10 +7,14 @@ using basepad::SequenceBuffer;
 
 namespace {
 
+// A buffer holding text with no one-level undo step, as a history step leaves it, so that canUndo
+// reports only the edit a case makes.
 SequenceBuffer bufferWith(const std::string &text) {
     SequenceBuffer b;
     b.setText(text);
-    b.clearUndo();
+    const basepad::TextChange load = b.takeLastChange();
+    b.revert(load);
+    b.reapply(load);
     return b;
 }
 

@@ -93,19 +93,23 @@ TEST(SequenceReader, TextModeLineEnds) {
     std::string content;
     ASSERT_TRUE(readTextFile((dir / "crlf.dna").string(), content));
     EXPECT_EQ(content, "head..\nAC\nGT\rN\n"); // a lone CR stays
-    SequenceFileContent r;
-    ASSERT_TRUE(readSequenceFile((dir / "crlf.dna").string(), SeqKind::Dna, r));
-    EXPECT_EQ(r.sequence, "ACGTN");
-    EXPECT_EQ(r.header, "head..");
+    std::vector<SequenceRecord> r;
+    ASSERT_EQ(readSequenceRecords((dir / "crlf.dna").string(), SeqKind::Dna, r), ReadStatus::Ok);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].sequence, "ACGTN");
+    EXPECT_EQ(r[0].header, "head..");
 }
 
 TEST(SequenceReader, RefusesWhatCannotBeOpened) {
     auto dir = scratchDir();
-    SequenceFileContent r{"keep", "KEEP"};
-    EXPECT_FALSE(readSequenceFile((dir / "missing.dna").string(), SeqKind::Dna, r));
-    EXPECT_FALSE(readSequenceFile(dir.string(), SeqKind::Dna, r)); // a folder
-    EXPECT_FALSE(readSequenceFile("", SeqKind::Dna, r));
-    EXPECT_EQ(r.sequence, "KEEP");
+    SequenceRecord kept;
+    kept.sequence = "KEEP";
+    std::vector<SequenceRecord> r{kept};
+    EXPECT_EQ(readSequenceRecords((dir / "missing.dna").string(), SeqKind::Dna, r), ReadStatus::CannotOpen);
+    EXPECT_EQ(readSequenceRecords(dir.string(), SeqKind::Dna, r), ReadStatus::CannotOpen); // a folder
+    EXPECT_EQ(readSequenceRecords("", SeqKind::Dna, r), ReadStatus::CannotOpen);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].sequence, "KEEP");
 }
 
 TEST(SequenceWriter, NativeFileBytes) {
@@ -139,11 +143,12 @@ TEST(SequenceWriter, WriteThenReadRoundTrips) {
     for (const auto &c : cases) {
         const auto path = (dir / "round.seq").string();
         ASSERT_TRUE(writeSequenceFile(path, c.kind, c.seq));
-        SequenceFileContent r;
-        ASSERT_TRUE(readSequenceFile(path, c.kind, r));
-        EXPECT_EQ(r.sequence, c.seq);
-        EXPECT_TRUE(r.header.starts_with("Created by Seqlore, Date: ")) << r.header;
-        EXPECT_TRUE(r.header.ends_with(c.phrase)) << r.header;
+        std::vector<SequenceRecord> r;
+        ASSERT_EQ(readSequenceRecords(path, c.kind, r), ReadStatus::Ok);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].sequence, c.seq);
+        EXPECT_TRUE(r[0].header.starts_with("Created by Seqlore, Date: ")) << r[0].header;
+        EXPECT_TRUE(r[0].header.ends_with(c.phrase)) << r[0].header;
     }
 }
 

@@ -26,7 +26,7 @@ std::vector<std::string> press(FindDialogState &d, const std::string &text, cons
 
 using Lines = std::vector<std::string>;
 
-// scanOrf written out step by step, with no shortcut: the oracle for the fast scanner.
+// The ORF search written out step by step, with no shortcut: the oracle for the fast scanner.
 std::optional<OrfHit> literalScanORF(const std::string &T, int f0, std::size_t r) {
     const long long L = static_cast<long long>(T.size());
     if (f0 >= 3)
@@ -163,16 +163,12 @@ TEST(OrfSearch, ScannerMatchesLiteralScanOnRandomTextsAndResumes) {
             for (std::size_t r = 1; r <= t.size() + 4; ++r) {
                 const auto want = literalScanORF(t, f0, r);
                 const auto got = scanner.scan(t, f0, r);
-                const auto plain = scanOrf(t, f0, r);
                 ASSERT_EQ(got.has_value(), want.has_value()) << t << " f0=" << f0 << " r=" << r;
-                ASSERT_EQ(plain.has_value(), want.has_value()) << t << " f0=" << f0 << " r=" << r;
                 if (want) {
                     EXPECT_EQ(got->frame, want->frame);
                     EXPECT_EQ(got->walkPos, want->walkPos);
                     EXPECT_EQ(got->first, want->first);
                     EXPECT_EQ(got->last, want->last);
-                    EXPECT_EQ(plain->first, want->first);
-                    EXPECT_EQ(plain->last, want->last);
                 }
             }
     }

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/align/accurate/AccurateAlignment.h"
+#include "core/align/accurate/AccurateSettings.h"
 #include "core/align/accurate/ConsistencyLibrary.h"
 
 namespace basepad::align {
+
+class Engine;
 
 /// One side of a profile step: member sequences (library numbering) and their aligned rows, each the
 /// residue index at every column or -1 for a gap; all rows have the same width.
