@@ -2,6 +2,7 @@
 #include <array>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -181,8 +182,8 @@ private:
     /// a step found no score table. Steps of independent subtrees run on the pairwise threads.
     bool alignTreeSteps(std::vector<std::vector<int>> &groups, const std::vector<int> &entries,
                         const std::vector<int> &aligned, const StepContext &context);
-    /// progressiveAlign with the tree from treeText, or from the work file when treeText is null.
-    RunStatus alignAlongTree(const std::string_view *treeText, const std::string &treeFileName);
+    /// progressiveAlign with the tree from treeText, or from the work file when there is none.
+    RunStatus alignAlongTree(std::optional<std::string_view> treeText, const std::string &treeFileName);
 
     EngineMessages &messages_;
     WorkFolder workFolder_;

@@ -199,12 +199,14 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
 }
 
 RunStatus Engine::progressiveAlign(std::string_view treeText, const std::string &treeFileName) {
-    return alignAlongTree(&treeText, treeFileName);
+    return alignAlongTree(treeText, treeFileName);
 }
 
-RunStatus Engine::progressiveAlign(const std::string &treeFileName) { return alignAlongTree(nullptr, treeFileName); }
+RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
+    return alignAlongTree(std::nullopt, treeFileName);
+}
 
-RunStatus Engine::alignAlongTree(const std::string_view *treeText, const std::string &treeFileName) {
+RunStatus Engine::alignAlongTree(std::optional<std::string_view> treeText, const std::string &treeFileName) {
     showStatus("Start of Multiple Alignment");
     const int n = sequences.count;
     if (static_cast<int>(result.outputOrder.size()) < n + 1)

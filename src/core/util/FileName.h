@@ -4,13 +4,10 @@
 
 namespace basepad {
 
-/// Directory separator of the paths that documents and results name: "/" only, as a backslash is an
-/// ordinary character of a file name on this platform.
-inline constexpr std::string_view kPathSeparators = "/";
-
-/// The file name part of a path: what follows the last of the separators (the whole path without one).
-inline std::string fileNameOf(std::string_view path, std::string_view separators = kPathSeparators) {
-    const auto cut = path.find_last_of(separators);
+/// The file name part of a path: what follows the last "/" (the whole path without one). Only "/"
+/// separates folders here: a backslash or a colon is an ordinary character of a file name.
+inline std::string fileNameOf(std::string_view path) {
+    const auto cut = path.find_last_of('/');
     return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 

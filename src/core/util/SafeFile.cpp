@@ -1,6 +1,7 @@
 #include "core/util/SafeFile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 
@@ -89,13 +90,14 @@ int descriptorNamedBy(const std::string &path, const struct stat &st) {
         fd = 2;
     else
         for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"})
-            if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0) {
-                const std::string digits = path.substr(prefix.size());
-                if (digits.size() <= 6 && digits.find_first_not_of("0123456789") == std::string::npos)
-                    fd = std::atoi(digits.c_str());
+            if (path.starts_with(prefix)) {
+                const char *first = path.data() + prefix.size(), *last = path.data() + path.size();
+                const auto [end, error] = std::from_chars(first, last, fd);
+                if (error != std::errc() || end != last || first == last)
+                    fd = -1;
             }
-    struct stat open {};
-    if (fd < 0 || ::fstat(fd, &open) != 0 || open.st_dev != st.st_dev || open.st_ino != st.st_ino)
+    struct stat held {};
+    if (fd < 0 || ::fstat(fd, &held) != 0 || held.st_dev != st.st_dev || held.st_ino != st.st_ino)
         return -1;
     return fd;
 }
