@@ -144,7 +144,8 @@ void AlignmentListView::paintEvent(QPaintEvent *) {
         if (kind_ == Kind::Names) {
             if (i >= 0) {
                 p.setPen(Qt::black);
-                p.drawText(QRect(2, y, width - 2, lh), Qt::AlignLeft | Qt::AlignTop,
+                // Not clipped to the line: the font's descenders reach below its 18 pixels.
+                p.drawText(QRect(2, y, width - 2, lh), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                            QString::fromStdString(model_.nameList[static_cast<std::size_t>(i)]));
             }
             continue;
