@@ -7,8 +7,12 @@
 #include "core/align/PairKernels.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -150,12 +154,7 @@ int laneColumns(const PairBatch &batch, const PairRegion *regions, bool reverse,
         v.best[l] = reverse ? regions[l].best : 0;
         longest = std::max(longest, v.length[l]);
     }
-    size_t cells = static_cast<size_t>(longest) * static_cast<size_t>(lanes);
-    rows.codes.assign(cells, 0);
-    if (rows.score.size() < cells) {
-        rows.score.resize(cells);
-        rows.gap.resize(cells);
-    }
+    rows.codes.assign(static_cast<size_t>(longest) * static_cast<size_t>(lanes), 0);
     for (int l = 0; l < batch.count; ++l) {
         const signed char *b = batch.b[l];
         int n = v.length[l];
@@ -180,12 +179,7 @@ int halfLanes(const HalfJob *jobs, int count, int lanes, PairKernelRows &rows, L
         widest = std::max(widest, jobs[l].cols);
         tallest = std::max(tallest, jobs[l].rows);
     }
-    size_t cells = static_cast<size_t>(widest) * static_cast<size_t>(lanes);
-    rows.codes.assign(cells, 0);
-    if (rows.score.size() < cells) {
-        rows.score.resize(cells);
-        rows.gap.resize(cells);
-    }
+    rows.codes.assign(static_cast<size_t>(widest) * static_cast<size_t>(lanes), 0);
     if (rowIndices)
         rows.rowIndex.assign(static_cast<size_t>(tallest) * static_cast<size_t>(lanes), 0);
     for (int l = 0; l < count; ++l) {
@@ -200,15 +194,32 @@ int halfLanes(const HalfJob *jobs, int count, int lanes, PairKernelRows &rows, L
     return widest;
 }
 
-/// Copies lane l's row out to its job's arrays; left is the row's left border.
-void exportHalf(const HalfJob &job, const int *H, const int *E, int lanes, int l, int left) {
+/// Copies lane l's row out to its job's arrays; left is the row's left border. The lanes hold each
+/// score plus `level` (0 on 32-bit lanes).
+template <class Elem>
+void exportHalf(const HalfJob &job, const Elem *H, const Elem *E, int lanes, int l, int left, int level) {
     const int N = job.cols;
     for (int k = 1; k <= N; ++k) {
         int at = job.reversed ? N - k : k;
-        job.score[at] = H[(k - 1) * lanes + l];
-        job.gap[at] = E[(k - 1) * lanes + l];
+        job.score[at] = H[(k - 1) * lanes + l] - level;
+        job.gap[at] = E[(k - 1) * lanes + l] - level;
     }
     job.score[job.reversed ? N : 0] = left;
+}
+
+/// Work rows of `cells` entries of one element type.
+template <class Elem> std::pair<Elem *, Elem *> workRows(PairKernelRows &rows, size_t cells) {
+    auto grow = [cells](auto &score, auto &gap) {
+        if (score.size() < cells) {
+            score.resize(cells);
+            gap.resize(cells);
+        }
+        return std::pair{score.data(), gap.data()};
+    };
+    if constexpr (std::is_same_v<Elem, int>)
+        return grow(rows.score, rows.gap);
+    else
+        return grow(rows.narrowScore, rows.narrowGap);
 }
 
 /// Sweep positions of split halves: job l's rows are sweep rows start[l]..stop[l] - 1. Jobs whose rows
@@ -249,6 +260,45 @@ SweepLanes sweepLanes(const HalfJob *jobs, int count, bool gathered) {
     return w;
 }
 
+// Narrow (16-bit) lanes count rows and columns up to here, and take gap penalties and table scores
+// up to kNarrowMaxPenalty, so that no sum of two of them leaves the range.
+constexpr int kNarrowMaxIndex = 32000;
+constexpr int kNarrowMaxPenalty = 16000;
+
+/// Bits of the first `count` lanes.
+unsigned laneBits(int count) { return count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1; }
+
+bool tableFitsNarrow(const ScoreTable &table) {
+    int lo = 0, hi = 0;
+    for (const auto &row : table)
+        for (int x : row) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    return lo >= -kNarrowMaxPenalty && hi <= kNarrowMaxPenalty;
+}
+
+bool penaltiesFitNarrow(int gOpen, int gExt) {
+    return gOpen >= 0 && gExt >= 0 && gOpen <= kNarrowMaxPenalty && gExt <= kNarrowMaxPenalty;
+}
+
+/// Below any cell or gap score of a split half: the path along the first row and down the last
+/// column, less one gap opening and extension, less one.
+long long lowestHalfValue(const HalfJob &j) {
+    return -(static_cast<long long>(j.startGap) + j.gOpen + static_cast<long long>(j.rows + j.cols) * j.gExt) -
+           j.gOpen - j.gExt - 1;
+}
+
+/// Whether a split half goes on narrow lanes: its lowest value must leave room enough above it for
+/// the scores a half usually reaches (more than 25,000).
+bool halfFitsNarrow(const HalfJob &j) {
+    return penaltiesFitNarrow(j.gOpen, j.gExt) && j.startGap >= 0 && j.startGap <= kNarrowMaxPenalty &&
+           j.rows <= kNarrowMaxIndex && j.cols <= kNarrowMaxIndex && lowestHalfValue(j) >= -40000;
+}
+
+/// The level a narrow lane adds to a split half's scores: its lowest value goes to -32767.
+int narrowLevel(const HalfJob &j) { return static_cast<int>(-32767 - lowestHalfValue(j)); }
+
 #if defined(__x86_64__)
 
 // The kernels are compiled once per instruction set, each inclusion of PairLaneKernels.inc inside a
@@ -266,6 +316,7 @@ SweepLanes sweepLanes(const HalfJob *jobs, int count, bool gathered) {
 #if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 // ------------------------------------------------------------------------------------------------------
@@ -282,8 +333,12 @@ namespace lanes512 {
 struct Lanes {
     using Vec = __m512i;
     using Mask = __mmask16;
+    using Elem = int;
     static constexpr int L = 16, kBand = 4;
     static constexpr unsigned kAllBits = 0xFFFF;
+    static constexpr bool kNarrow = false;
+    static constexpr int kLevel = 0, kLowest = std::numeric_limits<int>::min();
+    static constexpr int kHighest = std::numeric_limits<int>::max(), kMaxIndex = kHighest;
     struct Row {
         Vec lo, hi;
     };
@@ -292,6 +347,7 @@ struct Lanes {
         const int *flat;  ///< the flattened table
     };
     static Vec load(const int *p) { return _mm512_loadu_si512(p); }
+    static Vec loadInts(const int *p) { return load(p); }
     static void store(int *p, Vec x) { _mm512_storeu_si512(p, x); }
     static Vec zero() { return _mm512_setzero_si512(); }
     static Vec set1(int x) { return _mm512_set1_epi32(x); }
@@ -306,6 +362,7 @@ struct Lanes {
     static Vec lookup(const Gathered &g, Vec idx) {
         return _mm512_i32gather_epi32(_mm512_add_epi32(g.base, idx), g.flat, 4);
     }
+    static Gathered gathered(const int *rowIndex, const int *flat) { return {load(rowIndex), flat}; }
     static Mask gt(Vec a, Vec b) { return _mm512_cmpgt_epi32_mask(a, b); }
     static Mask ge(Vec a, Vec b) { return _mm512_cmpge_epi32_mask(a, b); }
     static Mask le(Vec a, Vec b) { return _mm512_cmple_epi32_mask(a, b); }
@@ -386,6 +443,61 @@ SplitPoint split512(const int *fs, const int *fg, const int *rs, const int *rg, 
 }
 
 } // namespace lanes512
+
+// ------------------------------------------------------------------------------------------------------
+// AVX-512 on 16-bit lanes: 32 lanes, saturating add and subtract, a 32-entry table row looked up by one
+// word permute. The kernels say when these values are exact; the dispatchers below send the rest to
+// the 32-bit lanes.
+// ------------------------------------------------------------------------------------------------------
+namespace lanes512narrow {
+
+struct Lanes {
+    using Vec = __m512i;
+    using Mask = __mmask32;
+    using Elem = std::int16_t;
+    static constexpr int L = 32, kBand = 4;
+    static constexpr unsigned kAllBits = 0xFFFFFFFFu;
+    static constexpr bool kNarrow = true;
+    static constexpr int kLevel = -32767, kLowest = -32768, kHighest = 32767, kMaxIndex = kNarrowMaxIndex;
+    struct Row {
+        Vec v;
+    };
+    struct Gathered {}; // narrow lanes never gather
+    static Gathered gathered(const int *, const int *) { return {}; }
+    static Vec load(const Elem *p) { return _mm512_loadu_si512(p); }
+    /// 32 ints, saturated to 16 bits.
+    static Vec loadInts(const int *p) {
+        const __m256i lo = _mm512_maskz_cvtsepi32_epi16(0xFFFF, _mm512_loadu_si512(p));
+        const __m256i hi = _mm512_maskz_cvtsepi32_epi16(0xFFFF, _mm512_loadu_si512(p + 16));
+        return _mm512_shuffle_i64x2(_mm512_zextsi256_si512(lo), _mm512_zextsi256_si512(hi), 0x44);
+    }
+    static void store(Elem *p, Vec x) { _mm512_storeu_si512(p, x); }
+    static Vec zero() { return _mm512_setzero_si512(); }
+    static Vec set1(int x) { return _mm512_set1_epi16(static_cast<short>(x)); }
+    static Vec add(Vec a, Vec b) { return _mm512_adds_epi16(a, b); }
+    static Vec sub(Vec a, Vec b) { return _mm512_subs_epi16(a, b); }
+    static Vec max(Vec a, Vec b) { return _mm512_max_epi16(a, b); }
+    static Vec codes(const unsigned char *p) {
+        return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)));
+    }
+    static Row row(const int *scores) { return {loadInts(scores)}; }
+    static Vec lookup(const Row &r, Vec idx) { return _mm512_permutexvar_epi16(idx, r.v); }
+    static Mask gt(Vec a, Vec b) { return _mm512_cmpgt_epi16_mask(a, b); }
+    static Mask ge(Vec a, Vec b) { return _mm512_cmpge_epi16_mask(a, b); }
+    static Mask le(Vec a, Vec b) { return _mm512_cmple_epi16_mask(a, b); }
+    static Mask eq(Vec a, Vec b) { return _mm512_cmpeq_epi16_mask(a, b); }
+    static Mask none() { return 0; }
+    static Mask both(Mask a, Mask b) { return a & b; }
+    static Mask either(Mask a, Mask b) { return a | b; }
+    static Mask butNot(Mask a, Mask b) { return a & ~b; }
+    static bool any(Mask m) { return m != 0; }
+    static unsigned bits(Mask m) { return m; }
+    static Vec select(Mask m, Vec whereFalse, Vec whereTrue) { return _mm512_mask_mov_epi16(whereFalse, m, whereTrue); }
+};
+
+#include "core/align/PairLaneKernels.inc"
+
+} // namespace lanes512narrow
 #if defined(__clang__)
 #pragma clang attribute pop
 #else
@@ -408,8 +520,12 @@ namespace lanes256 {
 struct Lanes {
     using Vec = __m256i;
     using Mask = __m256i;
+    using Elem = int;
     static constexpr int L = 8, kBand = 4;
     static constexpr unsigned kAllBits = 0xFF;
+    static constexpr bool kNarrow = false;
+    static constexpr int kLevel = 0, kLowest = std::numeric_limits<int>::min();
+    static constexpr int kHighest = std::numeric_limits<int>::max(), kMaxIndex = kHighest;
     struct Row {
         Vec q[4];
     };
@@ -418,6 +534,7 @@ struct Lanes {
         const int *flat;
     };
     static Vec load(const int *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
+    static Vec loadInts(const int *p) { return load(p); }
     static void store(int *p, Vec x) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), x); }
     static Vec zero() { return _mm256_setzero_si256(); }
     static Vec set1(int x) { return _mm256_set1_epi32(x); }
@@ -445,6 +562,7 @@ struct Lanes {
     static Vec lookup(const Gathered &g, Vec idx) {
         return _mm256_i32gather_epi32(g.flat, _mm256_add_epi32(g.base, idx), 4);
     }
+    static Gathered gathered(const int *rowIndex, const int *flat) { return {load(rowIndex), flat}; }
     static Mask gt(Vec a, Vec b) { return _mm256_cmpgt_epi32(a, b); }
     static Mask ge(Vec a, Vec b) { return butNot(set1(-1), _mm256_cmpgt_epi32(b, a)); }
     static Mask le(Vec a, Vec b) { return butNot(set1(-1), _mm256_cmpgt_epi32(a, b)); }
@@ -487,6 +605,8 @@ int pairKernelLanes(PairKernel kernel) {
     return 1;
 }
 
+int pairBatchLanes(PairKernel kernel) { return kernel == PairKernel::avx512 ? 32 : pairKernelLanes(kernel); }
+
 std::vector<PairKernel> availablePairKernels() {
     std::vector<PairKernel> kernels{PairKernel::scalar};
     if (haveAvx2())
@@ -504,23 +624,111 @@ PairKernel widestPairKernel(int maxLanes) {
     return PairKernel::scalar;
 }
 
+namespace {
+
+/// Runs `pass` over the lanes of `batch` in `which`, at most `width` of them at a time, each part a
+/// batch of its own with its lanes' regions.
+template <class Pass>
+void forLaneParts(const PairBatch &batch, unsigned which, int width, PairRegion *regions, Pass pass) {
+    PairBatch part = batch;
+    std::array<int, kMaxPairLanes> from{};
+    std::array<PairRegion, kMaxPairLanes> partRegions{};
+    part.count = 0;
+    auto flush = [&] {
+        if (part.count == 0)
+            return;
+        pass(part, partRegions.data());
+        for (int k = 0; k < part.count; ++k)
+            regions[from[static_cast<size_t>(k)]] = partRegions[static_cast<size_t>(k)];
+        part.count = 0;
+    };
+    for (int l = 0; l < batch.count; ++l) {
+        if (!(which & (1u << l)))
+            continue;
+        const auto k = static_cast<size_t>(part.count++);
+        part.b[k] = batch.b[static_cast<size_t>(l)];
+        part.lenB[k] = batch.lenB[static_cast<size_t>(l)];
+        part.gOpen[k] = batch.gOpen[static_cast<size_t>(l)];
+        part.gExt[k] = batch.gExt[static_cast<size_t>(l)];
+        from[k] = l;
+        partRegions[k] = regions[l];
+        if (part.count == width)
+            flush();
+    }
+    flush();
+}
+
+bool tableFitsNarrow(const ScoreTable &table, PairKernelRows &rows) {
+    if (rows.narrowTable == &table)
+        return true;
+    if (!tableFitsNarrow(table))
+        return false;
+    rows.narrowTable = &table;
+    return true;
+}
+
+/// The lanes of a batch that narrow lanes can take at all.
+unsigned narrowLanes(const ScoreTable &table, const PairBatch &batch, PairKernelRows &rows) {
+    if (batch.lenA > kNarrowMaxIndex || !tableFitsNarrow(table, rows))
+        return 0;
+    unsigned lanes = 0;
+    for (int l = 0; l < batch.count; ++l)
+        if (batch.lenB[static_cast<size_t>(l)] <= kNarrowMaxIndex &&
+            penaltiesFitNarrow(batch.gOpen[static_cast<size_t>(l)], batch.gExt[static_cast<size_t>(l)]))
+            lanes |= 1u << l;
+    return lanes;
+}
+
+template <class Pass> void forScalarLanes(const PairBatch &batch, PairKernelRows &rows, size_t columns, Pass pass) {
+    if (rows.score.size() < columns) {
+        rows.score.resize(columns);
+        rows.gap.resize(columns);
+    }
+    for (int l = 0; l < batch.count; ++l)
+        pass(l);
+}
+
+} // namespace
+
 void forwardRegions(PairKernel kernel, const ScoreTable &table, const PairBatch &batch, PairRegion *regions,
                     PairKernelRows &rows) {
 #if defined(__x86_64__)
-    if (kernel == PairKernel::avx512 && batch.count <= 16)
-        return lanes512::forwardPass(table, batch, regions, rows);
-    if (kernel == PairKernel::avx2 && batch.count <= 8)
-        return lanes256::forwardPass(table, batch, regions, rows);
-#endif
-    for (int l = 0; l < batch.count; ++l) {
-        size_t need = static_cast<size_t>(batch.lenB[l]) + 1;
-        if (rows.score.size() < need) {
-            rows.score.resize(need);
-            rows.gap.resize(need);
+    if (kernel == PairKernel::avx512 && batch.count <= 32) {
+        // More than 16 pairs go on narrow lanes where they fit; those that overflow run again.
+        unsigned wide = laneBits(batch.count);
+        if (batch.count > 16) {
+            const unsigned narrow = narrowLanes(table, batch, rows);
+            if (narrow == wide)
+                wide = lanes512narrow::forwardPass(table, batch, regions, rows);
         }
-        scalarForwardPass(table, batch.a, batch.lenA, batch.b[l], batch.lenB[l], batch.gOpen[l], batch.gExt[l],
-                          rows.score.data(), rows.gap.data(), regions[l]);
+        if (wide == laneBits(batch.count) && batch.count <= 16)
+            return (void)lanes512::forwardPass(table, batch, regions, rows);
+        return forLaneParts(batch, wide, 16, regions, [&](const PairBatch &part, PairRegion *out) {
+            lanes512::forwardPass(table, part, out, rows);
+        });
     }
+    if (kernel == PairKernel::avx2 && batch.count <= 8)
+        return (void)lanes256::forwardPass(table, batch, regions, rows);
+#endif
+    size_t longest = 0;
+    for (int l = 0; l < batch.count; ++l)
+        longest = std::max(longest, static_cast<size_t>(batch.lenB[static_cast<size_t>(l)]) + 1);
+    forScalarLanes(batch, rows, longest, [&](int l) {
+        const auto k = static_cast<size_t>(l);
+        scalarForwardPass(table, batch.a, batch.lenA, batch.b[k], batch.lenB[k], batch.gOpen[k], batch.gExt[k],
+                          rows.score.data(), rows.gap.data(), regions[l]);
+    });
+}
+
+unsigned forwardRegionsNarrow(PairKernel kernel, const ScoreTable &table, const PairBatch &batch, PairRegion *regions,
+                              PairKernelRows &rows) {
+#if defined(__x86_64__)
+    if (kernel == PairKernel::avx512 && batch.count > 16 && batch.count <= 32 &&
+        narrowLanes(table, batch, rows) == laneBits(batch.count))
+        return lanes512narrow::forwardPass(table, batch, regions, rows);
+#endif
+    forwardRegions(kernel, table, batch, regions, rows);
+    return 0;
 }
 
 SplitPoint findSplit(PairKernel kernel, const int *fs, int *fg, const int *rs, int *rg, int N, int gOpen) {
@@ -565,9 +773,9 @@ void runHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs
     if (shared)
         return runSweptHalfJobs(kernel, table, jobs, count, rows);
     if (kernel == PairKernel::avx512 && count <= 16)
-        return lanes512::sweepHalves<true>(table, jobs, count, rows);
+        return (void)lanes512::sweepHalves<true>(table, jobs, count, rows);
     if (kernel == PairKernel::avx2 && count <= 8)
-        return lanes256::sweepHalves<true>(table, jobs, count, rows);
+        return (void)lanes256::sweepHalves<true>(table, jobs, count, rows);
 #endif
     for (int l = 0; l < count; ++l)
         jobs[l].reversed ? scalarHalf<true>(table, jobs[l]) : scalarHalf<false>(table, jobs[l]);
@@ -576,10 +784,46 @@ void runHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs
 void runSweptHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs, int count,
                       PairKernelRows &rows) {
 #if defined(__x86_64__)
-    if (kernel == PairKernel::avx512 && count <= 16)
-        return lanes512::sweepHalves<false>(table, jobs, count, rows);
+    if (kernel == PairKernel::avx512 && count <= 32) {
+        // More than 16 jobs go on narrow lanes where they fit; the rest, and those whose scores reach
+        // the top of the narrow range, sweep on 32-bit lanes, 16 at a time.
+        std::array<HalfJob, kMaxPairLanes> part;
+        int n = 0;
+        unsigned wide = laneBits(count);
+        if (count > 16 && tableFitsNarrow(table, rows)) {
+            std::array<int, kMaxPairLanes> from{};
+            for (int l = 0; l < count; ++l)
+                if (halfFitsNarrow(jobs[l])) {
+                    from[static_cast<size_t>(n)] = l;
+                    part[static_cast<size_t>(n++)] = jobs[l];
+                    wide &= ~(1u << l);
+                }
+            if (n > 16) {
+                const unsigned again = lanes512narrow::sweepHalves<false>(table, part.data(), n, rows);
+                for (int k = 0; k < n; ++k)
+                    if (again & (1u << k))
+                        wide |= 1u << from[static_cast<size_t>(k)];
+            } else
+                wide = laneBits(count);
+        }
+        if (wide == laneBits(count) && count <= 16)
+            return (void)lanes512::sweepHalves<false>(table, jobs, count, rows);
+        n = 0;
+        for (int l = 0; l < count; ++l) {
+            if (!(wide & (1u << l)))
+                continue;
+            part[static_cast<size_t>(n++)] = jobs[l];
+            if (n == 16) {
+                lanes512::sweepHalves<false>(table, part.data(), n, rows);
+                n = 0;
+            }
+        }
+        if (n > 0)
+            lanes512::sweepHalves<false>(table, part.data(), n, rows);
+        return;
+    }
     if (kernel == PairKernel::avx2 && count <= 8)
-        return lanes256::sweepHalves<false>(table, jobs, count, rows);
+        return (void)lanes256::sweepHalves<false>(table, jobs, count, rows);
 #endif
     for (int l = 0; l < count; ++l)
         jobs[l].reversed ? scalarHalf<true>(table, jobs[l]) : scalarHalf<false>(table, jobs[l]);
@@ -588,20 +832,39 @@ void runSweptHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob 
 void reverseRegions(PairKernel kernel, const ScoreTable &table, const PairBatch &batch, PairRegion *regions,
                     PairKernelRows &rows) {
 #if defined(__x86_64__)
-    if (kernel == PairKernel::avx512 && batch.count <= 16)
-        return lanes512::reversePass(table, batch, regions, rows);
+    if (kernel == PairKernel::avx512 && batch.count <= 32) {
+        // Pairs whose best score is at most 65534 go on narrow lanes when more than 16 of them do.
+        unsigned narrow = 0;
+        if (batch.count > 16) {
+            narrow = narrowLanes(table, batch, rows);
+            for (int l = 0; l < batch.count; ++l)
+                if (regions[l].best > 65534)
+                    narrow &= ~(1u << l);
+            if (std::popcount(narrow) <= 16)
+                narrow = 0;
+        }
+        if (narrow != 0)
+            forLaneParts(batch, narrow, 32, regions, [&](const PairBatch &part, PairRegion *out) {
+                lanes512narrow::reversePass(table, part, out, rows);
+            });
+        const unsigned wide = laneBits(batch.count) & ~narrow;
+        if (wide == laneBits(batch.count) && batch.count <= 16)
+            return lanes512::reversePass(table, batch, regions, rows);
+        return forLaneParts(batch, wide, 16, regions, [&](const PairBatch &part, PairRegion *out) {
+            lanes512::reversePass(table, part, out, rows);
+        });
+    }
     if (kernel == PairKernel::avx2 && batch.count <= 8)
         return lanes256::reversePass(table, batch, regions, rows);
 #endif
-    for (int l = 0; l < batch.count; ++l) {
-        size_t need = static_cast<size_t>(regions[l].end2) + 1;
-        if (rows.score.size() < need) {
-            rows.score.resize(need);
-            rows.gap.resize(need);
-        }
-        scalarReversePass(table, batch.a, batch.b[l], batch.gOpen[l], batch.gExt[l], rows.score.data(), rows.gap.data(),
+    size_t longest = 0;
+    for (int l = 0; l < batch.count; ++l)
+        longest = std::max(longest, static_cast<size_t>(regions[l].end2) + 1);
+    forScalarLanes(batch, rows, longest, [&](int l) {
+        const auto k = static_cast<size_t>(l);
+        scalarReversePass(table, batch.a, batch.b[k], batch.gOpen[k], batch.gExt[k], rows.score.data(), rows.gap.data(),
                           regions[l]);
-    }
+    });
 }
 
 } // namespace basepad::align

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/align/ScoreMatrices.h"
@@ -15,13 +16,18 @@ struct PairRegion {
 };
 
 /// How the forward and reverse passes run: one pair at a time, or one pair per 32-bit lane of a vector
-/// (8 lanes with AVX2, 16 with AVX-512). Every kernel gives exactly the scalar path's values.
+/// (8 lanes with AVX2, 16 with AVX-512). With AVX-512, batches of more than 16 go on 32 lanes of 16 bits
+/// as far as their scores stay in that range, and on 32-bit lanes where they do not. Every kernel gives
+/// exactly the scalar path's values.
 enum class PairKernel { scalar, avx2, avx512 };
 
-inline constexpr int kMaxPairLanes = 16;
+inline constexpr int kMaxPairLanes = 32;
 
-/// Pairs processed at once: 1, 8 or 16.
+/// Pairs processed at once on 32-bit lanes: 1, 8 or 16.
 int pairKernelLanes(PairKernel kernel);
+
+/// The most pairs (or swept split halves) one call takes: 32 with AVX-512, else pairKernelLanes.
+int pairBatchLanes(PairKernel kernel);
 
 /// The kernels this processor runs, the scalar one first.
 std::vector<PairKernel> availablePairKernels();
@@ -42,15 +48,28 @@ struct PairBatch {
 /// Work rows of the batched passes, reused from batch to batch (one per thread).
 struct PairKernelRows {
     std::vector<int> score, gap;
+    std::vector<std::int16_t> narrowScore, narrowGap;
+    /// A table known to fit narrow lanes (rows serve one table at a time).
+    const ScoreTable *narrowTable = nullptr;
     std::vector<unsigned char> codes;
     std::vector<int> rowIndex;
 };
 
-/// The forward pass of every pair of the batch: best, end1, end2 of regions[0..count).
+/// The forward pass of every pair of the batch (count at most pairBatchLanes): best, end1, end2 of
+/// regions[0..count).
 void forwardRegions(PairKernel kernel, const ScoreTable &table, const PairBatch &batch, PairRegion *regions,
                     PairKernelRows &rows);
 
-/// The reverse pass of every pair of the batch: start1, start2 from the forward pass's results.
+/// The forward pass as forwardRegions, except that with narrow lanes it returns the lanes (bits) whose
+/// scores left the narrow range, with their regions unset, for forwardRegions to run on 32-bit lanes.
+unsigned forwardRegionsNarrow(PairKernel kernel, const ScoreTable &table, const PairBatch &batch, PairRegion *regions,
+                              PairKernelRows &rows);
+
+/// Pairs whose best score is at most this take narrow lanes in the reverse pass.
+inline constexpr int kNarrowBestLimit = 65534;
+
+/// The reverse pass of every pair of the batch (count at most pairBatchLanes): start1, start2 from the
+/// forward pass's results.
 void reverseRegions(PairKernel kernel, const ScoreTable &table, const PairBatch &batch, PairRegion *regions,
                     PairKernelRows &rows);
 
@@ -72,8 +91,8 @@ struct HalfJob {
 void runHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs, int count, PairKernelRows &rows);
 
 /// Runs jobs[0..count) whose rows all come from one sequence in one direction (rowSeq points into the
-/// same array and rowStep is the same), each job from its own place in it; count at most the kernel's
-/// lanes. The rows are swept once over all the jobs' ranges, so jobs at nearby places go well together.
+/// same array and rowStep is the same), each job from its own place in it; count at most
+/// pairBatchLanes. The rows are swept once over all the jobs' ranges, so jobs at nearby places go well together.
 void runSweptHalfJobs(PairKernel kernel, const ScoreTable &table, const HalfJob *jobs, int count,
                       PairKernelRows &rows);
 

@@ -365,7 +365,8 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
         std::sort(order.begin(), order.end(), [](const HalfOrder &x, const HalfOrder &y) {
             return std::pair(x.key, x.cols) < std::pair(y.key, y.cols);
         });
-        const size_t width = static_cast<size_t>(lanes), fewest = std::max<size_t>(2, width / 4);
+        // Swept groups take up to pairBatchLanes jobs; the few left over are gathered, 32-bit lanes wide.
+        const size_t width = static_cast<size_t>(pairBatchLanes(kernel)), fewest = std::max<size_t>(2, lanes / 4);
         std::vector<HalfJob> &mixed = mixedJobs_, &group = groupJobs_;
         mixed.clear();
         constexpr std::uint64_t kPlace = (std::uint64_t{1} << 32) - 1;
@@ -400,8 +401,8 @@ void PairAligner::alignBatch(PairKernel kernel, PairKernelRows &rows, const Pair
         std::sort(mixed.begin(), mixed.end(), [](const HalfJob &x, const HalfJob &y) {
             return std::pair(x.cols, x.rows) < std::pair(y.cols, y.rows);
         });
-        for (size_t q = 0; q < mixed.size(); q += width) {
-            int n = static_cast<int>(std::min(mixed.size() - q, width));
+        for (size_t q = 0; q < mixed.size(); q += static_cast<size_t>(lanes)) {
+            int n = static_cast<int>(std::min(mixed.size() - q, static_cast<size_t>(lanes)));
             runHalfJobs(kernel, table_, mixed.data() + q, n, rows);
         }
         next.clear();
@@ -545,6 +546,7 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
     // lanes of a sweep.
     const PairKernel kernel = widestPairKernel(vectorWidthSetting.load());
     const size_t lanes = static_cast<size_t>(pairKernelLanes(kernel));
+    const size_t batchLanes = static_cast<size_t>(pairBatchLanes(kernel));
     constexpr size_t kUnitPairs = 128;
     std::vector<std::vector<size_t>> units;
     for (size_t first = 0; first < pairs.size();) {
@@ -572,6 +574,7 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         PairKernelRows rows;
         std::vector<PairJob> jobs;
         std::vector<PairResult> out;
+        std::vector<size_t> all, wide, narrow;
     };
     auto work = [&](Worker &worker) -> bool {
         size_t k = nextUnit.fetch_add(1);
@@ -582,27 +585,71 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         const size_t count = members.size();
         worker.jobs.resize(count);
         worker.out.resize(count);
-        for (size_t from = 0; from < count; from += lanes) {
-            PairBatch batch;
-            batch.a = seqs[i].data();
-            batch.lenA = sequences.lengths[i];
-            batch.count = static_cast<int>(std::min(lanes, count - from));
-            for (int l = 0; l < batch.count; ++l) {
-                int j = pairs[members[from + static_cast<size_t>(l)]].j;
-                PairJob &job = worker.jobs[from + static_cast<size_t>(l)];
-                job = {seqs[i].data(), seqs[j].data(), resCount[i], resCount[j], {}, {}};
-                job.gaps = pairGapPenalties(*this, scoring, sequences.lengths[i], sequences.lengths[j]);
-                batch.b[l] = seqs[j].data();
-                batch.lenB[l] = sequences.lengths[j];
-                batch.gOpen[l] = job.gaps.gOpen;
-                batch.gExt[l] = job.gaps.gExt;
-            }
-            std::array<PairRegion, kMaxPairLanes> regions;
-            forwardRegions(kernel, scoring.pairTable, batch, regions.data(), worker.rows);
-            reverseRegions(kernel, scoring.pairTable, batch, regions.data(), worker.rows);
-            for (int l = 0; l < batch.count; ++l)
-                worker.jobs[from + static_cast<size_t>(l)].region = regions[l];
+        for (size_t l = 0; l < count; ++l) {
+            const int j = pairs[members[l]].j;
+            PairJob &job = worker.jobs[l];
+            job = {seqs[i].data(), seqs[j].data(), resCount[i], resCount[j], {}, {}};
+            job.gaps = pairGapPenalties(*this, scoring, sequences.lengths[i], sequences.lengths[j]);
         }
+        // Runs one pass over the unit's jobs listed in `which`, `width` at a time; `pass` returns the
+        // lanes of its batch left for another pass.
+        auto passes = [&](const std::vector<size_t> &which, size_t width, auto pass, std::vector<size_t> *left) {
+            for (size_t from = 0; from < which.size(); from += width) {
+                PairBatch batch;
+                batch.a = seqs[i].data();
+                batch.lenA = sequences.lengths[i];
+                batch.count = static_cast<int>(std::min(width, which.size() - from));
+                std::array<PairRegion, kMaxPairLanes> regions;
+                for (int l = 0; l < batch.count; ++l) {
+                    const PairJob &job = worker.jobs[which[from + static_cast<size_t>(l)]];
+                    batch.b[static_cast<size_t>(l)] = job.b;
+                    batch.lenB[static_cast<size_t>(l)] =
+                        sequences.lengths[pairs[members[which[from + static_cast<size_t>(l)]]].j];
+                    batch.gOpen[static_cast<size_t>(l)] = job.gaps.gOpen;
+                    batch.gExt[static_cast<size_t>(l)] = job.gaps.gExt;
+                    regions[static_cast<size_t>(l)] = job.region;
+                }
+                const unsigned again = pass(batch, regions.data());
+                for (int l = 0; l < batch.count; ++l) {
+                    const size_t member = which[from + static_cast<size_t>(l)];
+                    if (again & (1u << l))
+                        left->push_back(member);
+                    else
+                        worker.jobs[member].region = regions[static_cast<size_t>(l)];
+                }
+            }
+        };
+        // Narrow lanes first where the kernel has them; the pairs whose scores leave their range are
+        // gathered and run on 32-bit lanes together, so that those batches are full too.
+        const ScoreTable &table = scoring.pairTable;
+        std::vector<size_t> &all = worker.all, &wide = worker.wide, &narrow = worker.narrow;
+        all.resize(count);
+        for (size_t l = 0; l < count; ++l)
+            all[l] = l;
+        wide.clear();
+        passes(
+            all, batchLanes,
+            [&](const PairBatch &b, PairRegion *r) { return forwardRegionsNarrow(kernel, table, b, r, worker.rows); },
+            &wide);
+        passes(
+            wide, lanes,
+            [&](const PairBatch &b, PairRegion *r) {
+                forwardRegions(kernel, table, b, r, worker.rows);
+                return 0u;
+            },
+            nullptr);
+        narrow.clear();
+        wide.clear();
+        for (size_t l = 0; l < count; ++l)
+            (worker.jobs[l].region.best <= kNarrowBestLimit ? narrow : wide).push_back(l);
+        for (auto [which, width] : {std::pair{&narrow, batchLanes}, std::pair{&wide, lanes}})
+            passes(
+                *which, width,
+                [&](const PairBatch &b, PairRegion *r) {
+                    reverseRegions(kernel, table, b, r, worker.rows);
+                    return 0u;
+                },
+                nullptr);
         worker.aligner.alignBatch(kernel, worker.rows, worker.jobs.data(), static_cast<int>(count), worker.out.data());
         for (size_t l = 0; l < count; ++l) {
             results[members[l]] = worker.out[l];
@@ -630,7 +677,7 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
     for (int t = 1; t < threads; ++t) {
         try {
             helpers.emplace_back([&] {
-                Worker worker{PairAligner(scoring.pairTable, workLength), {}, {}, {}};
+                Worker worker{PairAligner(scoring.pairTable, workLength), {}, {}, {}, {}, {}, {}};
                 while (work(worker)) {
                 }
             });
@@ -639,7 +686,7 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
         }
     }
     {
-        Worker worker{PairAligner(scoring.pairTable, workLength), {}, {}, {}};
+        Worker worker{PairAligner(scoring.pairTable, workLength), {}, {}, {}, {}, {}, {}};
         while (work(worker))
             report();
     }

@@ -129,7 +129,7 @@ struct Setting {
     const char *letters; ///< residues of the generated sequences
 };
 
-/// Runs `batches` batches of up to 16 pairs through every kernel and compares each pair with the
+/// Runs `batches` batches of up to 32 pairs through every kernel and compares each pair with the
 /// scalar passes; returns the number of pairs compared.
 int compareKernels(const Setting &setting, int batches, unsigned seed) {
     Bench bench;
@@ -149,7 +149,7 @@ int compareKernels(const Setting &setting, int batches, unsigned seed) {
     for (int n = 0; n < batches && failures < 5; ++n) {
         Codes first = gen.first();
         std::vector<Codes> seconds;
-        int count = gen.uniform(0, 3) == 0 ? gen.uniform(1, 16) : 16;
+        int count = gen.uniform(0, 3) == 0 ? gen.uniform(1, kMaxPairLanes) : kMaxPairLanes;
         PairBatch batch;
         batch.a = first.data();
         batch.lenA = static_cast<int>(first.size()) - 1;
@@ -192,7 +192,7 @@ int compareKernels(const Setting &setting, int batches, unsigned seed) {
             if (kernel == PairKernel::scalar)
                 continue; // the reference itself
             // Split the batch into the kernel's width.
-            int lanes = pairKernelLanes(kernel);
+            int lanes = pairBatchLanes(kernel);
             for (int from = 0; from < count; from += lanes) {
                 PairBatch part = batch;
                 part.count = std::min(lanes, count - from);
@@ -205,6 +205,20 @@ int compareKernels(const Setting &setting, int batches, unsigned seed) {
                 std::array<PairRegion, kMaxPairLanes> got;
                 for (auto &r : got)
                     r = {-7, -7, -7, -7, -7}; // nothing may be left unset
+                // Narrow lanes hand back only pairs whose best score is past their range.
+                const unsigned again = forwardRegionsNarrow(kernel, table, part, got.data(), rows);
+                for (int l = 0; l < part.count; ++l) {
+                    const PairRegion &x = expected[from + l], &y = got[l];
+                    const bool handedBack = (again >> l) & 1u;
+                    if (handedBack ? x.best <= 65533
+                                   : std::tie(x.best, x.end1, x.end2) != std::tie(y.best, y.end1, y.end2)) {
+                        ADD_FAILURE() << setting.name << ", narrow forward pass of " << lanes << " lanes"
+                                      << (handedBack ? ": handed back" : ": another region") << ", best " << x.best
+                                      << "\n"
+                                      << describe(part, l);
+                        ++failures;
+                    }
+                }
                 forwardRegions(kernel, table, part, got.data(), rows);
                 std::array<PairResult, kMaxPairLanes> results;
                 std::array<std::vector<int>, kMaxPairLanes> paths;
@@ -242,6 +256,86 @@ TEST(PairKernels, EveryKernelMatchesTheScalarPasses) {
     for (PairKernel k : availablePairKernels())
         names += " " + std::to_string(pairKernelLanes(k));
     std::cout << "compared " << pairs << " pairs, kernels of" << names << " lanes\n";
+}
+
+/// Split halves swept together, as the batched splits give them: the rows of every job from one
+/// sequence in one direction, each from its own place. Each job's rows must be what the scalar half
+/// gives, whether its lanes were narrow, too high for them (long identical stretches), or too wide a
+/// range to take them (large gap penalties).
+TEST(PairKernels, SweptHalvesMatchTheScalarHalves) {
+    Bench bench;
+    ASSERT_EQ(bench.load(">a\nMKVLWQ\n>b\nMKVLW\n"), 2);
+    Engine &e = bench.engine;
+    e.penalties.pwGapOpen = e.params.pwGapOpen.forType(false);
+    e.penalties.pwGapExt = e.params.pwGapExt.forType(false);
+    PairScoring scoring = setUpPairScoring(e);
+    const ScoreTable &table = scoring.pairTable;
+    Alphabet alphabet = alphabetOf("ACDEFGHIKLMNPQRSTVWY");
+    Generator gen(alphabet, 41);
+    PairKernelRows rows;
+    int narrowHigh = 0, failures = 0;
+    for (int round = 0; round < 60 && failures < 5; ++round) {
+        const Codes a = gen.random(gen.uniform(40, 600));
+        const int lenA = static_cast<int>(a.size()) - 1;
+        const bool reversed = gen.uniform(0, 1) == 1;
+        const int count = gen.uniform(1, kMaxPairLanes);
+        std::vector<Codes> cols(static_cast<size_t>(count));
+        std::vector<HalfJob> jobs(static_cast<size_t>(count));
+        std::vector<std::vector<int>> want(static_cast<size_t>(count)), got(static_cast<size_t>(count));
+        for (int l = 0; l < count; ++l) {
+            const int rowsOf = gen.uniform(0, lenA), off = gen.uniform(0, lenA - rowsOf);
+            Codes &b = cols[static_cast<size_t>(l)];
+            const int kind = gen.uniform(0, 3);
+            if (kind == 0) // the rows themselves: scores far above a narrow lane's range
+                b.assign(a.begin() + off, a.begin() + off + rowsOf + 1);
+            else
+                b = gen.related(gen.random(gen.uniform(1, 400)), 30);
+            const int n = static_cast<int>(b.size()) - 1;
+            HalfJob &j = jobs[static_cast<size_t>(l)];
+            j.rows = rowsOf;
+            j.cols = n;
+            j.gOpen = gen.uniform(0, 4) == 0 ? gen.uniform(0, 20000) : 3600;
+            j.gExt = gen.uniform(0, 4) == 0 ? gen.uniform(0, 300) : 10;
+            j.startGap = gen.uniform(0, 1) ? j.gOpen : 0;
+            j.reversed = reversed;
+            j.rowStep = j.colStep = reversed ? -1 : 1;
+            j.rowSeq = reversed ? a.data() + off + rowsOf + 1 : a.data() + off;
+            j.colSeq = reversed ? b.data() + n + 1 : b.data();
+            if (kind == 0 && j.gOpen == 3600 && rowsOf > 300)
+                ++narrowHigh;
+        }
+        auto run = [&](PairKernel kernel, std::vector<std::vector<int>> &out) {
+            std::vector<HalfJob> copy = jobs;
+            for (int l = 0; l < count; ++l) {
+                auto &o = out[static_cast<size_t>(l)];
+                o.assign(2 * (static_cast<size_t>(copy[static_cast<size_t>(l)].cols) + 1), -7);
+                copy[static_cast<size_t>(l)].score = o.data();
+                copy[static_cast<size_t>(l)].gap = o.data() + copy[static_cast<size_t>(l)].cols + 1;
+            }
+            runSweptHalfJobs(kernel, table, copy.data(), count, rows);
+        };
+        run(PairKernel::scalar, want);
+        for (PairKernel kernel : availablePairKernels()) {
+            if (kernel == PairKernel::scalar || count > pairBatchLanes(kernel))
+                continue;
+            run(kernel, got);
+            for (int l = 0; l < count; ++l) {
+                // The gap row's first entry is not part of a half's result.
+                auto &x = want[static_cast<size_t>(l)], &y = got[static_cast<size_t>(l)];
+                const size_t gap0 = static_cast<size_t>(jobs[static_cast<size_t>(l)].cols) + 1 +
+                                    (reversed ? static_cast<size_t>(jobs[static_cast<size_t>(l)].cols) : 0);
+                y[gap0] = x[gap0];
+                if (x != y) {
+                    const HalfJob &j = jobs[static_cast<size_t>(l)];
+                    ADD_FAILURE() << "kernel of " << pairBatchLanes(kernel) << " lanes, job " << l << " of " << count
+                                  << ": " << j.rows << " x " << j.cols << " rows, gaps " << j.gOpen << "/" << j.gExt
+                                  << ", start gap " << j.startGap << (reversed ? ", reversed" : "");
+                    ++failures;
+                }
+            }
+        }
+    }
+    EXPECT_GT(narrowHigh, 0) << "no job was too high for narrow lanes";
 }
 
 } // namespace
