@@ -221,37 +221,45 @@ void PairAligner::splitSmall(int off1, int off2, int M, int N, int startGap, int
             rg[N - j] = tr - gOpen;
         }
     }
+    // The two halves are independent: their rows go through one loop, two dependency chains side by
+    // side, the forward half's row i with the reverse half's row i.
     const signed char *colF = b_ + off2, *colR = b_ + off2 + N + 1;
-    int t = -startGap;
-    for (int i = 1; i <= midi; ++i) {
-        const int *row = table_[a_[off1 + i]].data();
-        int sd = fs[0];
-        t -= gExt;
-        int h = t, e = t - gOpen;
-        fs[0] = t;
-        for (int j = 1; j <= N; ++j) {
-            e = std::max(e - gExt, h - gOpen - gExt);
-            const int c = std::max(fs[j] - gOpen - gExt, fg[j] - gExt);
-            h = std::max(std::max(sd + row[colF[j]], e), c);
-            sd = fs[j];
-            fs[j] = h;
-            fg[j] = c;
-        }
-    }
-    t = -endGap;
-    for (int i = 1; i <= M - midi; ++i) {
-        const int *row = table_[a_[off1 + M + 1 - i]].data();
-        int sd = rs[N];
-        t -= gExt;
-        int h = t, e = t - gOpen;
-        rs[N] = t;
-        for (int j = 1; j <= N; ++j) {
-            e = std::max(e - gExt, h - gOpen - gExt);
-            const int c = std::max(rs[N - j] - gOpen - gExt, rg[N - j] - gExt);
-            h = std::max(std::max(sd + row[colR[-j]], e), c);
-            sd = rs[N - j];
-            rs[N - j] = h;
-            rg[N - j] = c;
+    const int rowsF = midi, rowsR = M - midi;
+    int tF = -startGap, tR = -endGap;
+    for (int i = 1; i <= rowsR; ++i) {
+        const bool both = i <= rowsF;
+        const int *rowF = table_[a_[off1 + std::min(i, rowsF)]].data();
+        const int *rowR = table_[a_[off1 + M + 1 - i]].data();
+        tR -= gExt;
+        int sdR = rs[N], hR = tR, eR = tR - gOpen;
+        rs[N] = tR;
+        if (both) {
+            tF -= gExt;
+            int sdF = fs[0], hF = tF, eF = tF - gOpen;
+            fs[0] = tF;
+            for (int j = 1; j <= N; ++j) {
+                eF = std::max(eF - gExt, hF - gOpen - gExt);
+                const int cF = std::max(fs[j] - gOpen - gExt, fg[j] - gExt);
+                hF = std::max(std::max(sdF + rowF[colF[j]], eF), cF);
+                sdF = fs[j];
+                fs[j] = hF;
+                fg[j] = cF;
+                eR = std::max(eR - gExt, hR - gOpen - gExt);
+                const int cR = std::max(rs[N - j] - gOpen - gExt, rg[N - j] - gExt);
+                hR = std::max(std::max(sdR + rowR[colR[-j]], eR), cR);
+                sdR = rs[N - j];
+                rs[N - j] = hR;
+                rg[N - j] = cR;
+            }
+        } else {
+            for (int j = 1; j <= N; ++j) {
+                eR = std::max(eR - gExt, hR - gOpen - gExt);
+                const int cR = std::max(rs[N - j] - gOpen - gExt, rg[N - j] - gExt);
+                hR = std::max(std::max(sdR + rowR[colR[-j]], eR), cR);
+                sdR = rs[N - j];
+                rs[N - j] = hR;
+                rg[N - j] = cR;
+            }
         }
     }
     // The rows are free again once the choice is made, so the halves below reuse them.
