@@ -16,19 +16,27 @@ TEST(CountGapOpenings, RunsCountOnceUnlessTheOtherRunWasLonger) {
         int openings;
     };
     const std::vector<Case> cases = {
-        {"AAA---AAA", "AAAAAAAAA", 1}, // one run against residues
-        {"AA--AA", "AA--AA", 0},       // gap facing gap
-        {"AAAAA", "A---A", 1},         // a run in the second row
-        {"-AAAA", "AAAAA", 1},         // position 1 counts
-        {"AAAA-", "AAAAA", 0},         // the last position does not
-        {"A--AAA", "A-AAAA", 1},       // s1's run goes on after s2's of the same length ends
-        {"A----AA", "AA--AAA", 1},     // s1's run outlasts a shorter one in s2: counted once
-        {"AA---A", "A--AAA", 2},
+        {"AAA---AAA", "AAAAAAAAA", 1},                        // one run against residues
+        {"AA--AA", "AA--AA", 0},                              // gap facing gap
+        {"AAAAA", "A---A", 1},                                // a run in the second row
+        {"-AAAA", "AAAAA", 1},                                // position 1 counts
+        {"AAAA-", "AAAAA", 0},                                // the last position does not
+        {"A--AAA", "A-AAAA", 1},                              // s1's run goes on after s2's of the same length ends
+        {"A----AA", "AA--AAA", 1},                            // s1's run outlasts a shorter one in s2: counted once
+        {"AA---A", "A--AAA", 2},       {"AA--", "AAAAAA", 1}, // a run reaching the first row's end
+        {"AAAAAA", "AA--", 1},                                // past the second row's end it reads as a gap
     };
     for (const auto &c : cases) {
         Bench b;
         ASSERT_EQ(b.load(std::string(">x\n") + c.s1 + "\n>y\n" + c.s2 + "\n"), 2) << c.s1;
         EXPECT_EQ(countGapOpenings(b.engine, 1, 2, b.engine.sequences.lengths[1]), c.openings) << c.s1 << " / " << c.s2;
+        // The alignment score counts the same openings: A/A scores 5, the last column is not scored.
+        const std::string x = c.s1, y = c.s2;
+        long long pairs = 0;
+        for (size_t k = 0; k + 1 < std::min(x.size(), y.size()); ++k)
+            pairs += x[k] != '-' && y[k] != '-';
+        b.engine.penalties.gapOpen = 10.0f;
+        EXPECT_EQ(alignmentScore(b.engine), 5 * pairs - 10 * c.openings) << c.s1 << " / " << c.s2;
     }
 }
 
