@@ -1,7 +1,10 @@
+#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 
 #include "cli/Cli.h"
 #include "core/align/AlignmentRun.h"
@@ -46,10 +49,60 @@ private:
     std::ostream &err_;
 };
 
-// The file name without its directory, as the window names an imported sequence.
+// Hands lines on to a stream in batches: a run prints a status line for every pair of sequences, and
+// one write each would cost the run more than some of its alignments. A batch goes out once a line
+// ends 100 ms after the last one, or when the buffer is full, and at the end.
+class BatchedLines : public std::streambuf {
+public:
+    explicit BatchedLines(std::ostream &to) : to_(to) {}
+    BatchedLines(const BatchedLines &) = delete;
+    BatchedLines &operator=(const BatchedLines &) = delete;
+    ~BatchedLines() override { handOn(); }
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        text_.push_back(traits_type::to_char_type(ch));
+        if (ch == '\n')
+            lineEnded();
+        return ch;
+    }
+    std::streamsize xsputn(const char *s, std::streamsize n) override {
+        text_.append(s, static_cast<std::size_t>(n));
+        if (n > 0 && std::memchr(s, '\n', static_cast<std::size_t>(n)))
+            lineEnded();
+        return n;
+    }
+    int sync() override {
+        handOn();
+        return 0;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void lineEnded() {
+        if (text_.size() >= (std::size_t{1} << 16) || Clock::now() - last_ >= std::chrono::milliseconds(100))
+            handOn();
+    }
+    void handOn() {
+        if (!text_.empty()) {
+            to_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+            to_.flush();
+            text_.clear();
+        }
+        last_ = Clock::now();
+    }
+    std::ostream &to_;
+    std::string text_;
+    Clock::time_point last_ = Clock::now();
+};
+
 } // namespace
 
-int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
+int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream) {
+    BatchedLines batched(errStream);
+    std::ostream err(&batched);
     const bool files = args.flag("--files");
     if (!files && args.positionals.size() != 1)
         return usageError(err, args.command, "without --files give exactly one FILE");
