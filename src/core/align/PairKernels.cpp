@@ -140,6 +140,14 @@ struct LaneValues {
     alignas(64) int end1[kMaxPairLanes] = {}, best[kMaxPairLanes] = {};
 };
 
+/// Makes room for `cells` lane-interleaved codes. What is there already stays: the cells of a lane past
+/// its own columns (and of unused lanes) feed none of its own, and every code ever written is a table
+/// index, so a gathered lookup never leaves the table.
+void growCodes(PairKernelRows &rows, size_t cells) {
+    if (rows.codes.size() < cells)
+        rows.codes.resize(cells);
+}
+
 /// Column codes of the batch, lane-interleaved: codes[(k - 1) * lanes + lane] is the lane's k-th
 /// column. Forward columns are b[1..lenB]; reverse columns run back from the end cell. Returns the
 /// longest lane.
@@ -154,7 +162,7 @@ int laneColumns(const PairBatch &batch, const PairRegion *regions, bool reverse,
         v.best[l] = reverse ? regions[l].best : 0;
         longest = std::max(longest, v.length[l]);
     }
-    rows.codes.assign(static_cast<size_t>(longest) * static_cast<size_t>(lanes), 0);
+    growCodes(rows, static_cast<size_t>(longest) * static_cast<size_t>(lanes));
     for (int l = 0; l < batch.count; ++l) {
         const signed char *b = batch.b[l];
         int n = v.length[l];
@@ -179,9 +187,9 @@ int halfLanes(const HalfJob *jobs, int count, int lanes, PairKernelRows &rows, L
         widest = std::max(widest, jobs[l].cols);
         tallest = std::max(tallest, jobs[l].rows);
     }
-    rows.codes.assign(static_cast<size_t>(widest) * static_cast<size_t>(lanes), 0);
-    if (rowIndices)
-        rows.rowIndex.assign(static_cast<size_t>(tallest) * static_cast<size_t>(lanes), 0);
+    growCodes(rows, static_cast<size_t>(widest) * static_cast<size_t>(lanes));
+    if (rowIndices && rows.rowIndex.size() < static_cast<size_t>(tallest) * static_cast<size_t>(lanes))
+        rows.rowIndex.resize(static_cast<size_t>(tallest) * static_cast<size_t>(lanes));
     for (int l = 0; l < count; ++l) {
         const HalfJob &j = jobs[l];
         for (int k = 1; k <= j.cols; ++k)
