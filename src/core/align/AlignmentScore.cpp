@@ -53,9 +53,8 @@ long long alignmentScore(Engine &engine) {
     };
     const int n = engine.sequences.count;
     const int maxCode = engine.tables.maxResidueCode;
-    // Each row once: its codes with gaps (and the places past its end) as a code whose scores are 0,
-    // and before each place the length of the run of gaps that ends there; a pair is then one pass of
-    // lookups and comparisons with no branches.
+    // Each row once: its codes, with gaps (and the places past its end) as a code whose scores are 0; a
+    // pair is then one pass of lookups and one of comparisons, with no branches.
     constexpr int kGap = 32;
     std::array<std::array<int, 33>, 33> scores{};
     for (int x = 0; x < 32; ++x)
@@ -65,33 +64,28 @@ long long alignmentScore(Engine &engine) {
     for (int i = 1; i <= n; ++i)
         width = std::max(width, engine.sequences.lengths[i] + 1);
     std::vector<std::vector<unsigned char>> codes(static_cast<std::size_t>(n) + 1);
-    std::vector<std::vector<int>> runs(static_cast<std::size_t>(n) + 1);
     for (int i = 1; i <= n; ++i) {
         const auto &row = engine.sequences.residues[i];
         auto &c = codes[static_cast<std::size_t>(i)];
-        auto &r = runs[static_cast<std::size_t>(i)];
         c.assign(static_cast<std::size_t>(width), kGap);
-        r.assign(static_cast<std::size_t>(width), 0);
-        for (int k = 1; k < width; ++k) {
-            const bool gap = k >= static_cast<int>(row.size()) || isGapCode(row[k], maxCode);
-            c[static_cast<std::size_t>(k)] = gap ? kGap : static_cast<unsigned char>(row[k]);
-            if (k + 1 < width)
-                r[static_cast<std::size_t>(k + 1)] = gap ? r[static_cast<std::size_t>(k)] + 1 : 0;
-        }
+        for (int k = 1; k < width; ++k)
+            if (k < static_cast<int>(row.size()) && !isGapCode(row[k], maxCode))
+                c[static_cast<std::size_t>(k)] = static_cast<unsigned char>(row[k]);
     }
     auto pairPart = [&](int i, int j) {
         const unsigned char *a = codes[static_cast<std::size_t>(i)].data(),
                             *b = codes[static_cast<std::size_t>(j)].data();
-        const int *q = runs[static_cast<std::size_t>(i)].data(), *r = runs[static_cast<std::size_t>(j)].data();
         const int upTo = std::min(engine.sequences.lengths[i], engine.sequences.lengths[j]);
         long long sum = 0;
         for (int k = 1; k < upTo; ++k)
             sum += scores[a[k]][b[k]];
-        // As countGapOpenings, which reads the rows themselves.
-        int openings = 0;
+        // As countGapOpenings, which reads the rows themselves: q and r are the runs of gaps just before.
+        int openings = 0, q = 0, r = 0;
         for (int k = 1, L = engine.sequences.lengths[i]; k < L; ++k) {
             const bool g1 = a[k] == kGap, g2 = b[k] == kGap;
-            openings += (g1 && !g2 && q[k] <= r[k]) + (g2 && !g1 && q[k] >= r[k]);
+            openings += (g1 && !g2 && q <= r) + (g2 && !g1 && q >= r);
+            q = g1 ? q + 1 : 0;
+            r = g2 ? r + 1 : 0;
         }
         return PairPart{sum, openings};
     };
