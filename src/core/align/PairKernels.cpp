@@ -841,12 +841,12 @@ void reverseRegions(PairKernel kernel, const ScoreTable &table, const PairBatch 
                     PairKernelRows &rows) {
 #if defined(__x86_64__)
     if (kernel == PairKernel::avx512 && batch.count <= 32) {
-        // Pairs whose best score is at most 65534 go on narrow lanes when more than 16 of them do.
+        // Pairs whose best score is at most kNarrowBestLimit go on narrow lanes when more than 16 of them do.
         unsigned narrow = 0;
         if (batch.count > 16) {
             narrow = narrowLanes(table, batch, rows);
             for (int l = 0; l < batch.count; ++l)
-                if (regions[l].best > 65534)
+                if (regions[l].best > kNarrowBestLimit)
                     narrow &= ~(1u << l);
             if (std::popcount(narrow) <= 16)
                 narrow = 0;
