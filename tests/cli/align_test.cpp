@@ -42,6 +42,13 @@ TEST(CliAlign, GoldenOutputsAndStatusLines) {
     }
 }
 
+TEST(CliAlign, StatusLinesComeBeforeTheAlignmentOnOneStream) {
+    // As with `2>&1`: every line of the run, the last included, is written before the aligned file.
+    std::ostringstream both;
+    ASSERT_EQ(basepad::cli::run({"align", fx("globins.fa")}, both, both), 0);
+    EXPECT_EQ(both.str(), slurp(fx("globins.err")) + slurp(fx("globins.aln")));
+}
+
 TEST(CliAlign, OutAndTreeFiles) {
     basepad::align::WorkFolder folder;
     const std::string out = folder.filePath("result.aln"), tree = folder.filePath("guide.tree");

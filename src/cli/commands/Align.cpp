@@ -51,7 +51,7 @@ private:
 
 // Hands lines on to a stream in batches: a run prints a status line for every pair of sequences, and
 // one write each would cost the run more than some of its alignments. A batch goes out once a line
-// ends 100 ms after the last one, or when the buffer is full, and at the end.
+// ends 100 ms after the last one, when the buffer is full, on flush, and at the end.
 class BatchedLines : public std::streambuf {
 public:
     explicit BatchedLines(std::ostream &to) : to_(to) {}
@@ -167,6 +167,8 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
     }
 
     const align::RunStatus result = align::runAlignment(engine, kTreeFile);
+    // The run's lines come before the aligned file where both streams go to one place.
+    err.flush();
     const AlignedRows rows = rowsInOutputOrder(engine);
     const std::string bytes = alignmentText(rows, format);
 
