@@ -687,13 +687,9 @@ unsigned narrowLanes(const ScoreTable &table, const PairBatch &batch, PairKernel
     return lanes;
 }
 
-template <class Pass> void forScalarLanes(const PairBatch &batch, PairKernelRows &rows, size_t columns, Pass pass) {
-    if (rows.score.size() < columns) {
-        rows.score.resize(columns);
-        rows.gap.resize(columns);
-    }
-    for (int l = 0; l < batch.count; ++l)
-        pass(l);
+/// Whether the forward pass of a batch goes on narrow lanes: more than 16 pairs, all of which fit.
+bool narrowForwardTakes(const ScoreTable &table, const PairBatch &batch, PairKernelRows &rows) {
+    return batch.count > 16 && batch.count <= 32 && narrowLanes(table, batch, rows) == laneBits(batch.count);
 }
 
 } // namespace
@@ -702,13 +698,10 @@ void forwardRegions(PairKernel kernel, const ScoreTable &table, const PairBatch 
                     PairKernelRows &rows) {
 #if defined(__x86_64__)
     if (kernel == PairKernel::avx512 && batch.count <= 32) {
-        // More than 16 pairs go on narrow lanes where they fit; those that overflow run again.
-        unsigned wide = laneBits(batch.count);
-        if (batch.count > 16) {
-            const unsigned narrow = narrowLanes(table, batch, rows);
-            if (narrow == wide)
-                wide = lanes512narrow::forwardPass(table, batch, regions, rows);
-        }
+        // Pairs that overflow the narrow lanes run again on 32-bit lanes.
+        const unsigned wide = narrowForwardTakes(table, batch, rows)
+                                  ? lanes512narrow::forwardPass(table, batch, regions, rows)
+                                  : laneBits(batch.count);
         if (wide == laneBits(batch.count) && batch.count <= 16)
             return (void)lanes512::forwardPass(table, batch, regions, rows);
         return forLaneParts(batch, wide, 16, regions, [&](const PairBatch &part, PairRegion *out) {
@@ -721,18 +714,18 @@ void forwardRegions(PairKernel kernel, const ScoreTable &table, const PairBatch 
     size_t longest = 0;
     for (int l = 0; l < batch.count; ++l)
         longest = std::max(longest, static_cast<size_t>(batch.lenB[static_cast<size_t>(l)]) + 1);
-    forScalarLanes(batch, rows, longest, [&](int l) {
+    auto [fs, fg] = workRows<int>(rows, longest);
+    for (int l = 0; l < batch.count; ++l) {
         const auto k = static_cast<size_t>(l);
-        scalarForwardPass(table, batch.a, batch.lenA, batch.b[k], batch.lenB[k], batch.gOpen[k], batch.gExt[k],
-                          rows.score.data(), rows.gap.data(), regions[l]);
-    });
+        scalarForwardPass(table, batch.a, batch.lenA, batch.b[k], batch.lenB[k], batch.gOpen[k], batch.gExt[k], fs, fg,
+                          regions[l]);
+    }
 }
 
 unsigned forwardRegionsNarrow(PairKernel kernel, const ScoreTable &table, const PairBatch &batch, PairRegion *regions,
                               PairKernelRows &rows) {
 #if defined(__x86_64__)
-    if (kernel == PairKernel::avx512 && batch.count > 16 && batch.count <= 32 &&
-        narrowLanes(table, batch, rows) == laneBits(batch.count))
+    if (kernel == PairKernel::avx512 && narrowForwardTakes(table, batch, rows))
         return lanes512narrow::forwardPass(table, batch, regions, rows);
 #endif
     forwardRegions(kernel, table, batch, regions, rows);
@@ -868,11 +861,11 @@ void reverseRegions(PairKernel kernel, const ScoreTable &table, const PairBatch 
     size_t longest = 0;
     for (int l = 0; l < batch.count; ++l)
         longest = std::max(longest, static_cast<size_t>(regions[l].end2) + 1);
-    forScalarLanes(batch, rows, longest, [&](int l) {
+    auto [fs, fg] = workRows<int>(rows, longest);
+    for (int l = 0; l < batch.count; ++l) {
         const auto k = static_cast<size_t>(l);
-        scalarReversePass(table, batch.a, batch.b[k], batch.gOpen[k], batch.gExt[k], rows.score.data(), rows.gap.data(),
-                          regions[l]);
-    });
+        scalarReversePass(table, batch.a, batch.b[k], batch.gOpen[k], batch.gExt[k], fs, fg, regions[l]);
+    }
 }
 
 } // namespace basepad::align

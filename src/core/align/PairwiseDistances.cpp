@@ -252,6 +252,8 @@ void PairAligner::splitSmall(int off1, int off2, int M, int N, int startGap, int
                 rg[N - j] = cR;
             }
         } else {
+            // The reverse half's cell once more, alone: written as one shared lambda both loops ran 8 %
+            // slower (the chains' values left registers).
             for (int j = 1; j <= N; ++j) {
                 eR = std::max(eR - gExt, hR - gOpen - gExt);
                 const int cR = std::max(rs[N - j] - gOpen - gExt, rg[N - j] - gExt);
