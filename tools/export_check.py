@@ -1,17 +1,25 @@
 #!/usr/bin/python3
 """Checks that a file written by `basepad-cli export` reads back in Biopython's SeqIO (and,
-when EMBOSS is installed, seqret) as the same sequence, topology and features as the record it
-was exported from:
+when EMBOSS is installed, seqret) as the same sequence, topology, features and metadata as the
+record it was exported from:
 
     /usr/bin/python3 tools/export_check.py ORIGINAL FORMAT [RECORD] EXPORTED genbank|fasta [circular|linear]
 
-Prints one line per check and exits 1 on a difference.
+ORIGINAL is read with Biopython; where Biopython cannot read a malformed file, give instead a
+copy mended as Basepad reads it (an unclosed quote closed before the next feature key). The
+metadata compared is every annotation Biopython reads from the original (accessions, version,
+keywords, organism and lineage, references, comment, molecule type, division, date), its
+database links and its name; seqret's reading of the export is compared with its reading of
+the original. Prints one line per check and exits 1 on a difference.
 """
 import subprocess
 import sys
 import tempfile
+import warnings
 
-from Bio import SeqIO
+from Bio import BiopythonParserWarning, SeqIO
+
+warnings.simplefilter("ignore", BiopythonParserWarning)
 
 original, fmt, index, exported, out_fmt = sys.argv[1], sys.argv[2], int(sys.argv[3]) - 1, sys.argv[4], sys.argv[5]
 topology = sys.argv[6] if len(sys.argv) > 6 else None
@@ -27,21 +35,43 @@ def check(what, a, b):
     print(f"{'same' if same else 'DIFFERENT'}\t{what}" + ("" if same else f"\t{a!r} != {b!r}"))
 
 
-check("sequence", str(src.seq).upper().replace("Z", "*") if False else str(src.seq).upper(), str(back.seq).upper())
+def features(record):
+    return [(f.type, str(f.location), f.qualifiers) for f in record.features]
+
+
+def metadata(record, keys):
+    def plain(value):
+        if isinstance(value, list) and value and hasattr(value[0], "authors"):
+            return [(r.authors, r.title, r.journal, r.pubmed_id, r.comment, str(r.location)) for r in value]
+        return value
+    return {k: plain(record.annotations.get(k)) for k in keys}
+
+
+def seqret(path, in_fmt, out):
+    subprocess.run(["seqret", "-sequence", f"{in_fmt}::{path}", "-feature", "-osformat", "genbank",
+                    "-outseq", out, "-auto"], check=True)
+    return SeqIO.read(out, "genbank")
+
+
+check("sequence", str(src.seq).upper(), str(back.seq).upper())
 if out_fmt == "genbank":
     check("topology", topology or src.annotations.get("topology", "linear"), back.annotations.get("topology"))
-    check("features", [(f.type, str(f.location), f.qualifiers) for f in src.features],
-          [(f.type, str(f.location), f.qualifiers) for f in back.features])
-    # EMBOSS seqret reads the file and writes it back out with its features.
-    with tempfile.NamedTemporaryFile("r", suffix=".gb") as gb:
+    check("features", features(src), features(back))
+    check("name", src.name, back.name)
+    keys = sorted(k for k in src.annotations if k != "topology")
+    check("metadata " + ",".join(keys), metadata(src, keys), metadata(back, keys))
+    check("database links", src.dbxrefs, back.dbxrefs)
+    # EMBOSS seqret reads the file and writes it back out with its features and the fields it keeps.
+    with tempfile.NamedTemporaryFile("r", suffix=".gb") as gb, tempfile.NamedTemporaryFile("r", suffix=".gb") as ref:
         try:
-            subprocess.run(["seqret", "-sequence", f"genbank::{exported}", "-feature", "-osformat", "genbank",
-                            "-outseq", gb.name, "-auto"], check=True)
-            again = SeqIO.read(gb.name, "genbank")
+            again = seqret(exported, "genbank", gb.name)
             check("seqret sequence", str(src.seq).upper(), str(again.seq).upper())
             check("seqret topology", back.annotations.get("topology"), again.annotations.get("topology"))
-            check("seqret features", [(f.type, str(f.location), f.qualifiers) for f in src.features],
-                  [(f.type, str(f.location), f.qualifiers) for f in again.features])
+            check("seqret features", features(src), features(again))
+            if fmt in ("genbank", "embl") and index == 0:  # seqret reads a file's first record
+                first = seqret(original, fmt, ref.name)
+                kept = sorted(k for k in first.annotations if k != "topology")
+                check("seqret metadata " + ",".join(kept), metadata(first, kept), metadata(again, kept))
         except FileNotFoundError:
             print("seqret not installed")
 else:

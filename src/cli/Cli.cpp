@@ -268,9 +268,13 @@ int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
 
 
 bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &path, SeqKind kind,
-                SequenceRecord &record) {
+                SequenceRecord &record, bool basesOptional) {
     switch (readSequenceRecord(path, kind, args.record, record)) {
     case ReadStatus::Ok:
+        if (!basesOptional && record.lacksSequence()) {
+            err << noSequenceMessage(args.record) << "\n";
+            return false;
+        }
         return true;
     case ReadStatus::CannotOpen:
         err << kCannotOpenFile << ": " << path << "\n";

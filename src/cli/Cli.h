@@ -71,9 +71,10 @@ int cmdMap(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 // Record choice and topology of the commands that read one sequence file.
 
 /// Reads record args.record of FILE. On failure prints why to err: "Cannot open the file: FILE",
-/// "Not a sequence file: FILE" or "No record N in the file: FILE".
+/// "Not a sequence file: FILE", "No record N in the file: FILE", or, unless basesOptional,
+/// "Record N has no sequence" for a record without bases.
 bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &path, SeqKind kind,
-                SequenceRecord &record);
+                SequenceRecord &record, bool basesOptional = false);
 
 /// The topology that --circular / --linear ask for, else the record's own.
 Topology chosenTopology(const ParsedArgs &args, const SequenceRecord &record);

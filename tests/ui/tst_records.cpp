@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,11 +124,13 @@ private slots:
             "LOCUS       empty 10 bp DNA linear\nFEATURES             Location/Qualifiers\n"
             "     gene            1..10\n//\n",
         };
+        const QString messages[] = {QStringLiteral("Not a sequence file"), QStringLiteral("Record 1 has no sequence")};
         DnaWindow *w = frame->currentDnaWindow();
-        for (const QByteArray &bytes : cases) {
+        for (int i = 0; i < 2; ++i) {
+            const QByteArray &bytes = cases[i];
             dialogs_->shown.clear();
             QVERIFY(!w->readFile(file("bad.seq", bytes)));
-            QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("Not a sequence file")});
+            QCOMPARE(dialogs_->texts(), QStringList{messages[i]});
             QVERIFY(w->text().empty());
             QCOMPARE(w->fileName(), QStringLiteral("Untitled"));
         }
@@ -143,8 +146,8 @@ private slots:
         FeatureListView *list = w->featureList();
         QVERIFY(list->isVisible());
         QCOMPARE(list->topLevelItemCount(), 3);
-        QCOMPARE(rowTexts(list, 1), (QStringList{"gene", "12..30", "abc"}));
-        QCOMPARE(rowTexts(list, 2), (QStringList{"CDS", "complement(join(33..38,45..50))", "xyz"}));
+        QCOMPARE(rowTexts(list, 1), (QStringList{"gene", "12..30", "abc", ""}));
+        QCOMPARE(rowTexts(list, 2), (QStringList{"CDS", "complement(join(33..38,45..50))", "xyz", ""}));
         QCOMPARE(w->editor()->cellBackgrounds.size(), std::size_t{3}); // gene and the CDS's two parts, not source
 
         // A click on a row selects the feature's span, first to last base.
@@ -158,17 +161,19 @@ private slots:
         QCOMPARE(label(w, "FromLabel"), QStringLiteral("33"));
         QCOMPARE(label(w, "ToLabel"), QStringLiteral("50"));
 
-        // An insertion before a feature moves it; a deletion inside one drops it.
+        // An insertion before a feature moves it; a deletion inside one shortens it.
         w->setSelection({0, 0});
         w->replaceSelection("A");
         QCOMPARE(rowTexts(list, 1)[1], QStringLiteral("13..31"));
         w->setSelection({15, 2});
         w->replaceSelection({});
-        QCOMPARE(list->topLevelItemCount(), 1);
-        QCOMPARE(rowTexts(list, 0)[1], QStringLiteral("complement(join(32..37,44..49))"));
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(rowTexts(list, 0)[1], QStringLiteral("1..59"));
+        QCOMPARE(rowTexts(list, 1)[1], QStringLiteral("13..29"));
+        QCOMPARE(rowTexts(list, 2)[1], QStringLiteral("complement(join(32..37,44..49))"));
         // A change of case is no edit.
         w->actions().toUpperCase->trigger();
-        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItemCount(), 3);
 
         w->actions().circular->trigger();
         QVERIFY(!w->isCircular());
@@ -184,8 +189,96 @@ private slots:
         QCOMPARE(back.description, std::string("A small test plasmid."));
         QCOMPARE(back.topology, basepad::Topology::Linear);
         QCOMPARE(QString::fromStdString(back.sequence).toUpper(), QString::fromStdString(w->text()));
-        QCOMPARE(back.features.size(), std::size_t{1});
-        QCOMPARE(back.features[0].location, std::string("complement(join(32..37,44..49))"));
+        QCOMPARE(back.features.size(), std::size_t{3});
+        QCOMPARE(back.features[2].location, std::string("complement(join(32..37,44..49))"));
+    }
+
+    void featureAcrossTheOriginIsOneShortFeature() {
+        DnaWindow *w = frame->currentDnaWindow();
+        QVERIFY(w->readFile(QString::fromUtf8(BASEPAD_FIXTURES) + QStringLiteral("/records/origin.gb")));
+        QVERIFY(w->isCircular());
+        FeatureListView *list = w->featureList();
+        QCOMPARE(rowTexts(list, 1), (QStringList{"misc_feature", "110..6", "ori-span", ""}));
+        QCOMPARE(rowTexts(list, 4), (QStringList{"misc_feature", "50..250", "past the end", "location out of range"}));
+        // Coloured from 110 through the origin to 6, not the 105 bases between.
+        std::vector<std::pair<std::size_t, std::size_t>> coloured;
+        for (const auto &b : w->editor()->cellBackgrounds)
+            coloured.emplace_back(b.start, b.end);
+        QVERIFY(std::find(coloured.begin(), coloured.end(), std::pair<std::size_t, std::size_t>{109, 120}) !=
+                coloured.end());
+        QVERIFY(std::find(coloured.begin(), coloured.end(), std::pair<std::size_t, std::size_t>{0, 6}) !=
+                coloured.end());
+        for (const auto &[start, end] : coloured)
+            QVERIFY(end - start <= 21); // no span of the whole plasmid
+        // A selection cannot wrap: the row selects the part before the origin.
+        list->selectFeature(1);
+        QCOMPARE(w->selection().start, std::size_t{109});
+        QCOMPARE(w->selection().length, std::size_t{11});
+
+        // Made linear, the reversed range is refused with a note, never read backwards.
+        w->actions().circular->trigger();
+        QCOMPARE(rowTexts(list, 1)[3], QStringLiteral("origin-spanning location on a linear sequence"));
+        QCOMPARE(rowTexts(list, 2)[3], QStringLiteral("origin-spanning location on a linear sequence"));
+        w->actions().circular->trigger();
+        QCOMPARE(rowTexts(list, 1)[3], QString());
+
+        // Export writes the join every reader agrees on.
+        const QString out = dir.filePath("origin-export.gb");
+        QVERIFY(exportRecord(*w, out, ExportFormat::GenBank));
+        basepad::SequenceRecord back;
+        QCOMPARE(basepad::readSequenceRecord(out.toStdString(), basepad::SeqKind::Dna, 0, back),
+                 basepad::ReadStatus::Ok);
+        QCOMPARE(back.features[1].location, std::string("join(110..120,1..6)"));
+        QCOMPARE(back.features[2].location, std::string("complement(join(101..120,1..12))"));
+    }
+
+    void editsKeepFeaturesAndUndoGivesThemBack() {
+        DnaWindow *w = frame->currentDnaWindow();
+        QVERIFY(w->readFile(QString::fromUtf8(BASEPAD_FIXTURES) + QStringLiteral("/records/origin.gb")));
+        FeatureListView *list = w->featureList();
+        auto table = [list] {
+            QStringList rows;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                rows << rowTexts(list, i).join(QLatin1Char(' '));
+            return rows;
+        };
+        const QStringList original = table();
+        auto *status = w->findChild<QStatusBar *>();
+
+        // Typing inside a feature lengthens it; source stays the whole record.
+        w->setSelection({25, 0});
+        QTest::keyClicks(w->editor(), QStringLiteral("gat"));
+        QCOMPARE(rowTexts(list, 0)[1], QStringLiteral("1..123"));
+        QCOMPARE(rowTexts(list, 3)[1], QStringLiteral("20..43"));
+        QCOMPARE(rowTexts(list, 1)[1], QStringLiteral("113..6"));
+        QCOMPARE(list->topLevelItemCount(), 5);
+        QVERIFY(status->currentMessage().isEmpty());
+
+        // A deletion over one end trims it; one over the whole feature removes it and says so.
+        w->setSelection({15, 10});
+        w->replaceSelection({});
+        QCOMPARE(rowTexts(list, 3)[1], QStringLiteral("16..33"));
+        w->setSelection({15, 18});
+        w->replaceSelection({});
+        QCOMPARE(list->topLevelItemCount(), 4);
+        QCOMPARE(status->currentMessage(), QStringLiteral("Removed feature: gene abc"));
+        // A deletion over the start of the feature across the origin trims that end.
+        QCOMPARE(rowTexts(list, 1)[1], QStringLiteral("85..6"));
+        w->setSelection({80, 10});
+        w->replaceSelection({});
+        QCOMPARE(rowTexts(list, 1)[1], QStringLiteral("81..6"));
+        QCOMPARE(rowTexts(list, 2)[1], QStringLiteral("complement(76..12)"));
+
+        // Undo brings back exactly what was there, step by step.
+        for (int i = 0; i < 4; ++i)
+            w->editor()->undo();
+        QCOMPARE(w->text().size(), std::size_t{120});
+        QCOMPARE(table(), original);
+        // Redo makes the same edits again.
+        for (int i = 0; i < 4; ++i)
+            w->editor()->history()->redo();
+        QCOMPARE(list->topLevelItemCount(), 4);
+        QCOMPARE(rowTexts(list, 1)[1], QStringLiteral("81..6"));
     }
 
     void cutSitesTabListsBothStrandsAndDigests() {

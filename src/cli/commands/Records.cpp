@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "cli/Cli.h"
+#include "core/documents/FeatureSpans.h"
 #include "core/documents/SequenceFile.h"
 
 namespace basepad::cli {
@@ -19,18 +20,32 @@ int cmdRecords(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         err << kNotSequenceFile << ": " << path << "\n";
         return kExitFailure;
     }
-    for (std::size_t i = 0; i < records.size(); ++i)
+    for (std::size_t i = 0; i < records.size(); ++i) {
         out << i + 1 << '\t' << records[i].name << '\t' << records[i].sequence.size() << '\t'
-            << (records[i].topology == Topology::Circular ? "circular" : "linear") << '\n';
+            << (records[i].topology == Topology::Circular ? "circular" : "linear");
+        if (records[i].lacksSequence())
+            out << "\tno sequence";
+        out << '\n';
+    }
     return kExitOk;
 }
 
 int cmdFeatures(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     SequenceRecord record;
-    if (!loadRecord(err, args, args.positionals[0], SeqKind::Dna, record))
+    if (!loadRecord(err, args, args.positionals[0], SeqKind::Dna, record, true))
         return kExitFailure;
-    for (const auto &f : record.features)
-        out << f.type << '\t' << f.location << '\t' << featureLabel(f) << '\n';
+    // A feature that cannot be placed or was read malformed carries its note as a fourth field.
+    const bool circular = record.topology == Topology::Circular;
+    for (const auto &f : record.features) {
+        out << f.type << '\t' << f.location << '\t' << featureLabel(f);
+        std::string note = featureNote(f, record.sequence.size(), circular);
+        // Without bases every location is past the end: only what was read malformed is noted.
+        if (record.lacksSequence() && note == kLocationOutOfRange)
+            note.clear();
+        if (!note.empty())
+            out << '\t' << note;
+        out << '\n';
+    }
     return kExitOk;
 }
 

@@ -5,6 +5,7 @@
 namespace basepad {
 namespace {
 
+constexpr std::size_t kKeyColumn = 5;
 constexpr std::size_t kValueColumn = 21;
 
 std::string_view trimmed(std::string_view s) {
@@ -23,27 +24,36 @@ std::string withoutBlanks(std::string_view s) {
     return out;
 }
 
-// A quoted value stays open while it holds an odd number of quotes ("" stands for one quote).
-bool quoteOpen(const Qualifier &q) {
-    return q.hasValue && !q.value.empty() && q.value.front() == '"' &&
-           std::count(q.value.begin(), q.value.end(), '"') % 2 == 1;
-}
+bool oddQuotes(std::string_view s) { return std::count(s.begin(), s.end(), '"') % 2 == 1; }
 
 } // namespace
 
+bool quoteUnclosed(const Qualifier &q) {
+    return q.hasValue && !q.value.empty() && q.value.front() == '"' && oddQuotes(q.value);
+}
+
 std::vector<Feature> parseFeatureTable(const std::vector<std::string_view> &lines) {
     std::vector<Feature> features;
+    // Whether the last qualifier's quoted value is still open, kept line by line so that a value
+    // wrapped over many lines is read in one pass.
+    bool quoteOpen = false;
     for (std::string_view line : lines) {
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos)
             continue;
-        Qualifier *open = nullptr;
-        if (!features.empty() && !features.back().qualifiers.empty())
-            open = &features.back().qualifiers.back();
-        if (open && quoteOpen(*open)) {
-            open->value += '\n';
-            open->value += trimmed(line);
-            continue;
+        if (quoteOpen) {
+            // A quote never closed ends at the next feature key (column 6), so the features after
+            // it are kept; the value stays unclosed, which featureNote reports.
+            if (first != kKeyColumn || line[first] == '/') {
+                Qualifier &q = features.back().qualifiers.back();
+                const std::string_view text = trimmed(line);
+                q.value += '\n';
+                q.value += text;
+                if (oddQuotes(text))
+                    quoteOpen = false;
+                continue;
+            }
+            quoteOpen = false;
         }
         if (first < kValueColumn && line[first] != '/') {
             // A feature key: the type, then the start of its location.
@@ -66,6 +76,7 @@ std::vector<Feature> parseFeatureTable(const std::vector<std::string_view> &line
                 q.hasValue = true;
                 q.value = std::string(text.substr(eq + 1));
             }
+            quoteOpen = quoteUnclosed(q);
             f.qualifiers.push_back(std::move(q));
         } else if (f.qualifiers.empty()) {
             f.location += withoutBlanks(text);

@@ -20,8 +20,13 @@ struct Feature {
     std::vector<Qualifier> qualifiers;
 };
 
+/// True when a qualifier's quoted value was never closed (an odd number of quotes; "" stands
+/// for one quote inside the value).
+bool quoteUnclosed(const Qualifier &qualifier);
+
 /// Parses the lines of a feature table in the GenBank layout (key from column 6, location and
-/// qualifiers from column 22). EMBL lines are given with their "FT" prefix blanked out.
+/// qualifiers from column 22). EMBL lines are given with their "FT" prefix blanked out. A quoted
+/// value that is never closed ends at the next feature key, so the features after it are kept.
 std::vector<Feature> parseFeatureTable(const std::vector<std::string_view> &lines);
 
 /// A qualifier value as a reader shows it: enclosing quotes removed, "" read as ", and the

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/documents/FeatureSpans.h"
 #include "core/util/Ascii.h"
 
 namespace basepad {
@@ -67,18 +68,37 @@ std::string fastaText(const SequenceRecord &record, SeqKind kind) {
 
 std::string genBankText(const SequenceRecord &record, SeqKind kind, Topology topology, std::string_view date) {
     const bool dna = kind == SeqKind::Dna;
-    char locus[160];
-    std::snprintf(locus, sizeof locus, "LOCUS       %-16s %11zu %s    %-6s  %-8s UNK %.*s\n",
-                  locusName(record.name).c_str(), record.sequence.size(), dna ? "bp" : "aa", dna ? "DNA" : "",
-                  topology == Topology::Circular ? "circular" : "linear", static_cast<int>(date.size()), date.data());
+    const bool circular = topology == Topology::Circular;
+    const RecordMetadata &m = record.metadata;
+    // What the record said of itself stays; only the length and topology follow the document.
+    std::string_view molecule = dna ? "DNA" : "";
+    std::string_view strands;
+    if (!m.molecule.empty()) {
+        molecule = m.molecule;
+        if (molecule.size() > 3 && molecule[2] == '-') {
+            strands = molecule.substr(0, 3);
+            molecule.remove_prefix(3);
+        }
+    }
+    const std::string_view division = m.division.empty() ? std::string_view("UNK") : std::string_view(m.division);
+    if (!m.date.empty())
+        date = m.date;
+    char locus[200];
+    std::snprintf(locus, sizeof locus, "LOCUS       %-16s %11zu %s %-3.*s%-6.*s  %-8s %.*s %.*s\n",
+                  locusName(record.name).c_str(), record.sequence.size(), dna ? "bp" : "aa",
+                  static_cast<int>(strands.size()), strands.data(), static_cast<int>(molecule.size()), molecule.data(),
+                  circular ? "circular" : "linear", static_cast<int>(division.size()), division.data(),
+                  static_cast<int>(date.size()), date.data());
     std::string out = locus;
     out += "DEFINITION  " + (record.description.empty() ? std::string(".") : record.description) + "\n";
+    out += m.annotation;
     out += "FEATURES             Location/Qualifiers\n";
     for (const auto &f : record.features) {
         std::string key = "     " + f.type;
         key.append(key.size() < kFeatureIndent ? kFeatureIndent - key.size() : 1, ' ');
         out += key;
-        appendLocation(out, f.location, key.size());
+        // A feature across the origin as the join every reader agrees on.
+        appendLocation(out, exportedLocation(f.location, record.sequence.size(), circular), key.size());
         for (const auto &q : f.qualifiers) {
             out.append(kFeatureIndent, ' ');
             out += "/" + q.key;
@@ -90,6 +110,9 @@ std::string genBankText(const SequenceRecord &record, SeqKind kind, Topology top
                     if (c == '\n')
                         out.append(kFeatureIndent, ' ');
                 }
+                // A quote the file never closed is closed, so that the features after it are read.
+                if (quoteUnclosed(q))
+                    out += '"';
             }
             out += '\n';
         }

@@ -11,9 +11,12 @@ namespace basepad {
 /// sequence in lines of 60. A protein's stop "Z" is written "*".
 std::string fastaText(const SequenceRecord &record, SeqKind kind);
 
-/// A record as a GenBank flat file: LOCUS (name, length, bp or aa, molecule, topology, date),
-/// DEFINITION, FEATURES with every feature of the record (locations and qualifiers as read),
-/// ORIGIN in numbered lines of six ten-letter groups, and "//". date reads like "12-DEC-2026".
+/// A record as a GenBank flat file: LOCUS (name, length, bp or aa, molecule, topology, division,
+/// date), DEFINITION, the record's other fields as read (RecordMetadata::annotation), FEATURES with
+/// every feature of the record (qualifiers as read, an unclosed quote closed; locations as read but
+/// a feature across the origin written as join(START..LENGTH,1..END)), ORIGIN in numbered lines of
+/// six ten-letter groups, and "//". The molecule, division and date are the record's own where it
+/// had them, else DNA (nothing for a protein), UNK and date, which reads like "12-DEC-2026".
 std::string genBankText(const SequenceRecord &record, SeqKind kind, Topology topology, std::string_view date);
 
 /// Today's date as a LOCUS line writes it ("12-DEC-2026").

@@ -24,14 +24,18 @@ struct Line {
     std::size_t end;       ///< offset just past its line break
 };
 
+// A line ends at LF, CR LF or a lone CR.
 std::vector<Line> splitLines(std::string_view content) {
     std::vector<Line> lines;
     std::size_t from = 0;
     while (from < content.size()) {
-        const auto nl = content.find('\n', from);
+        const auto nl = content.find_first_of("\r\n", from);
         const std::size_t stop = nl == std::string_view::npos ? content.size() : nl;
-        lines.push_back({content.substr(from, stop - from), from, nl == std::string_view::npos ? stop : nl + 1});
-        from = lines.back().end;
+        std::size_t next = stop;
+        if (nl != std::string_view::npos)
+            next = content[nl] == '\r' && nl + 1 < content.size() && content[nl + 1] == '\n' ? nl + 2 : nl + 1;
+        lines.push_back({content.substr(from, stop - from), from, next});
+        from = next;
     }
     return lines;
 }
@@ -72,6 +76,114 @@ Topology topologyOf(std::string_view line) {
     return Topology::Linear;
 }
 
+bool isLocusDate(std::string_view w) { return w.size() == 11 && w[2] == '-' && w[6] == '-'; }
+
+bool isUpperWord(std::string_view w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// The LOCUS line's molecule, division and date: after the length's unit, a word naming a nucleic
+// acid ("DNA", "mRNA", "ss-RNA") is the molecule, a word of capitals the division, dd-MMM-yyyy the date.
+void readLocusLine(std::string_view line, RecordMetadata &m) {
+    const auto ws = words(line);
+    std::size_t i = 0;
+    while (i < ws.size() && ws[i] != "bp" && ws[i] != "aa")
+        ++i;
+    for (++i; i < ws.size(); ++i) {
+        const std::string_view w = ws[i];
+        if (asciiLower(w) == "linear" || asciiLower(w) == "circular")
+            continue;
+        if (isLocusDate(w))
+            m.date = std::string(w);
+        else if (m.molecule.empty() && m.division.empty() && w.size() >= 2 && w.ends_with("NA"))
+            m.molecule = std::string(w);
+        else if (w.size() == 3 && isUpperWord(w))
+            m.division = std::string(w);
+    }
+}
+
+// An EMBL ID line, "ID   X56734; SV 1; linear; mRNA; STD; PLN; 1859 BP." (or the older
+// "ID   X56734 standard; DNA; PLN; 1859 BP."): the molecule (its last word: "genomic DNA" is DNA),
+// the division and the sequence version.
+void readIdLine(std::string_view line, RecordMetadata &m, std::string &version) {
+    std::vector<std::string_view> fields;
+    std::size_t from = 0;
+    while (from <= line.size()) {
+        const std::size_t semi = std::min(line.find(';', from), line.size());
+        fields.push_back(trimmed(line.substr(from, semi - from)));
+        from = semi + 1;
+    }
+    const bool newStyle = fields.size() >= 7 && fields[1].starts_with("SV");
+    const std::size_t moleculeField = newStyle ? 3 : 1, divisionField = newStyle ? 5 : 2;
+    if (moleculeField < fields.size()) {
+        const auto ws = words(fields[moleculeField]);
+        if (!ws.empty() && ws.back().ends_with("NA"))
+            m.molecule = std::string(ws.back());
+    }
+    if (divisionField < fields.size() && fields[divisionField].size() == 3 && isUpperWord(fields[divisionField]))
+        m.division = std::string(fields[divisionField]);
+    if (newStyle) {
+        const auto ws = words(fields[1]);
+        if (ws.size() == 2)
+            version = std::string(ws[1]);
+    }
+}
+
+// A GenBank field wrapped at 79 columns under its text column.
+void appendGenBankField(std::string &out, std::string_view key, std::string_view text) {
+    std::string line = std::string(key);
+    line.resize(12, ' ');
+    std::size_t column = line.size();
+    bool first = true;
+    for (const auto w : words(text)) {
+        if (!first && column + 1 + w.size() > 79) {
+            out += line + '\n';
+            line.assign(12, ' ');
+            column = 12;
+            first = true;
+        }
+        if (!first) {
+            line += ' ';
+            ++column;
+        }
+        line += w;
+        column += w.size();
+        first = false;
+    }
+    out += line + '\n';
+}
+
+// What an EMBL record says of itself, gathered line by line and written as GenBank fields.
+struct EmblFields {
+    std::string accessions, version, keywords, organism, lineage;
+    std::string annotation() const {
+        std::string out;
+        if (!accessions.empty())
+            appendGenBankField(out, "ACCESSION", accessions);
+        if (!version.empty())
+            appendGenBankField(out, "VERSION", version);
+        if (!keywords.empty())
+            appendGenBankField(out, "KEYWORDS", keywords);
+        if (!organism.empty()) {
+            appendGenBankField(out, "SOURCE", organism);
+            std::string lines;
+            appendGenBankField(lines, "  ORGANISM", organism);
+            out += lines;
+            if (!lineage.empty())
+                appendGenBankField(out, "", lineage);
+        }
+        return out;
+    }
+};
+
+void appendWords(std::string &to, std::string_view text) {
+    for (const auto w : words(text)) {
+        if (!to.empty())
+            to += ' ';
+        to += w;
+    }
+}
+
 void appendDescription(std::string &to, std::string_view text) {
     text = trimmed(text);
     if (text.empty())
@@ -90,6 +202,7 @@ std::vector<SequenceRecord> readFasta(std::string_view content, const std::vecto
             if (records.size() == limit)
                 break;
             SequenceRecord r;
+            r.format = RecordFormat::Fasta;
             const std::string_view title = line.text.substr(1);
             const auto ws = words(title);
             if (!ws.empty()) {
@@ -123,7 +236,8 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
     std::size_t headerBegin = 0;
     std::vector<std::string_view> featureLines;
     std::vector<std::string> emblFeatureLines; // FT lines with their prefix blanked
-    bool inFeatures = false, inDescription = false;
+    bool inFeatures = false, inDescription = false, inAnnotation = false, featuresSeen = false;
+    EmblFields embl;
 
     auto finish = [&](std::size_t headerEnd) {
         SequenceRecord &r = records.back();
@@ -133,6 +247,8 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
             for (const auto &l : emblFeatureLines)
                 featureLines.push_back(l);
         r.features = parseFeatureTable(featureLines);
+        if (!genbank)
+            r.metadata.annotation = embl.annotation();
         featureLines.clear();
         emblFeatureLines.clear();
         state = State::Between;
@@ -154,10 +270,18 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
                 r.name = std::string(name);
             }
             r.topology = topologyOf(t);
+            r.format = format;
+            embl = {};
+            if (genbank)
+                readLocusLine(t, r.metadata);
+            else
+                readIdLine(t, r.metadata, embl.version);
+            if (!embl.version.empty())
+                embl.version = r.name + "." + embl.version;
             records.push_back(std::move(r));
             state = State::Header;
             headerBegin = line.begin;
-            inFeatures = inDescription = false;
+            inFeatures = inDescription = inAnnotation = featuresSeen = false;
             continue;
         }
         if (state == State::Between)
@@ -178,14 +302,22 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
         }
         if (genbank) {
             const bool continuation = t.starts_with(" ");
-            if (!continuation)
+            if (!continuation) {
                 inFeatures = t.starts_with("FEATURES");
-            else if (inFeatures)
-                featureLines.push_back(t);
-            if (!continuation)
+                featuresSeen |= inFeatures;
                 inDescription = t.starts_with(descriptionWord);
+                // The fields an export keeps: every one before the feature table but the two it writes.
+                inAnnotation = !inFeatures && !inDescription && !featuresSeen && !t.starts_with("BASE COUNT") &&
+                               !t.starts_with("CONTIG");
+            } else if (inFeatures) {
+                featureLines.push_back(t);
+            }
             if (inDescription)
                 appendDescription(r.description, continuation ? t : t.substr(descriptionWord.size()));
+            if (inAnnotation) {
+                r.metadata.annotation += t;
+                r.metadata.annotation += '\n';
+            }
         } else {
             if (t.starts_with("FT")) {
                 std::string blanked(t);
@@ -193,6 +325,25 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
                 emblFeatureLines.push_back(std::move(blanked));
             } else if (t.starts_with(descriptionWord)) {
                 appendDescription(r.description, t.substr(descriptionWord.size()));
+            } else if (t.starts_with("AC ")) {
+                for (auto w : words(t.substr(2))) {
+                    while (!w.empty() && w.back() == ';')
+                        w.remove_suffix(1);
+                    if (!w.empty())
+                        appendWords(embl.accessions, w);
+                }
+            } else if (t.starts_with("SV ")) {
+                embl.version = std::string(trimmed(t.substr(2)));
+            } else if (t.starts_with("KW ")) {
+                appendWords(embl.keywords, t.substr(2));
+            } else if (t.starts_with("OS ")) {
+                appendWords(embl.organism, t.substr(2));
+            } else if (t.starts_with("OC ")) {
+                appendWords(embl.lineage, t.substr(2));
+            } else if (t.starts_with("DT ")) {
+                const auto ws = words(t.substr(2));
+                if (!ws.empty() && isLocusDate(ws.front()))
+                    r.metadata.date = std::string(ws.front());
             }
         }
     }
@@ -204,10 +355,12 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
 
 } // namespace
 
+std::string noSequenceMessage(std::size_t index) { return "Record " + std::to_string(index + 1) + " has no sequence"; }
+
 RecordFormat detectRecordFormat(std::string_view content) {
     std::size_t from = 0;
     while (from < content.size()) {
-        const auto nl = content.find('\n', from);
+        const auto nl = content.find_first_of("\r\n", from);
         const auto line = content.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
         if (!isBlank(line)) {
             if (line.starts_with(">"))

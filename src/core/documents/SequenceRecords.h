@@ -18,6 +18,17 @@ enum class RecordFormat { None, Fasta, GenBank, Embl };
 
 enum class Topology { Linear, Circular };
 
+/// What a GenBank export keeps of a record as read, besides its name, description and features.
+struct RecordMetadata {
+    std::string molecule;   ///< as the LOCUS or ID line says it ("DNA", "mRNA", "ss-RNA"); empty when unsaid
+    std::string division;   ///< "SYN", "PRI", ...; empty when unsaid
+    std::string date;       ///< the LOCUS date ("01-JAN-2026"), or an EMBL record's last DT date
+    /// GenBank lines between DEFINITION and FEATURES (ACCESSION, VERSION, DBLINK, KEYWORDS, SOURCE
+    /// with ORGANISM, REFERENCE, COMMENT, ...) as written; from EMBL the accession, version,
+    /// keywords, source and organism with its lineage, in that layout.
+    std::string annotation;
+};
+
 /// One record of a FASTA, GenBank or EMBL file.
 struct SequenceRecord {
     std::string name;        ///< FASTA title's first word, LOCUS name or ID name
@@ -26,12 +37,22 @@ struct SequenceRecord {
     std::string sequence;    ///< filtered to the alphabet
     Topology topology = Topology::Linear;
     std::vector<Feature> features;
+    RecordMetadata metadata;
+    RecordFormat format = RecordFormat::None; ///< the file's record format; None for other files
+
+    /// A record of a record file with no bases (a contig or WGS master, a patent entry, an empty
+    /// ORIGIN): listed, but refused by everything that needs bases.
+    bool lacksSequence() const { return format != RecordFormat::None && sequence.empty(); }
 };
+
+/// "Record N has no sequence", N from 1.
+std::string noSequenceMessage(std::size_t index);
 
 /// The format given by the file's first non-blank line: ">" FASTA, "LOCUS" GenBank, "ID " EMBL.
 RecordFormat detectRecordFormat(std::string_view content);
 
-/// Every record of content in file order (content must be of a record format).
+/// Every record of content in file order (content must be of a record format). A line ends at
+/// LF, CR LF or a lone CR (old Mac files).
 /// At most limit records are read.
 std::vector<SequenceRecord> readRecords(std::string_view content, RecordFormat format, SeqKind kind,
                                         std::size_t limit = SIZE_MAX);

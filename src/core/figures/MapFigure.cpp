@@ -102,7 +102,7 @@ std::vector<Stretch> chosenStretches(const MapSubject &subject, const MapOptions
             // The source feature spans the whole record, as under the DNA window's text.
             if (f.type == "source")
                 continue;
-            const auto spans = featureSpans(f.location);
+            const auto spans = featureSpans(f.location, length, subject.circular);
             if (spans.empty())
                 continue;
             Stretch s;

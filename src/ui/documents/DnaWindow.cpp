@@ -110,6 +110,8 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
         updateSelectionLabels();
         updateGutter();
     });
+    connect(featureList_, &FeatureListView::featuresRemoved, this,
+            [this](const QString &message) { findChild<QStatusBar *>()->showMessage(message); });
     auto *outer = static_cast<QBoxLayout *>(layout());
     outer->insertWidget(outer->count() - 1, featureList_);
     topologyLabel_ = new QLabel(this);
@@ -124,13 +126,15 @@ bool DnaWindow::isCircular() const { return actions_.circular->isChecked(); }
 
 void DnaWindow::setCircular(bool circular) {
     actions_.circular->setChecked(circular);
+    featureList_->setCircular(circular);
     topologyLabel_->setText(circular ? QStringLiteral("环状 (circular)") : QStringLiteral("线性 (linear)"));
 }
 
 void DnaWindow::recordRead(const SequenceRecord &record) {
+    setCircular(record.topology == Topology::Circular);
     featureList_->setFeatures(record.features);
     recordDescription_ = record.description;
-    setCircular(record.topology == Topology::Circular);
+    recordMetadata_ = record.metadata;
 }
 
 SequenceWindow *DnaWindow::newWindowOfSameKind() { return host() ? host()->newDnaWindow() : nullptr; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/documents/SequenceRecords.h"
 #include "ui/documents/SequenceWindow.h"
 
 namespace basepad::ui {
@@ -42,6 +43,8 @@ public:
     void setCircular(bool circular);
     /// The DEFINITION, DE or FASTA title text of the record the window read.
     const std::string &recordDescription() const { return recordDescription_; }
+    /// What the record said of itself (molecule, division, date, accession, source, ...), for export.
+    const basepad::RecordMetadata &recordMetadata() const { return recordMetadata_; }
 
 public slots:
     void newWindow();
@@ -63,6 +66,7 @@ private:
     FeatureListView *featureList_ = nullptr;
     QLabel *topologyLabel_ = nullptr;
     std::string recordDescription_;
+    basepad::RecordMetadata recordMetadata_;
 };
 
 } // namespace basepad::ui

@@ -17,29 +17,26 @@ namespace {
 
 QString fromBytes(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-using IndexedFeatures = std::vector<std::pair<std::size_t, basepad::Feature>>;
-
-/// Puts the dropped features back where they stood, the latest round first.
-void putBack(std::vector<basepad::Feature> &features, const std::vector<IndexedFeatures> &rounds) {
+/// Undoes the rounds of a step, the latest first, on the table the reverse edit carried back.
+void undoRounds(std::vector<basepad::Feature> &features, const std::vector<basepad::FeatureEditChanges> &rounds) {
     for (auto round = rounds.rbegin(); round != rounds.rend(); ++round)
-        for (const auto &[index, feature] : *round)
-            features.insert(features.begin() + static_cast<std::ptrdiff_t>(std::min(index, features.size())), feature);
+        basepad::undoFeatureEdit(features, *round);
 }
 
 } // namespace
 
-/// What one step of the history did to the feature table beyond carrying features along, which
-/// the reverse edit undoes by itself. Only a step that drops features or reads a record keeps one,
-/// so a long history of edits around the features holds no copies of the table.
+/// What one step of the history did to the feature table beyond moving features along, which
+/// the reverse edit undoes by itself. Only a step that removes or alters features, or reads a
+/// record, keeps one, so a long history of edits around the features holds no copies of the table.
 class FeatureListView::TableChange : public SequenceEditor::StepExtra {
 public:
     explicit TableChange(FeatureListView &view) : view_(view) {}
     void undo() override { view_.stepUndone(*this); }
     void redo() override { view_.stepRedone(*this); }
 
-    /// The features the edit dropped with their indices, ascending, one round per edit (a typed
-    /// run is one step made of several).
-    std::vector<IndexedFeatures> dropped;
+    /// The features the edit removed or altered, one round per edit (a typed run is one step made
+    /// of several).
+    std::vector<basepad::FeatureEditChanges> rounds;
     /// A read record replaces the whole table.
     std::optional<std::vector<basepad::Feature>> before, after;
 
@@ -55,8 +52,8 @@ QColor featureColour(const std::string &type) {
 
 FeatureListView::FeatureListView(SequenceEditor *editor, QWidget *parent) : QTreeWidget(parent), editor_(editor) {
     setObjectName(QStringLiteral("featureList"));
-    setColumnCount(3);
-    setHeaderLabels({QStringLiteral("类型"), QStringLiteral("位置"), QStringLiteral("标签")});
+    setColumnCount(4);
+    setHeaderLabels({QStringLiteral("类型"), QStringLiteral("位置"), QStringLiteral("标签"), QStringLiteral("备注")});
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -78,14 +75,14 @@ void FeatureListView::setFeatures(std::vector<basepad::Feature> features) {
         change = latestTableChange();
     if (change) {
         // The table before the step: what is left of it carried back to the text before, and
-        // whatever the text change itself dropped put back.
+        // what the text change itself removed or altered given back.
         std::vector<basepad::Feature> before = features_;
         if (!before.empty()) {
             std::string old = editor_->text();
             old.replace(edit->pos, edit->inserted.size(), edit->removed);
-            before = featuresAfterEdit(before, textEdit(editor_->text(), old));
+            before = featuresAfterEdit(before, textEdit(editor_->text(), old), editor_->text().size(), circular_);
         }
-        putBack(before, change->dropped);
+        undoRounds(before, change->rounds);
         change->before = std::move(before);
         change->after = features;
     }
@@ -108,15 +105,22 @@ void FeatureListView::followEdit() {
         return;
     const std::string &now = editor_->text();
     const std::size_t before = features_.size();
-    std::vector<std::size_t> dropped;
-    std::vector<basepad::Feature> kept = featuresAfterEdit(features_, textEdit(base_, now), &dropped);
-    // A new edit keeps what it dropped with its step; walking the history, the step brings them
-    // back itself (undo) or the edit drops them again (redo).
-    if (!dropped.empty())
+    basepad::FeatureEditChanges changes;
+    std::vector<basepad::Feature> kept =
+        featuresAfterEdit(features_, textEdit(base_, now), base_.size(), circular_, &changes);
+    // A new edit keeps what it removed or altered with its step; walking the history, the step
+    // gives them back itself (undo) or the edit does the same again (redo).
+    if (!changes.empty())
         if (TableChange *change = latestTableChange()) {
-            IndexedFeatures &round = change->dropped.emplace_back();
-            for (std::size_t i : dropped)
-                round.emplace_back(i, std::move(features_[i]));
+            if (!changes.removed.empty()) {
+                QStringList names;
+                for (const auto &[index, f] : changes.removed) {
+                    const std::string label = featureLabel(f);
+                    names << fromBytes(label.empty() ? f.type : f.type + " " + label);
+                }
+                emit featuresRemoved(QStringLiteral("Removed feature: ") + names.join(QStringLiteral(", ")));
+            }
+            change->rounds.push_back(std::move(changes));
         }
     features_ = std::move(kept);
     base_ = features_.empty() ? std::string() : now;
@@ -131,36 +135,46 @@ void FeatureListView::stepUndone(const TableChange &change) {
         return;
     }
     std::vector<basepad::Feature> features = std::move(features_);
-    putBack(features, change.dropped);
+    undoRounds(features, change.rounds);
     showTable(std::move(features));
 }
 
 void FeatureListView::stepRedone(const TableChange &change) {
-    // An edit made again drops the same features again by itself; a record brings its table.
+    // An edit made again removes and alters the same features again by itself; a record brings its table.
     if (change.after)
         showTable(*change.after);
+}
+
+void FeatureListView::setCircular(bool circular) {
+    if (circular == circular_)
+        return;
+    circular_ = circular;
+    refresh(true);
 }
 
 void FeatureListView::refresh(bool rebuildRows) {
     if (rebuildRows)
         clear();
+    const std::size_t length = editor_->text().size();
     std::vector<SequenceEditor::CellBackground> backgrounds;
     QList<QTreeWidgetItem *> rows;
     for (std::size_t i = 0; i < features_.size(); ++i) {
         const auto &f = features_[i];
         const QColor colour = featureColour(f.type);
         if (rebuildRows) {
-            auto *item =
-                new QTreeWidgetItem(QStringList{fromBytes(f.type), fromBytes(f.location), fromBytes(featureLabel(f))});
+            auto *item = new QTreeWidgetItem(QStringList{fromBytes(f.type), fromBytes(f.location),
+                                                         fromBytes(featureLabel(f)),
+                                                         fromBytes(featureNote(f, length, circular_))});
             item->setBackground(0, colour);
             rows.append(item);
         } else {
             topLevelItem(static_cast<int>(i))->setText(1, fromBytes(f.location));
+            topLevelItem(static_cast<int>(i))->setText(3, fromBytes(featureNote(f, length, circular_)));
         }
         // The source feature spans the whole record: colouring it would hide the others.
         if (f.type == "source")
             continue;
-        for (const auto &span : featureSpans(f.location))
+        for (const auto &span : featureSpans(f.location, length, circular_))
             backgrounds.push_back({span.start, span.end, colour});
     }
     addTopLevelItems(rows);
@@ -172,15 +186,9 @@ void FeatureListView::refresh(bool rebuildRows) {
 void FeatureListView::selectFeature(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= features_.size())
         return;
-    const auto spans = featureSpans(features_[static_cast<std::size_t>(row)].location);
-    if (spans.empty())
-        return;
-    std::size_t lo = spans.front().start, hi = spans.front().end;
-    for (const auto &s : spans) {
-        lo = std::min(lo, s.start);
-        hi = std::max(hi, s.end);
-    }
-    hi = std::min(hi, editor_->text().size());
+    const FeatureSpan extent =
+        featureExtent(features_[static_cast<std::size_t>(row)].location, editor_->text().size(), circular_);
+    const std::size_t lo = extent.start, hi = std::min(extent.end, editor_->text().size());
     if (lo >= hi)
         return;
     editor_->setSelection({lo, hi - lo});

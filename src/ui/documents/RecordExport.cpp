@@ -16,6 +16,7 @@ bool exportRecord(DnaWindow &w, const QString &path, ExportFormat format) {
     record.name = w.recordNames().empty() ? QFileInfo(w.fileName()).completeBaseName().toStdString()
                                           : w.recordNames()[w.recordIndex()];
     record.description = w.recordDescription();
+    record.metadata = w.recordMetadata();
     record.sequence = w.text();
     record.features = w.featureList()->features();
     const Topology topology = w.isCircular() ? Topology::Circular : Topology::Linear;

@@ -341,17 +341,16 @@ void SequenceWindow::setModified(bool modified) {
 bool SequenceWindow::readFile(const QString &path, std::size_t record) {
     std::vector<SequenceRecord> records;
     ReadStatus status = readSequenceRecords(path.toStdString(), doc_.kind, records);
-    // A GenBank or EMBL report without a sequence part holds nothing a window could show.
-    if (status == ReadStatus::Ok && !records.empty() &&
-        std::all_of(records.begin(), records.end(), [](const SequenceRecord &r) { return r.sequence.empty(); }) &&
-        (detectRecordFormat(records.front().header) == RecordFormat::GenBank ||
-         detectRecordFormat(records.front().header) == RecordFormat::Embl))
-        status = ReadStatus::NotSequence;
     if (status == ReadStatus::Ok && record >= records.size())
         status = ReadStatus::NoSuchRecord;
     if (status != ReadStatus::Ok) {
         showMessage(this, QStringLiteral("Error"),
                     QString::fromLatin1(status == ReadStatus::NotSequence ? kNotSequenceFile : kCannotOpenFile));
+        return false;
+    }
+    // A record without bases (a contig master, a report) holds nothing a window could show.
+    if (records[record].lacksSequence()) {
+        showMessage(this, QStringLiteral("Error"), QString::fromStdString(noSequenceMessage(record)));
         return false;
     }
     SequenceRecord &r = records[record];

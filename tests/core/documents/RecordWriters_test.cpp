@@ -47,3 +47,32 @@ TEST(RecordWriters, FastaLines) {
     r.sequence = "ACGTZ";
     EXPECT_EQ(fastaText(r, SeqKind::Dna), ">p desc\nACGTZ\n");
 }
+
+TEST(RecordWriters, GenBankKeepsTheRecordAsRead) {
+    // What the record said of itself stays; only length and topology follow the document.
+    SequenceRecord r;
+    r.name = "NM_X1";
+    r.description = "A message.";
+    r.sequence = std::string(30, 'a');
+    r.metadata = {"ss-RNA", "PRI", "15-JUN-2025", "ACCESSION   NM_X1\nVERSION     NM_X1.2\n"};
+    r.features = {{"misc_feature", "25..5", {{"label", "span", true}}},
+                  {"gene", "complement(28..3)", {{"note", "\"never closed", true}}},
+                  {"gene", "2..9", {}}};
+    const std::string text = genBankText(r, SeqKind::Dna, Topology::Circular, "12-DEC-2026");
+    EXPECT_TRUE(text.starts_with("LOCUS       NM_X1                     30 bp ss-RNA     circular PRI 15-JUN-2025\n"
+                                 "DEFINITION  A message.\nACCESSION   NM_X1\nVERSION     NM_X1.2\nFEATURES"))
+        << text;
+    EXPECT_NE(text.find("     misc_feature    join(25..30,1..5)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("     gene            complement(join(28..30,1..3))\n"
+                        "                     /note=\"never closed\"\n"
+                        "     gene            2..9\n"),
+              std::string::npos)
+        << text;
+    // Linear, the reversed range is refused by readers as by us: written as read.
+    EXPECT_NE(genBankText(r, SeqKind::Dna, Topology::Linear, "12-DEC-2026").find("    25..5\n"), std::string::npos);
+    const auto back = readRecords(text, RecordFormat::GenBank, SeqKind::Dna);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].metadata.molecule, "ss-RNA");
+    EXPECT_EQ(back[0].metadata.annotation, r.metadata.annotation);
+    EXPECT_EQ(back[0].features.size(), 3u);
+}

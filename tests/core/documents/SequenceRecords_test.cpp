@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
+#include "core/documents/Features.h"
 #include "core/documents/SequenceFile.h"
 #include "core/documents/SequenceRecords.h"
 
@@ -104,4 +106,90 @@ TEST(Features, QualifierTextAndLabel) {
     f.qualifiers.push_back({"label", "l", true});
     EXPECT_EQ(featureLabel(f), "l");
     EXPECT_EQ(featureLabel(Feature{"gene", "1..3", {{"pseudo", "", false}}}), "");
+}
+
+TEST(SequenceRecords, LoneCarriageReturnsEndLines) {
+    // Old Mac files end their lines with CR alone; the same records as with LF.
+    const struct {
+        const char *lf;
+        RecordFormat format;
+    } cases[] = {
+        {">one first\nACGT\nacgt\n>two\nGG\n", RecordFormat::Fasta},
+        {"LOCUS       x 6 bp DNA circular\nFEATURES             Location/Qualifiers\n     gene            2..3\n"
+         "                     /gene=\"g\"\nORIGIN\n        1 acgtac\n//\n",
+         RecordFormat::GenBank},
+        {"ID   x; SV 1; linear; DNA; STD; SYN; 4 BP.\nFT   gene            1..2\nSQ   Sequence 4 BP;\n     acgt\n//\n",
+         RecordFormat::Embl},
+    };
+    for (const auto &c : cases) {
+        std::string cr = c.lf;
+        std::replace(cr.begin(), cr.end(), '\n', '\r');
+        ASSERT_EQ(detectRecordFormat(cr), c.format) << c.lf;
+        const auto expected = readRecords(c.lf, c.format, SeqKind::Dna);
+        const auto got = readRecords(cr, c.format, SeqKind::Dna);
+        ASSERT_EQ(got.size(), expected.size()) << c.lf;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_FALSE(got[i].sequence.empty());
+            EXPECT_EQ(got[i].sequence, expected[i].sequence);
+            EXPECT_EQ(got[i].name, expected[i].name);
+            EXPECT_EQ(got[i].topology, expected[i].topology);
+            ASSERT_EQ(got[i].features.size(), expected[i].features.size());
+            for (std::size_t f = 0; f < got[i].features.size(); ++f)
+                EXPECT_EQ(got[i].features[f].location, expected[i].features[f].location);
+        }
+    }
+}
+
+TEST(SequenceRecords, UnclosedQuoteEndsAtTheNextFeatureKey) {
+    std::vector<SequenceRecord> records;
+    ASSERT_EQ(readSequenceRecords(kDir + "unclosed.gb", SeqKind::Dna, records), ReadStatus::Ok);
+    const auto &features = records.at(0).features;
+    ASSERT_EQ(features.size(), 5u); // every feature after the open quote is kept
+    EXPECT_EQ(features[1].qualifiers[1].value, "\"this note never ends\nand runs on");
+    EXPECT_TRUE(quoteUnclosed(features[1].qualifiers[1]));
+    EXPECT_EQ(features[2].type, "CDS");
+    EXPECT_EQ(featureLabel(features[2]), "second");
+    EXPECT_EQ(featureLabel(features[3]), "a closed \"quoted\" note");
+    EXPECT_FALSE(quoteUnclosed(features[3].qualifiers[0]));
+    EXPECT_EQ(featureLabel(features[4]), "last");
+    EXPECT_EQ(records[0].sequence.size(), 90u);
+}
+
+TEST(SequenceRecords, RecordsWithoutBasesAreKeptAndMarked) {
+    std::vector<SequenceRecord> records;
+    ASSERT_EQ(readSequenceRecords(kDir + "nosequence.gb", SeqKind::Dna, records), ReadStatus::Ok);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_TRUE(records[0].lacksSequence()); // a contig master: no ORIGIN at all
+    EXPECT_EQ(records[0].features.size(), 1u);
+    EXPECT_TRUE(records[1].lacksSequence()); // an ORIGIN with no bases
+    EXPECT_FALSE(records[2].lacksSequence());
+    EXPECT_EQ(noSequenceMessage(1), "Record 2 has no sequence");
+    // A file without records is read as before, empty or not.
+    EXPECT_FALSE(SequenceRecord{}.lacksSequence());
+}
+
+TEST(SequenceRecords, MetadataIsKeptForExport) {
+    std::vector<SequenceRecord> gb, embl;
+    ASSERT_EQ(readSequenceRecords(kDir + "metadata.gb", SeqKind::Dna, gb), ReadStatus::Ok);
+    const RecordMetadata &m = gb.at(0).metadata;
+    EXPECT_EQ(m.molecule, "mRNA");
+    EXPECT_EQ(m.division, "PRI");
+    EXPECT_EQ(m.date, "15-JUN-2025");
+    EXPECT_TRUE(m.annotation.starts_with("ACCESSION   NM_TEST1 XM_TEST9\nVERSION     NM_TEST1.3\n")) << m.annotation;
+    EXPECT_TRUE(m.annotation.ends_with("            made up.\n")) << m.annotation;
+    EXPECT_EQ(m.annotation.find("DEFINITION"), std::string::npos);
+    EXPECT_EQ(m.annotation.find("FEATURES"), std::string::npos);
+
+    ASSERT_EQ(readSequenceRecords(kDir + "metadata.embl", SeqKind::Dna, embl), ReadStatus::Ok);
+    const RecordMetadata &e = embl.at(0).metadata;
+    EXPECT_EQ(e.molecule, "mRNA");
+    EXPECT_EQ(e.division, "PLN");
+    EXPECT_EQ(e.date, "02-FEB-2024"); // the last DT line
+    EXPECT_EQ(e.annotation, "ACCESSION   XT00001 XT00002\n"
+                            "VERSION     XT00001.2\n"
+                            "KEYWORDS    test keyword; another keyword.\n"
+                            "SOURCE      Trifolium repens (white clover)\n"
+                            "  ORGANISM  Trifolium repens (white clover)\n"
+                            "            Eukaryota; Viridiplantae; Streptophyta; Embryophyta; Tracheophyta;\n"
+                            "            Spermatophyta; Magnoliopsida; eudicotyledons; Trifolium.\n");
 }
