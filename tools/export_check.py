@@ -36,21 +36,25 @@ def check(what, a, b):
 
 
 def features(record):
-    return [(f.type, str(f.location), f.qualifiers) for f in record.features]
+    # A feature Biopython cannot place (location None) is one Basepad refuses and leaves out too.
+    return [(f.type, str(f.location), f.qualifiers) for f in record.features if f.location is not None]
 
 
 def metadata(record, keys):
-    def plain(value):
+    def plain(key, value):
         if isinstance(value, list) and value and hasattr(value[0], "authors"):
             return [(r.authors, r.title, r.journal, r.pubmed_id, r.comment, str(r.location)) for r in value]
+        # A LOCUS line holds the molecule ("DNA"), not EMBL's kind of it ("genomic DNA").
+        if key == "molecule_type" and value:
+            return value.split()[-1]
         return value
-    return {k: plain(record.annotations.get(k)) for k in keys}
+    return {k: plain(k, record.annotations.get(k)) for k in keys}
 
 
 def seqret(path, in_fmt, out):
     subprocess.run(["seqret", "-sequence", f"{in_fmt}::{path}", "-feature", "-osformat", "genbank",
                     "-outseq", out, "-auto"], check=True)
-    return SeqIO.read(out, "genbank")
+    return next(SeqIO.parse(out, "genbank"))  # a file of several records gives them all
 
 
 check("sequence", str(src.seq).upper(), str(back.seq).upper())
@@ -70,12 +74,16 @@ if out_fmt == "genbank":
             check("seqret features", features(src), features(again))
             if fmt in ("genbank", "embl") and index == 0:  # seqret reads a file's first record
                 first = seqret(original, fmt, ref.name)
-                kept = sorted(k for k in first.annotations if k != "topology")
+                # seqret keeps no VERSION, lineage or references of a GenBank input (an original GenBank
+                # file's neither), so those are left to the Biopython check above.
+                kept = sorted(k for k in first.annotations
+                              if k not in ("topology", "sequence_version", "taxonomy", "references"))
                 check("seqret metadata " + ",".join(kept), metadata(first, kept), metadata(again, kept))
         except FileNotFoundError:
             print("seqret not installed")
 else:
-    check("name", src.id, back.id)
+    # The title starts with the record's name: the FASTA title's first word, the LOCUS or ID name.
+    check("name", src.id if fmt == "fasta" else src.name, back.id)
     # FASTA descriptions start with the name; GenBank's DEFINITION drops its final full stop.
     def rest(r):
         text = r.description

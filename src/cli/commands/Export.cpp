@@ -24,6 +24,9 @@ int cmdExport(const ParsedArgs &args, std::ostream &, std::ostream &err) {
         err << kCannotWriteFile << ": " << target << "\n";
         return kExitFailure;
     }
+    if (*format == "genbank")
+        for (const auto &left : featuresLeftOut(record, chosenTopology(args, record)))
+            err << "Feature left out: " << left << "\n";
     return kExitOk;
 }
 

@@ -94,6 +94,9 @@ std::string genBankText(const SequenceRecord &record, SeqKind kind, Topology top
     out += m.annotation;
     out += "FEATURES             Location/Qualifiers\n";
     for (const auto &f : record.features) {
+        // A location that cannot be placed would be misread or refused by every reader: left out.
+        if (!placeFeature(f.location, record.sequence.size(), circular).note.empty())
+            continue;
         std::string key = "     " + f.type;
         key.append(key.size() < kFeatureIndent ? kFeatureIndent - key.size() : 1, ' ');
         out += key;
@@ -130,6 +133,17 @@ std::string genBankText(const SequenceRecord &record, SeqKind kind, Topology top
         out += '\n';
     }
     out += "//\n";
+    return out;
+}
+
+std::vector<std::string> featuresLeftOut(const SequenceRecord &record, Topology topology) {
+    std::vector<std::string> out;
+    for (const auto &f : record.features)
+        if (auto place = placeFeature(f.location, record.sequence.size(), topology == Topology::Circular);
+            !place.note.empty()) {
+            const std::string label = featureLabel(f);
+            out.push_back(f.type + (label.empty() ? "" : " " + label) + " " + f.location + " (" + place.note + ")");
+        }
     return out;
 }
 

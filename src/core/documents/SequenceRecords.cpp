@@ -153,9 +153,67 @@ void appendGenBankField(std::string &out, std::string_view key, std::string_view
     out += line + '\n';
 }
 
+void appendWords(std::string &to, std::string_view text) {
+    for (const auto w : words(text)) {
+        if (!to.empty())
+            to += ' ';
+        to += w;
+    }
+}
+
+// One EMBL reference (RN block) on its way to a GenBank REFERENCE.
+struct EmblReference {
+    std::string number, bases, authors, title, journal, pubmed, remark;
+    bool hasTitle = false;
+};
+
+std::string_view withoutEnd(std::string_view s, char c) {
+    s = trimmed(s);
+    if (!s.empty() && s.back() == c)
+        s.remove_suffix(1);
+    return s;
+}
+
 // What an EMBL record says of itself, gathered line by line and written as GenBank fields.
 struct EmblFields {
-    std::string accessions, version, keywords, organism, lineage;
+    std::string accessions, version, keywords, organism, lineage, comment;
+    std::vector<EmblReference> references;
+
+    // RN, RP, RX, RA, RT, RL, RC lines.
+    void referenceLine(std::string_view t) {
+        const std::string_view key = t.substr(0, 2), text = t.size() > 5 ? trimmed(t.substr(5)) : std::string_view();
+        if (key == "RN") {
+            EmblReference r;
+            r.number = std::string(trimmed(withoutEnd(text.starts_with("[") ? text.substr(1) : text, ']')));
+            references.push_back(std::move(r));
+            return;
+        }
+        if (references.empty())
+            return;
+        EmblReference &r = references.back();
+        if (key == "RP") {
+            // "1-75, 90-100" reads "bases 1 to 75; 90 to 100".
+            for (auto w : words(text)) {
+                w = withoutEnd(w, ',');
+                if (const auto dash = w.find('-'); dash != std::string_view::npos) {
+                    r.bases += r.bases.empty() ? "bases " : "; ";
+                    r.bases += std::string(w.substr(0, dash)) + " to " + std::string(w.substr(dash + 1));
+                }
+            }
+        } else if (key == "RX" && text.starts_with("PUBMED;")) {
+            r.pubmed = std::string(withoutEnd(text.substr(7), '.'));
+        } else if (key == "RA") {
+            appendWords(r.authors, text);
+        } else if (key == "RT") {
+            r.hasTitle = true;
+            appendWords(r.title, text);
+        } else if (key == "RL") {
+            appendWords(r.journal, text);
+        } else if (key == "RC") {
+            appendWords(r.remark, text);
+        }
+    }
+
     std::string annotation() const {
         std::string out;
         if (!accessions.empty())
@@ -172,17 +230,28 @@ struct EmblFields {
             if (!lineage.empty())
                 appendGenBankField(out, "", lineage);
         }
+        for (const auto &r : references) {
+            out += "REFERENCE   " + r.number + (r.bases.empty() ? "" : "  (" + r.bases + ")") + "\n";
+            if (!r.authors.empty())
+                appendGenBankField(out, "  AUTHORS", withoutEnd(r.authors, ';'));
+            // RT holds the title in quotes ("" for none), ended by ';'.
+            std::string_view title = withoutEnd(r.title, ';');
+            if (title.size() >= 2 && title.front() == '"' && title.back() == '"')
+                title = title.substr(1, title.size() - 2);
+            if (r.hasTitle && !title.empty())
+                appendGenBankField(out, "  TITLE", title);
+            if (!r.journal.empty())
+                appendGenBankField(out, "  JOURNAL", r.journal);
+            if (!r.pubmed.empty())
+                appendGenBankField(out, "   PUBMED", r.pubmed);
+            if (!r.remark.empty())
+                appendGenBankField(out, "  REMARK", r.remark);
+        }
+        if (!comment.empty())
+            appendGenBankField(out, "COMMENT", comment);
         return out;
     }
 };
-
-void appendWords(std::string &to, std::string_view text) {
-    for (const auto w : words(text)) {
-        if (!to.empty())
-            to += ' ';
-        to += w;
-    }
-}
 
 void appendDescription(std::string &to, std::string_view text) {
     text = trimmed(text);
@@ -340,6 +409,10 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
                 appendWords(embl.organism, t.substr(2));
             } else if (t.starts_with("OC ")) {
                 appendWords(embl.lineage, t.substr(2));
+            } else if (t.size() >= 2 && t[0] == 'R' && (t.size() == 2 || t[2] == ' ')) {
+                embl.referenceLine(t);
+            } else if (t.starts_with("CC ")) {
+                appendWords(embl.comment, t.substr(2));
             } else if (t.starts_with("DT ")) {
                 const auto ws = words(t.substr(2));
                 if (!ws.empty() && isLocusDate(ws.front()))

@@ -24,8 +24,8 @@ struct RecordMetadata {
     std::string division;   ///< "SYN", "PRI", ...; empty when unsaid
     std::string date;       ///< the LOCUS date ("01-JAN-2026"), or an EMBL record's last DT date
     /// GenBank lines between DEFINITION and FEATURES (ACCESSION, VERSION, DBLINK, KEYWORDS, SOURCE
-    /// with ORGANISM, REFERENCE, COMMENT, ...) as written; from EMBL the accession, version,
-    /// keywords, source and organism with its lineage, in that layout.
+    /// with ORGANISM, REFERENCE, COMMENT, ...) as written; from EMBL the accessions, version,
+    /// keywords, source and organism with its lineage, references and comment, in that layout.
     std::string annotation;
 };
 

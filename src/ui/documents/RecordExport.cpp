@@ -1,6 +1,7 @@
 #include "ui/documents/RecordExport.h"
 
 #include <QFileInfo>
+#include <QStatusBar>
 
 #include "core/documents/RecordWriters.h"
 #include "core/documents/SequenceFile.h"
@@ -24,8 +25,14 @@ bool exportRecord(DnaWindow &w, const QString &path, ExportFormat format) {
     const std::string bytes = format == ExportFormat::Fasta
                                   ? fastaText(record, SeqKind::Dna)
                                   : genBankText(record, SeqKind::Dna, topology, locusDateToday());
-    if (saveFile(path.toStdString(), bytes))
+    if (saveFile(path.toStdString(), bytes)) {
+        if (format == ExportFormat::GenBank)
+            if (const auto left = featuresLeftOut(record, topology); !left.empty())
+                w.findChild<QStatusBar *>()->showMessage(QStringLiteral("Feature left out: ") +
+                                                        QString::fromStdString(left.front()) +
+                                                        (left.size() > 1 ? QStringLiteral(", ...") : QString()));
         return true;
+    }
     showMessage(&w, QStringLiteral("Error"), QString::fromLatin1(kCannotWriteFile));
     return false;
 }

@@ -68,8 +68,13 @@ TEST(RecordWriters, GenBankKeepsTheRecordAsRead) {
                         "     gene            2..9\n"),
               std::string::npos)
         << text;
-    // Linear, the reversed range is refused by readers as by us: written as read.
-    EXPECT_NE(genBankText(r, SeqKind::Dna, Topology::Linear, "12-DEC-2026").find("    25..5\n"), std::string::npos);
+    // Linear, the reversed ranges are refused, by readers as by us: left out, and said so.
+    EXPECT_EQ(genBankText(r, SeqKind::Dna, Topology::Linear, "12-DEC-2026").find("25..5"), std::string::npos);
+    EXPECT_EQ(featuresLeftOut(r, Topology::Linear),
+              (std::vector<std::string>{"misc_feature span 25..5 (origin-spanning location on a linear sequence)",
+                                        "gene never closed complement(28..3) (origin-spanning location on a linear "
+                                        "sequence)"}));
+    EXPECT_TRUE(featuresLeftOut(r, Topology::Circular).empty());
     const auto back = readRecords(text, RecordFormat::GenBank, SeqKind::Dna);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].metadata.molecule, "ss-RNA");

@@ -191,5 +191,15 @@ TEST(SequenceRecords, MetadataIsKeptForExport) {
                             "SOURCE      Trifolium repens (white clover)\n"
                             "  ORGANISM  Trifolium repens (white clover)\n"
                             "            Eukaryota; Viridiplantae; Streptophyta; Embryophyta; Tracheophyta;\n"
-                            "            Spermatophyta; Magnoliopsida; eudicotyledons; Trifolium.\n");
+                            "            Spermatophyta; Magnoliopsida; eudicotyledons; Trifolium.\n"
+                            "REFERENCE   1  (bases 1 to 75)\n"
+                            "  AUTHORS   Doe J., Roe R.\n"
+                            "  TITLE     A test title that runs over more than one line of the reference\n"
+                            "            block\n"
+                            "  JOURNAL   J. Test. 1:3-4(2025).\n"
+                            "   PUBMED   10000002\n"
+                            "REFERENCE   2  (bases 1 to 75)\n"
+                            "  AUTHORS   Roe R.\n"
+                            "  JOURNAL   Submitted (01-JAN-2020) to the INSDC.\n"
+                            "COMMENT     A comment written for a test.\n");
 }
