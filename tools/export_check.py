@@ -36,8 +36,10 @@ def check(what, a, b):
 
 
 def features(record):
-    # A feature Biopython cannot place (location None) is one Basepad refuses and leaves out too.
-    return [(f.type, str(f.location), f.qualifiers) for f in record.features if f.location is not None]
+    # A feature Biopython cannot place (location None), or placed past the sequence's end, is one
+    # Basepad refuses and leaves out of its export.
+    return [(f.type, str(f.location), f.qualifiers) for f in record.features
+            if f.location is not None and f.location.end <= len(record.seq)]
 
 
 def metadata(record, keys):

@@ -38,6 +38,13 @@ TEST(CliExport, GenBankAndFastaGoldens) {
         {{"--format=fasta", fx("plasmids.gb")}, "export_plasmid.fa"},
         {{"--format", "genbank", "--protein", std::string(BASEPAD_FIXTURES) + "/documents/protein.pro"},
          "export_protein.gb"},
+        // Real-shaped records (read back by tools/export_check.py as well).
+        {{"--format", "genbank", fx("origin.gb")}, "export_origin.gb"},
+        {{"--format", "genbank", fx("unclosed.gb")}, "export_unclosed.gb"},
+        {{"--format", "genbank", fx("metadata.gb")}, "export_metadata.gb"},
+        {{"--format", "genbank", fx("metadata.embl")}, "export_metadata_embl.gb"},
+        {{"--format", "genbank", "--record", "3", fx("nosequence.gb")}, "export_nosequence3.gb"},
+        {{"--format", "fasta", fx("metadata.gb")}, "export_metadata.fa"},
     };
     for (const auto &c : cases) {
         std::vector<std::string> args{"export"};
@@ -48,6 +55,13 @@ TEST(CliExport, GenBankAndFastaGoldens) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(withoutLocusDate(fileBytes(out)), withoutLocusDate(fileBytes(fx(c.golden)))) << c.golden;
     }
+    // Features that cannot be placed are left out, and named on standard error.
+    const CliResult linear = runCli({"export", "--format", "genbank", "--record", "2", fx("origin.gb"), out});
+    EXPECT_EQ(linear.status, 0);
+    EXPECT_EQ(linear.err, "Feature left out: misc_feature reversed 70..10 (origin-spanning location on a linear "
+                          "sequence)\nFeature left out: gene minus 5..-9 (location out of range)\n");
+    EXPECT_EQ(withoutLocusDate(fileBytes(out)), withoutLocusDate(fileBytes(fx("export_origin2.gb"))));
+
     // A protein's stop is written "*".
     const std::string stop = (dir / "stop.pro").string();
     std::ofstream(stop) << "MKZ";

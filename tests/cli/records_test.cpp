@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "CliRun.h"
 
 using namespace clitest;
@@ -22,6 +26,13 @@ TEST(CliRecords, RecordsAndFeaturesAsBiopythonReadsThem) {
         {{"features", fx("plasmids.gb")}, "features_gb.out"},
         {{"features", "--record", "2", fx("plasmids.gb")}, "features_gb2.out"},
         {{"features", fx("sample.embl")}, "features_embl.out"},
+        // Written by basepad-cli and checked by hand (fixtures/records/README.md): locations as written,
+        // a note for what cannot be placed or was read malformed, no-sequence records marked.
+        {{"features", fx("origin.gb")}, "features_origin.out"},
+        {{"features", "--record", "2", fx("origin.gb")}, "features_origin2.out"},
+        {{"features", fx("unclosed.gb")}, "features_unclosed.out"},
+        {{"records", fx("nosequence.gb")}, "records_nosequence.out"},
+        {{"features", fx("nosequence.gb")}, "features_nosequence.out"},
     };
     for (const auto &c : cases) {
         CliResult r = runCli(c.args);
@@ -69,6 +80,13 @@ TEST(CliRecords, Refusals) {
         {{"read", "--record", "0", fx("three.fa")}, 2, "basepad-cli: --record must be 1 or more\n"},
         {{"read", "--record", "x", fx("three.fa")}, 2, "'x' is not a valid integer value\nusage:\n"},
         {{"records", fx("missing.gb")}, 1, "Cannot open the file: "},
+        // Everything that needs bases refuses a record without them.
+        {{"read", fx("nosequence.gb")}, 1, "Record 1 has no sequence\n"},
+        {{"export", "--format", "genbank", "--record", "2", fx("nosequence.gb"), "/nonexistent/x.gb"},
+         1,
+         "Record 2 has no sequence\n"},
+        {{"sites", "--record", "1", fx("nosequence.gb")}, 1, "Record 1 has no sequence\n"},
+        {{"map", "--out", "/nonexistent/x.svg", fx("nosequence.gb")}, 1, "Record 1 has no sequence\n"},
     };
     for (const auto &c : cases) {
         CliResult r = runCli(c.args);
@@ -76,4 +94,15 @@ TEST(CliRecords, Refusals) {
         EXPECT_TRUE(r.err.starts_with(c.errStart)) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST(CliRecords, LoneCarriageReturnsEndLines) {
+    // An old Mac file: the same records as with LF line ends, not one record of 0 bases.
+    const auto path = std::filesystem::temp_directory_path() / "basepad-cli-cr.gb";
+    std::string text = fileBytes(fx("plasmids.gb"));
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    std::ofstream(path, std::ios::binary) << text;
+    EXPECT_EQ(runCli({"records", path.string()}).out, fileBytes(fx("records_gb.out")));
+    EXPECT_EQ(runCli({"features", path.string()}).out, fileBytes(fx("features_gb.out")));
+    std::filesystem::remove(path);
 }
