@@ -266,7 +266,6 @@ int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
     return spec->handler(parsed, out, err);
 }
 
-
 bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &path, SeqKind kind,
                 SequenceRecord &record, bool basesOptional) {
     switch (readSequenceRecord(path, kind, args.record, record)) {

@@ -8,8 +8,17 @@ namespace basepad::cli {
 
 int cmdRecords(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     const std::string &path = args.positionals[0];
-    std::vector<SequenceRecord> records;
-    switch (readSequenceRecords(path, SeqKind::Dna, records)) {
+    // Listed as read, one record at a time: a file of a million records needs no million records.
+    std::size_t n = 0;
+    const ReadStatus status = scanSequenceRecords(path, SeqKind::Dna, [&](SequenceRecord &&r) {
+        out << ++n << '\t' << r.name << '\t' << r.sequence.size() << '\t'
+            << (r.topology == Topology::Circular ? "circular" : "linear");
+        if (r.lacksSequence())
+            out << "\tno sequence";
+        out << '\n';
+        return true;
+    });
+    switch (status) {
     case ReadStatus::Ok:
     case ReadStatus::NoSuchRecord:
         break;
@@ -19,13 +28,6 @@ int cmdRecords(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     case ReadStatus::NotSequence:
         err << kNotSequenceFile << ": " << path << "\n";
         return kExitFailure;
-    }
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        out << i + 1 << '\t' << records[i].name << '\t' << records[i].sequence.size() << '\t'
-            << (records[i].topology == Topology::Circular ? "circular" : "linear");
-        if (records[i].lacksSequence())
-            out << "\tno sequence";
-        out << '\n';
     }
     return kExitOk;
 }

@@ -19,13 +19,13 @@ constexpr std::size_t kLargestPosition = 999'999'999'999'999ULL;
 // One base, range or between-bases site of a location ("<10..>20", "7", "10^11") with where it
 // stands in the text. Numbers after a ':' belong to a reference into another entry.
 struct Token {
-    std::size_t at = 0, end = 0;       ///< the token's text
-    std::size_t firstAt = 0;           ///< where its first number's digits start
-    std::size_t firstEnd = 0;          ///< just past them
-    std::size_t secondAt = 0;          ///< where its second number's digits start (a range)
-    std::size_t first = 0, last = 0;   ///< as written, 1-based; last == first for one base
-    bool range = false;                ///< "a..b" or "a^b"
-    bool dots = false;                 ///< "a..b"
+    std::size_t at = 0, end = 0;     ///< the token's text
+    std::size_t firstAt = 0;         ///< where its first number's digits start
+    std::size_t firstEnd = 0;        ///< just past them
+    std::size_t secondAt = 0;        ///< where its second number's digits start (a range)
+    std::size_t first = 0, last = 0; ///< as written, 1-based; last == first for one base
+    bool range = false;              ///< "a..b" or "a^b"
+    bool dots = false;               ///< "a..b"
     bool reference = false;
     bool bad = false; ///< 0, a minus sign or a number too large
 };
@@ -58,10 +58,10 @@ std::vector<Token> tokens(std::string_view location) {
             reference = false;
         if (std::isalpha(static_cast<unsigned char>(c))) {
             // A word (an operator, or an accession such as "X00001.1" whose digits are no position).
-            while (i < location.size() &&
-                   (std::isalnum(static_cast<unsigned char>(location[i])) || location[i] == '_' ||
-                    location[i] == '.') &&
-                   !(location[i] == '.' && i + 1 < location.size() && location[i + 1] == '.'))
+            while (
+                i < location.size() &&
+                (std::isalnum(static_cast<unsigned char>(location[i])) || location[i] == '_' || location[i] == '.') &&
+                !(location[i] == '.' && i + 1 < location.size() && location[i + 1] == '.'))
                 ++i;
             continue;
         }

@@ -88,7 +88,8 @@ bool writeSequenceFile(const std::string &path, SeqKind kind, std::string_view s
     return writeFileAtomically(path, nativeFileText(kind, sequence, currentDateTimeText()));
 }
 
-ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vector<SequenceRecord> &records) {
+ReadStatus scanSequenceRecords(const std::string &path, SeqKind kind,
+                               const std::function<bool(SequenceRecord &&)> &visit) {
     std::string content;
     if (!readTextFile(path, content))
         return ReadStatus::CannotOpen;
@@ -98,7 +99,7 @@ ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vecto
         return ReadStatus::NotSequence;
     const RecordFormat format = detectRecordFormat(content);
     if (format != RecordFormat::None) {
-        records = readRecords(content, format, kind);
+        forEachRecord(content, format, kind, visit);
         return ReadStatus::Ok;
     }
     SequenceFileContent plain = splitSequenceFile(content, kind);
@@ -106,19 +107,34 @@ ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vecto
     r.name = fileNameOf(path);
     r.header = std::move(plain.header);
     r.sequence = std::move(plain.sequence);
-    records.assign(1, std::move(r));
+    visit(std::move(r));
     return ReadStatus::Ok;
 }
 
+ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vector<SequenceRecord> &records) {
+    std::vector<SequenceRecord> read;
+    const ReadStatus status = scanSequenceRecords(path, kind, [&read](SequenceRecord &&r) {
+        read.push_back(std::move(r));
+        return true;
+    });
+    if (status == ReadStatus::Ok)
+        records = std::move(read);
+    return status;
+}
+
 ReadStatus readSequenceRecord(const std::string &path, SeqKind kind, std::size_t index, SequenceRecord &record) {
-    std::vector<SequenceRecord> records;
-    const ReadStatus status = readSequenceRecords(path, kind, records);
+    std::size_t seen = 0;
+    bool found = false;
+    const ReadStatus status = scanSequenceRecords(path, kind, [&](SequenceRecord &&r) {
+        if (seen++ != index)
+            return true;
+        record = std::move(r);
+        found = true;
+        return false;
+    });
     if (status != ReadStatus::Ok)
         return status;
-    if (index >= records.size())
-        return ReadStatus::NoSuchRecord;
-    record = std::move(records[index]);
-    return ReadStatus::Ok;
+    return found ? ReadStatus::Ok : ReadStatus::NoSuchRecord;
 }
 
 } // namespace basepad

@@ -49,7 +49,12 @@ enum class ReadStatus { Ok, CannotOpen, NotSequence, NoSuchRecord };
 /// is not a sequence file.
 ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vector<SequenceRecord> &records);
 
-/// readSequenceRecords, then record number index (0-based) of them.
+/// readSequenceRecords, one record at a time (see forEachRecord); visit returns false to stop.
+ReadStatus scanSequenceRecords(const std::string &path, SeqKind kind,
+                               const std::function<bool(SequenceRecord &&)> &visit);
+
+/// Record number index (0-based) of the file, read as readSequenceRecords reads it; the other
+/// records are not kept.
 ReadStatus readSequenceRecord(const std::string &path, SeqKind kind, std::size_t index, SequenceRecord &record);
 
 } // namespace basepad

@@ -461,4 +461,34 @@ std::vector<SequenceRecord> readRecords(std::string_view content, RecordFormat f
     return {};
 }
 
+void forEachRecord(std::string_view content, RecordFormat format, SeqKind kind,
+                   const std::function<bool(SequenceRecord &&)> &visit) {
+    if (format == RecordFormat::None)
+        return;
+    // A record starts at a line that begins with its start word, as the readers start one.
+    const std::string_view startWord = format == RecordFormat::Fasta     ? ">"
+                                       : format == RecordFormat::GenBank ? "LOCUS"
+                                                                         : "ID ";
+    auto readOne = [&](std::size_t from, std::size_t to) {
+        auto one = readRecords(content.substr(from, to - from), format, kind, 1);
+        return one.empty() || visit(std::move(one.front()));
+    };
+    std::size_t start = std::string_view::npos;
+    for (std::size_t at = 0; at < content.size();) {
+        if (content.substr(at, startWord.size()) == startWord) {
+            if (start != std::string_view::npos && !readOne(start, at))
+                return;
+            start = at;
+        }
+        const auto end = content.find_first_of("\r\n", at);
+        if (end == std::string_view::npos)
+            break;
+        at = end + 1;
+        if (content[end] == '\r' && at < content.size() && content[at] == '\n')
+            ++at;
+    }
+    if (start != std::string_view::npos)
+        readOne(start, content.size());
+}
+
 } // namespace basepad

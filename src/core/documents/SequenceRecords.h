@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,9 @@ enum class Topology { Linear, Circular };
 
 /// What a GenBank export keeps of a record as read, besides its name, description and features.
 struct RecordMetadata {
-    std::string molecule;   ///< as the LOCUS or ID line says it ("DNA", "mRNA", "ss-RNA"); empty when unsaid
-    std::string division;   ///< "SYN", "PRI", ...; empty when unsaid
-    std::string date;       ///< the LOCUS date ("01-JAN-2026"), or an EMBL record's last DT date
+    std::string molecule; ///< as the LOCUS or ID line says it ("DNA", "mRNA", "ss-RNA"); empty when unsaid
+    std::string division; ///< "SYN", "PRI", ...; empty when unsaid
+    std::string date;     ///< the LOCUS date ("01-JAN-2026"), or an EMBL record's last DT date
     /// GenBank lines between DEFINITION and FEATURES (ACCESSION, VERSION, DBLINK, KEYWORDS, SOURCE
     /// with ORGANISM, REFERENCE, COMMENT, ...) as written; from EMBL the accessions, version,
     /// keywords, source and organism with its lineage, references and comment, in that layout.
@@ -56,5 +57,15 @@ RecordFormat detectRecordFormat(std::string_view content);
 /// At most limit records are read.
 std::vector<SequenceRecord> readRecords(std::string_view content, RecordFormat format, SeqKind kind,
                                         std::size_t limit = SIZE_MAX);
+
+} // namespace basepad
+
+namespace basepad {
+
+/// Every record of content in file order, as readRecords reads them, handed to visit one at a
+/// time (visit returns false to stop): a file of a million records is never held as a million
+/// records at once.
+void forEachRecord(std::string_view content, RecordFormat format, SeqKind kind,
+                   const std::function<bool(SequenceRecord &&)> &visit);
 
 } // namespace basepad

@@ -162,9 +162,9 @@ void FeatureListView::refresh(bool rebuildRows) {
         const auto &f = features_[i];
         const QColor colour = featureColour(f.type);
         if (rebuildRows) {
-            auto *item = new QTreeWidgetItem(QStringList{fromBytes(f.type), fromBytes(f.location),
-                                                         fromBytes(featureLabel(f)),
-                                                         fromBytes(featureNote(f, length, circular_))});
+            auto *item =
+                new QTreeWidgetItem(QStringList{fromBytes(f.type), fromBytes(f.location), fromBytes(featureLabel(f)),
+                                                fromBytes(featureNote(f, length, circular_))});
             item->setBackground(0, colour);
             rows.append(item);
         } else {

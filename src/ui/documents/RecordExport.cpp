@@ -29,8 +29,8 @@ bool exportRecord(DnaWindow &w, const QString &path, ExportFormat format) {
         if (format == ExportFormat::GenBank)
             if (const auto left = featuresLeftOut(record, topology); !left.empty())
                 w.findChild<QStatusBar *>()->showMessage(QStringLiteral("Feature left out: ") +
-                                                        QString::fromStdString(left.front()) +
-                                                        (left.size() > 1 ? QStringLiteral(", ...") : QString()));
+                                                         QString::fromStdString(left.front()) +
+                                                         (left.size() > 1 ? QStringLiteral(", ...") : QString()));
         return true;
     }
     showMessage(&w, QStringLiteral("Error"), QString::fromLatin1(kCannotWriteFile));

@@ -116,34 +116,34 @@ TEST(FeatureSpans, EditsLengthenShortenMoveAndRemoveFeatures) {
         const char *after; // "" when the feature is removed
     };
     const Case cases[] = {
-        {"20..25", 21, 0, 3, false, "20..28"},          // typed inside: longer
-        {"20..25", 19, 0, 3, false, "23..28"},          // typed just before its first base: moved
-        {"20..25", 25, 0, 3, false, "20..25"},          // typed just after its last base: outside
-        {"20..25", 21, 2, 0, false, "20..23"},          // deleted inside: shorter
-        {"20..25", 17, 5, 0, false, "18..20"},          // deleted over its start: that end trimmed
-        {"20..25", 23, 5, 0, false, "20..23"},          // deleted over its end
-        {"20..25", 17, 5, 2, false, "20..22"},          // replaced over its start: trimmed, then moved
-        {"20..25", 19, 6, 0, false, ""},                // every base deleted: removed
-        {"20..25", 10, 30, 4, false, ""},               // every base replaced: removed
-        {"20..25", 2, 3, 0, false, "17..22"},           // wholly after: moved
+        {"20..25", 21, 0, 3, false, "20..28"}, // typed inside: longer
+        {"20..25", 19, 0, 3, false, "23..28"}, // typed just before its first base: moved
+        {"20..25", 25, 0, 3, false, "20..25"}, // typed just after its last base: outside
+        {"20..25", 21, 2, 0, false, "20..23"}, // deleted inside: shorter
+        {"20..25", 17, 5, 0, false, "18..20"}, // deleted over its start: that end trimmed
+        {"20..25", 23, 5, 0, false, "20..23"}, // deleted over its end
+        {"20..25", 17, 5, 2, false, "20..22"}, // replaced over its start: trimmed, then moved
+        {"20..25", 19, 6, 0, false, ""},       // every base deleted: removed
+        {"20..25", 10, 30, 4, false, ""},      // every base replaced: removed
+        {"20..25", 2, 3, 0, false, "17..22"},  // wholly after: moved
         {"complement(join(5..9,20..25))", 19, 6, 0, false, "complement(5..9)"}, // a part wholly deleted
         {"join(5..9,12..14,20..25)", 11, 3, 0, false, "join(5..9,17..22)"},
         {"join(AB000001.2:5..9,20..25)", 19, 6, 0, false, ""},
         {"<20..>25", 21, 1, 0, false, "<20..>24"},
-        {"1..40", 0, 0, 2, false, "1..42"},             // the whole record stays the whole record
+        {"1..40", 0, 0, 2, false, "1..42"}, // the whole record stays the whole record
         {"1..40", 40, 0, 2, false, "1..42"},
         {"1..40", 0, 40, 5, false, "1..5"},
         {"1..40", 0, 40, 0, false, ""},
-        {"36..3", 38, 0, 2, true, "36..3"},              // across the origin: lengthened at its end...
-        {"36..3", 40, 0, 2, true, "36..3"},              // ...between the last base and the first...
-        {"36..3", 0, 0, 2, true, "38..5"},               // ...at the origin, read as its start
+        {"36..3", 38, 0, 2, true, "36..3"}, // across the origin: lengthened at its end...
+        {"36..3", 40, 0, 2, true, "36..3"}, // ...between the last base and the first...
+        {"36..3", 0, 0, 2, true, "38..5"},  // ...at the origin, read as its start
         {"36..3", 1, 0, 2, true, "38..5"},
-        {"36..3", 10, 2, 0, true, "34..3"},              // moved by an edit before its first part
-        {"36..3", 38, 2, 0, true, "36..3"},              // its last bases deleted
-        {"36..3", 35, 5, 0, true, "1..3"},               // its first part wholly deleted
-        {"36..3", 0, 3, 0, true, "33..37"},              // its second part wholly deleted
+        {"36..3", 10, 2, 0, true, "34..3"}, // moved by an edit before its first part
+        {"36..3", 38, 2, 0, true, "36..3"}, // its last bases deleted
+        {"36..3", 35, 5, 0, true, "1..3"},  // its first part wholly deleted
+        {"36..3", 0, 3, 0, true, "33..37"}, // its second part wholly deleted
         {"complement(36..3)", 0, 3, 0, true, "complement(33..37)"},
-        {"36..3", 5, 3, 0, false, "36..3"},              // refused on a linear text: kept as read
+        {"36..3", 5, 3, 0, false, "36..3"}, // refused on a linear text: kept as read
         {"50..60", 5, 3, 0, false, "50..60"},
     };
     for (const Case &c : cases) {
@@ -169,14 +169,14 @@ TEST(FeatureSpans, UndoGivesTheTableBackExactly) {
         const char *insert;
         std::size_t removedLinear, removedCircular;
     } cases[] = {
-        {12, 0, "ttt", 0, 0},   // between features: nothing removed
-        {22, 0, "ttt", 0, 0},   // inside the CDS: lengthened
-        {26, 2, "", 0, 0},      // inside the CDS's gap
-        {3, 10, "a", 1, 1},     // across a feature's start: the gene goes
-        {36, 4, "GGGG", 1, 1},  // the tail: the partial repeat goes, the origin feature keeps 1..2
-        {0, 40, "ggg", 3, 4},   // all of it: the whole-record feature and the reference stay
-        {0, 40, "", 4, 5},      // all of it, nothing left (the linear text keeps the refused 37..2)
-        {10, 2, "gg", 0, 0},    // a change of case only: no edit
+        {12, 0, "ttt", 0, 0},  // between features: nothing removed
+        {22, 0, "ttt", 0, 0},  // inside the CDS: lengthened
+        {26, 2, "", 0, 0},     // inside the CDS's gap
+        {3, 10, "a", 1, 1},    // across a feature's start: the gene goes
+        {36, 4, "GGGG", 1, 1}, // the tail: the partial repeat goes, the origin feature keeps 1..2
+        {0, 40, "ggg", 3, 4},  // all of it: the whole-record feature and the reference stay
+        {0, 40, "", 4, 5},     // all of it, nothing left (the linear text keeps the refused 37..2)
+        {10, 2, "gg", 0, 0},   // a change of case only: no edit
     };
     for (bool circular : {false, true})
         for (const auto &c : cases) {

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "core/documents/Features.h"
 #include "core/documents/SequenceFile.h"
@@ -202,4 +202,32 @@ TEST(SequenceRecords, MetadataIsKeptForExport) {
                             "  AUTHORS   Roe R.\n"
                             "  JOURNAL   Submitted (01-JAN-2020) to the INSDC.\n"
                             "COMMENT     A comment written for a test.\n");
+}
+
+TEST(SequenceRecords, OneRecordAtATimeReadsAsAllAtOnce) {
+    for (const char *name : {"plasmids.gb", "sample.embl", "three.fa", "nosequence.gb", "origin.gb"}) {
+        std::string content;
+        ASSERT_TRUE(readTextFile(kDir + name, content));
+        const RecordFormat format = detectRecordFormat(content);
+        const auto all = readRecords(content, format, SeqKind::Dna);
+        std::vector<SequenceRecord> each;
+        forEachRecord(content, format, SeqKind::Dna, [&each](SequenceRecord &&r) {
+            each.push_back(std::move(r));
+            return true;
+        });
+        ASSERT_EQ(each.size(), all.size()) << name;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(each[i].header, all[i].header) << name;
+            EXPECT_EQ(each[i].sequence, all[i].sequence) << name;
+            EXPECT_EQ(each[i].features.size(), all[i].features.size()) << name;
+        }
+        // Stopping early stops the reading; record N alone is what readSequenceRecord gives.
+        std::size_t visits = 0;
+        forEachRecord(content, format, SeqKind::Dna, [&visits](SequenceRecord &&) { return ++visits < 1; });
+        EXPECT_EQ(visits, 1u) << name;
+        SequenceRecord last;
+        ASSERT_EQ(readSequenceRecord(kDir + name, SeqKind::Dna, all.size() - 1, last), ReadStatus::Ok);
+        EXPECT_EQ(last.header, all.back().header);
+        EXPECT_EQ(readSequenceRecord(kDir + name, SeqKind::Dna, all.size(), last), ReadStatus::NoSuchRecord);
+    }
 }
