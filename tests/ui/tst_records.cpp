@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 #include "core/documents/SequenceFile.h"
 #include "core/documents/SequenceRecords.h"
