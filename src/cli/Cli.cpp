@@ -77,10 +77,11 @@ const std::vector<CommandSpec> &commands() {
          1,
          cmdSites},
         {"orfs",
-         "basepad-cli orfs [--min-length N] [--strand both|plus|minus] [--table N] [--record N] "
-         "[--circular|--linear] FILE",
+         "basepad-cli orfs [--min-length N] [--strand both|plus|minus] [--table N] [--starts atg|table] "
+         "[--record N] [--circular|--linear] FILE",
          {{"--min-length", true},
           {"--strand", true},
+          {"--starts", true},
           {"--table", true},
           {"--record", true},
           {"--circular", false},
@@ -271,6 +272,12 @@ bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &pa
                 SequenceRecord &record) {
     switch (readSequenceRecord(path, kind, args.record, record)) {
     case ReadStatus::Ok:
+        // A record that says it is a protein is shown and exported as one; the DNA tools refuse it.
+        if (kind == SeqKind::Dna && record.kind == SeqKind::Protein && args.command != "read" &&
+            args.command != "save" && args.command != "features" && args.command != "export") {
+            err << "Record " << args.record + 1 << " is a protein sequence: " << path << "\n";
+            return false;
+        }
         return true;
     case ReadStatus::CannotOpen:
         err << kCannotOpenFile << ": " << path << "\n";

@@ -106,7 +106,30 @@ ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vecto
     r.name = fileNameOf(path);
     r.header = std::move(plain.header);
     r.sequence = std::move(plain.sequence);
+    r.kind = kind;
     records.assign(1, std::move(r));
+    return ReadStatus::Ok;
+}
+
+ReadStatus readFirstRecord(const std::string &path, SeqKind kind, SequenceRecord &record) {
+    std::string content;
+    if (!readTextFile(path, content))
+        return ReadStatus::CannotOpen;
+    if (content.find('\0') != std::string::npos)
+        return ReadStatus::NotSequence;
+    if (const RecordFormat format = detectRecordFormat(content); format != RecordFormat::None) {
+        auto records = readRecords(content, format, kind, 1);
+        if (records.empty())
+            return ReadStatus::NoSuchRecord;
+        record = std::move(records.front());
+        return ReadStatus::Ok;
+    }
+    SequenceFileContent plain = splitSequenceFile(content, kind);
+    record = SequenceRecord{};
+    record.name = fileNameOf(path);
+    record.header = std::move(plain.header);
+    record.sequence = std::move(plain.sequence);
+    record.kind = kind;
     return ReadStatus::Ok;
 }
 

@@ -49,6 +49,9 @@ enum class ReadStatus { Ok, CannotOpen, NotSequence, NoSuchRecord };
 /// is not a sequence file.
 ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vector<SequenceRecord> &records);
 
+/// The first record as readSequenceRecords reads it, parsed alone: a look at a file before opening it.
+ReadStatus readFirstRecord(const std::string &path, SeqKind kind, SequenceRecord &record);
+
 /// readSequenceRecords, then record number index (0-based) of them.
 ReadStatus readSequenceRecord(const std::string &path, SeqKind kind, std::size_t index, SequenceRecord &record);
 
