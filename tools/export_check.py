@@ -7,6 +7,7 @@ was exported from:
 
 Prints one line per check and exits 1 on a difference.
 """
+import re
 import subprocess
 import sys
 import tempfile
@@ -32,7 +33,21 @@ if out_fmt == "genbank":
     check("topology", topology or src.annotations.get("topology", "linear"), back.annotations.get("topology"))
     check("features", [(f.type, str(f.location), f.qualifiers) for f in src.features],
           [(f.type, str(f.location), f.qualifiers) for f in back.features])
-    # EMBOSS seqret reads the file and writes it back out with its features.
+    # EMBOSS seqret reads the file and writes it back out with its features. It writes no GenBank
+    # features for a protein: a protein is written as Swiss-Prot, whose FT lines give the spans.
+    protein = back.annotations.get("molecule_type") == "protein"
+    if protein:
+        try:
+            swiss = subprocess.run(["seqret", "-sequence", f"genbank::{exported}", "-sprotein", "-feature",
+                                    "-osformat", "swiss", "-outseq", "stdout", "-auto"],
+                                   check=True, capture_output=True, text=True).stdout
+            seq = "".join(re.findall(r"^     (.*)$", swiss, re.M)).replace(" ", "")
+            check("seqret sequence", str(src.seq).upper(), seq.upper())
+            check("seqret feature spans", [(int(f.location.start), int(f.location.end)) for f in src.features],
+                  [(int(a) - 1, int(b)) for a, b in re.findall(r"^FT   \S+\s+(\d+)\s+(\d+)", swiss, re.M)])
+        except FileNotFoundError:
+            print("seqret not installed")
+        sys.exit(1 if failed else 0)
     with tempfile.NamedTemporaryFile("r", suffix=".gb") as gb:
         try:
             subprocess.run(["seqret", "-sequence", f"genbank::{exported}", "-feature", "-osformat", "genbank",

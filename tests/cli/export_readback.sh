@@ -10,3 +10,5 @@ check "$fx/plasmids.gb" genbank 1 "$fx/export_plasmid.gb" genbank
 check "$fx/sample.embl" embl 1 "$fx/export_embl_linear.gb" genbank linear
 check "$fx/three.fa" fasta 2 "$fx/export_fasta2_circular.gb" genbank circular
 check "$fx/plasmids.gb" genbank 1 "$fx/export_plasmid.fa" fasta
+check "$fx/protein.gp" genbank 1 "$fx/export_gp.gb" genbank
+check "$fx/iupac.gb" genbank 1 "$fx/export_iupac.gb" genbank
