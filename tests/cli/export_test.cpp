@@ -38,7 +38,7 @@ TEST(CliExport, GenBankAndFastaGoldens) {
         {{"--format=fasta", fx("plasmids.gb")}, "export_plasmid.fa"},
         {{"--format", "genbank", "--protein", std::string(BASEPAD_FIXTURES) + "/documents/protein.pro"},
          "export_protein.gb"},
-        {{"--format", "genbank", fx("protein.gp")}, "export_gp.gb"}, // GenPept stays a protein without --protein
+        {{"--format", "genbank", fx("protein.gp")}, "export_gp.gb"},  // GenPept stays a protein without --protein
         {{"--format", "genbank", fx("iupac.gb")}, "export_iupac.gb"}, // every ambiguity letter kept
     };
     for (const auto &c : cases) {

@@ -125,8 +125,8 @@ private slots:
         const QByteArray genPept = "LOCUS       PEP1    12 aa    linear   SYN 01-DEC-2026\nORIGIN\n"
                                    "        1 mkvleflpqr st\n//\n";
         const QByteArray embl = "ID   PEP2   standard; PRT; 6 AA.\nSQ   Sequence 6 AA;\n     MKVLEF\n//\n";
-        for (const auto &[name, bytes, residues] : {std::tuple{"pep.gp", genPept, "MKVLEFLPQRST"},
-                                                    std::tuple{"pep.embl", embl, "MKVLEF"}}) {
+        for (const auto &[name, bytes, residues] :
+             {std::tuple{"pep.gp", genPept, "MKVLEFLPQRST"}, std::tuple{"pep.embl", embl, "MKVLEF"}}) {
             dialogs_->openPath = file(QString::fromLatin1(name), bytes);
             w->openFile();
             ProteinWindow *p = frame->currentProteinWindow();

@@ -48,7 +48,8 @@ namespace {
 constexpr std::array<std::uint8_t, 256> baseSets() {
     std::array<std::uint8_t, 256> t{};
     constexpr std::string_view letters = "ACGTURYKMSWBDHVN";
-    constexpr std::uint8_t sets[] = {1, 2, 4, 8, 8, 1 | 4, 2 | 8, 4 | 8, 1 | 2, 2 | 4, 1 | 8, 2 | 4 | 8, 1 | 4 | 8, 1 | 2 | 8, 1 | 2 | 4, 15};
+    constexpr std::uint8_t sets[] = {1,     2,     4,     8,         8,         1 | 4,     2 | 8,     4 | 8,
+                                     1 | 2, 2 | 4, 1 | 8, 2 | 4 | 8, 1 | 4 | 8, 1 | 2 | 8, 1 | 2 | 4, 15};
     for (std::size_t i = 0; i < letters.size(); ++i) {
         const char upper = letters[i];
         t[static_cast<unsigned char>(upper)] = sets[i];

@@ -224,7 +224,6 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
     return records;
 }
 
-
 std::string_view withoutByteOrderMark(std::string_view content) {
     if (content.starts_with("\xEF\xBB\xBF"))
         content.remove_prefix(3);

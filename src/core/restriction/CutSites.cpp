@@ -72,7 +72,8 @@ std::vector<EnzymeCuts> findCutSites(std::string_view text, bool circular, const
     std::vector<std::string_view> views(patterns.begin(), patterns.end());
     std::vector<std::size_t> degenerate;
     for (std::size_t i = 0; i < views.size(); ++i)
-        if (!std::all_of(views[i].begin(), views[i].end(), [](char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; })) {
+        if (!std::all_of(views[i].begin(), views[i].end(),
+                         [](char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; })) {
             degenerate.push_back(i);
             views[i] = std::string_view();
         }

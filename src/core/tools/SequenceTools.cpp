@@ -55,8 +55,8 @@ char codonAgreement(std::string_view letters, const char *codon) {
             for (int d = 0; d < 4; ++d) {
                 if (!(sets[0] >> a & 1) || !(sets[1] >> b & 1) || !(sets[2] >> d & 1))
                     continue;
-                const char letter = letters[static_cast<std::size_t>(16 * kTableIndex[a] + 4 * kTableIndex[b] +
-                                                                     kTableIndex[d])];
+                const char letter =
+                    letters[static_cast<std::size_t>(16 * kTableIndex[a] + 4 * kTableIndex[b] + kTableIndex[d])];
                 if (agreed != 0 && agreed != letter)
                     return 'X';
                 agreed = letter;

@@ -20,13 +20,14 @@
 #include "ui/common/HistoryActions.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/GutterView.h"
-#include "ui/documents/WindowHost.h"
 #include "ui/documents/RulerView.h"
 #include "ui/documents/SequenceEditor.h"
 #include "core/documents/SequenceFile.h"
 #include "core/documents/SequenceRecords.h"
 #include "ui/documents/ToolIcons.h"
 #include "ui/documents/CellGrid.h"
+
+#include "ui/documents/WindowHost.h" // the frame opens protein records in a protein window
 
 namespace basepad::ui {
 
@@ -402,9 +403,9 @@ bool opensAsProtein(QWidget *parent, const QString &path) {
         return false; // the DNA window's own read shows why
     if (first.kind == SeqKind::Protein)
         return true;
-    return first.proteinLetters && showMessage(parent, QStringLiteral("Confimation"),
-                                               QString::fromLatin1(kLooksLikeProtein), Buttons::YesNo,
-                                               Icon::Question) == Answer::Yes;
+    return first.proteinLetters &&
+           showMessage(parent, QStringLiteral("Confimation"), QString::fromLatin1(kLooksLikeProtein), Buttons::YesNo,
+                       Icon::Question) == Answer::Yes;
 }
 
 void SequenceWindow::openFile() {

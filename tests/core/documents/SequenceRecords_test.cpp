@@ -86,8 +86,8 @@ TEST(SequenceRecords, ProteinRecordsInLowerCaseAreRead) {
     ASSERT_EQ(fa.size(), 1u);
     EXPECT_EQ(fa[0].sequence, "MKVLZ"); // the stop as the protein window writes it
     // Bases keep the file's case; GenPept's "aa" keeps it a protein even when read as DNA.
-    EXPECT_EQ(readRecords("LOCUS       D1 5 bp\nORIGIN\n        1 acGTa\n//\n", RecordFormat::GenBank,
-                          SeqKind::Dna)[0].sequence,
+    EXPECT_EQ(readRecords("LOCUS       D1 5 bp\nORIGIN\n        1 acGTa\n//\n", RecordFormat::GenBank, SeqKind::Dna)[0]
+                  .sequence,
               "acGTa");
     EXPECT_EQ(readRecords(genPept, RecordFormat::GenBank, SeqKind::Dna)[0].sequence, "MKVLA");
 }
@@ -97,7 +97,8 @@ TEST(SequenceRecords, ProteinRecordsInLowerCaseAreRead) {
 TEST(SequenceRecords, NucleotideRecordsKeepAmbiguityLetters) {
     const std::string letters = "ACGTNURYKMSWBDHVacgtnurykmswbdhv";
     const std::string genBank = "LOCUS       x 32 bp DNA linear\nORIGIN\n        1 " + letters + " xz-*.\n//\n";
-    const std::string embl = "ID   x; SV 1; linear; DNA; STD; SYN; 32 BP.\nSQ   Sequence\n     " + letters + " 32\n//\n";
+    const std::string embl =
+        "ID   x; SV 1; linear; DNA; STD; SYN; 32 BP.\nSQ   Sequence\n     " + letters + " 32\n//\n";
     EXPECT_EQ(readRecords(">x\n" + letters + "EFIJLOPQXZ\n", RecordFormat::Fasta, SeqKind::Dna)[0].sequence, letters);
     EXPECT_EQ(readRecords(genBank, RecordFormat::GenBank, SeqKind::Dna)[0].sequence, letters);
     EXPECT_EQ(readRecords(embl, RecordFormat::Embl, SeqKind::Dna)[0].sequence, letters);
@@ -115,8 +116,8 @@ TEST(SequenceRecords, ProteinRecordsAreProteins) {
         SeqKind kind;
         const char *sequence;
     } cases[] = {
-        {"LOCUS       NP_1   6 aa            linear   PRI 01-JAN-2020\nORIGIN\n 1 mkvlag\n//\n",
-         RecordFormat::GenBank, SeqKind::Protein, "MKVLAG"},
+        {"LOCUS       NP_1   6 aa            linear   PRI 01-JAN-2020\nORIGIN\n 1 mkvlag\n//\n", RecordFormat::GenBank,
+         SeqKind::Protein, "MKVLAG"},
         {"LOCUS       aa   6 bp    DNA     linear\nORIGIN\n 1 acgtrn\n//\n", RecordFormat::GenBank, SeqKind::Dna,
          "acgtrn"}, // a record named "aa" is not a protein
         {"ID   P1; SV 1; linear; PRT; STD; HUM; 6 AA.\nSQ   Sequence 6 AA;\n     MKVLAG\n//\n", RecordFormat::Embl,
@@ -143,17 +144,19 @@ TEST(SequenceRecords, FastaLettersThatLookLikeAProtein) {
     } cases[] = {
         {"MKVLAAGIWEFLPQRSTDHKNYCWMEEKLLPF", true}, // 6 of 32 are A C G T N
         {"MKVLAAGIW*", true},
-        {"ACGTACGTRYKMSWBDHVNNNN", false},         // bases and ambiguity letters only
-        {"RYKMSWBDHVRYKMSWBDHV", false},           // no letter outside the nucleotide codes
-        {"ACGTACGTACGTEFILPQ", false},             // 12 of 18 are plain bases
-        {"acgt-acgt 1234 ef", false},              // blanks, digits and gaps are no letters
+        {"ACGTACGTRYKMSWBDHVNNNN", false}, // bases and ambiguity letters only
+        {"RYKMSWBDHVRYKMSWBDHV", false},   // no letter outside the nucleotide codes
+        {"ACGTACGTACGTEFILPQ", false},     // 12 of 18 are plain bases
+        {"acgt-acgt 1234 ef", false},      // blanks, digits and gaps are no letters
         {"", false},
     };
     for (const auto &c : cases) {
-        const auto records = readRecords(std::string(">p\n") + c.letters + "\n>q\nACGT\n", RecordFormat::Fasta, SeqKind::Dna);
+        const auto records =
+            readRecords(std::string(">p\n") + c.letters + "\n>q\nACGT\n", RecordFormat::Fasta, SeqKind::Dna);
         EXPECT_EQ(records[0].proteinLetters, c.protein) << c.letters;
         EXPECT_FALSE(records[1].proteinLetters);
-        EXPECT_FALSE(readRecords(std::string(">p\n") + c.letters, RecordFormat::Fasta, SeqKind::Protein)[0].proteinLetters);
+        EXPECT_FALSE(
+            readRecords(std::string(">p\n") + c.letters, RecordFormat::Fasta, SeqKind::Protein)[0].proteinLetters);
     }
 }
 
@@ -171,7 +174,11 @@ TEST(SequenceRecords, ByteOrderMarkAndReleaseHeader) {
     EXPECT_EQ(records[1].name, "REL00002");
     EXPECT_EQ(records[1].sequence.size(), 24u);
     // A plain text with a mark keeps the first release's reading.
-    EXPECT_EQ(splitSequenceFile("\xEF\xBB\xBF" "acgt", SeqKind::Dna).sequence, "acgt");
+    EXPECT_EQ(splitSequenceFile("\xEF\xBB\xBF"
+                                "acgt",
+                                SeqKind::Dna)
+                  .sequence,
+              "acgt");
 }
 
 TEST(SequenceRecords, RefusalsAndPlainFiles) {

@@ -45,8 +45,9 @@ TEST(Translation, PartialCodonsAndN) {
         const char *codon;
         char letter;
     } cases[] = {
-        {"NAA", 'X'}, {"AnA", 'X'}, {"AAN", 'X'}, {"n", 'X'}, {"An", 'X'}, {"AA", 0}, {"A", 0}, {"", 0},
-        {"AUG", 'M'}, {"A1N", 'X'}, {"A1G", 0}, // U reads as T; a character that is no base gives nothing
+        // U reads as T; a character that is no base gives nothing.
+        {"NAA", 'X'}, {"AnA", 'X'}, {"AAN", 'X'}, {"n", 'X'},   {"An", 'X'}, {"AA", 0},
+        {"A", 0},     {"", 0},      {"AUG", 'M'}, {"A1N", 'X'}, {"A1G", 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(translateCodon(c.codon), c.letter) << c.codon;
