@@ -37,6 +37,9 @@ seed $documents plain 'ACGTRYKM\nacgt 1234\n'
 seed $documents fasta-records '>NC_1 first record\nACGTACGTNN\n>two\n\nacgt\n//\n>three\nMKVLA*\n'
 seed $documents genbank-features 'LOCUS       pX 24 bp    DNA     circular SYN 01-JAN-2026\nDEFINITION  demo.\nFEATURES             Location/Qualifiers\n     CDS             join(3..8,20..24)\n                     /note="ORIGIN in a note"\n     misc_feature    complement(10..15)\n     gene            order(1..2,23..24)\nORIGIN\n        1 acgtacgtac gtacgtacgt acgt\n//\nLOCUS       P1 5 aa linear\nORIGIN\n        1 mkvl*\n//\n'
 seed $documents embl 'ID   X1; SV 1; circular; genomic DNA; STD; SYN; 12 BP.\nDE   demo\nFH   Key             Location/Qualifiers\nFT   CDS             complement(2..10)\nFT                   /gene="g"\nSQ   Sequence 12 BP;\n     acgtacgtac gt                                                            12\n//\n'
+seed $documents iupac-records '>amb\nACGTRYKMSWBDHVNUacgtrykmswbdhvnu\n>prot\nMKVLAAGIWEFLPQ\n'
+seed $documents protein-embl 'ID   P2   standard; PRT; 6 AA.\nSQ   Sequence 6 AA;\n     MKVLEF\n//\n'
+seed $documents release-header '\xef\xbb\xbfGBSYN1.SEQ          Genetic Sequence Data Bank\n\n   2 loci\n\nLOCUS       R1 4 bp DNA linear\nORIGIN\n        1 acgr\n//\n'
 
 # Aligned files as the alignment window opens and saves them, and imported text.
 aligned=fuzz/corpus/aligned_file

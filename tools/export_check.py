@@ -12,6 +12,7 @@ keywords, organism and lineage, references, comment, molecule type, division, da
 database links and its name; seqret's reading of the export is compared with its reading of
 the original. Prints one line per check and exits 1 on a difference.
 """
+import re
 import subprocess
 import sys
 import tempfile
@@ -67,7 +68,21 @@ if out_fmt == "genbank":
     keys = sorted(k for k in src.annotations if k != "topology")
     check("metadata " + ",".join(keys), metadata(src, keys), metadata(back, keys))
     check("database links", src.dbxrefs, back.dbxrefs)
-    # EMBOSS seqret reads the file and writes it back out with its features and the fields it keeps.
+    # EMBOSS seqret reads the file and writes it back out with its features. It writes no GenBank
+    # features for a protein: a protein is written as Swiss-Prot, whose FT lines give the spans.
+    protein = back.annotations.get("molecule_type") == "protein"
+    if protein:
+        try:
+            swiss = subprocess.run(["seqret", "-sequence", f"genbank::{exported}", "-sprotein", "-feature",
+                                    "-osformat", "swiss", "-outseq", "stdout", "-auto"],
+                                   check=True, capture_output=True, text=True).stdout
+            seq = "".join(re.findall(r"^     (.*)$", swiss, re.M)).replace(" ", "")
+            check("seqret sequence", str(src.seq).upper(), seq.upper())
+            check("seqret feature spans", [(int(f.location.start), int(f.location.end)) for f in src.features],
+                  [(int(a) - 1, int(b)) for a, b in re.findall(r"^FT   \S+\s+(\d+)\s+(\d+)", swiss, re.M)])
+        except FileNotFoundError:
+            print("seqret not installed")
+        sys.exit(1 if failed else 0)
     with tempfile.NamedTemporaryFile("r", suffix=".gb") as gb, tempfile.NamedTemporaryFile("r", suffix=".gb") as ref:
         try:
             again = seqret(exported, "genbank", gb.name)

@@ -13,8 +13,8 @@ mode = sys.argv[3]
 recs = list(SeqIO.parse(path, fmt))
 if mode == 'records':
     for i, r in enumerate(recs, 1):
-        seq = ''.join(c for c in str(r.seq) if c in 'AGCTNagctn')
-        print(f"{i}\t{r.name if fmt!='fasta' else r.id}\t{len(seq)}\t{r.annotations.get('topology','linear')}")
+        # Records keep every letter of their sequence: bases with the ambiguity letters, or residues.
+        print(f"{i}\t{r.name if fmt!='fasta' else r.id}\t{len(r.seq)}\t{r.annotations.get('topology','linear')}")
 else:
     r = recs[int(sys.argv[4]) - 1 if len(sys.argv) > 4 else 0]
     for f in r.features:

@@ -31,18 +31,38 @@ struct CommandSpec {
 
 const std::vector<CommandSpec> &commands() {
     static const std::vector<CommandSpec> table = {
-        {"read", "basepad-cli read [--protein] [--header] FILE",
-         {{"--protein", false}, {"--header", false}, {"--record", true}}, 1, 1, cmdRead},
+        {"read",
+         "basepad-cli read [--protein] [--header] FILE",
+         {{"--protein", false}, {"--header", false}, {"--record", true}},
+         1,
+         1,
+         cmdRead},
         {"save", "basepad-cli save [--protein] IN OUT", {{"--protein", false}, {"--record", true}}, 2, 2, cmdSave},
-        {"reverse", "basepad-cli reverse [--complement] [--range A-B] FILE",
-         {{"--complement", false}, {"--range", true}, {"--record", true}}, 1, 1, cmdReverse},
-        {"translate", "basepad-cli translate [--frames 1|3|6] [--table N] [--range A-B] FILE",
-         {{"--frames", true}, {"--table", true}, {"--range", true}, {"--record", true}}, 1, 1, cmdTranslate},
-        {"find", "basepad-cli find [--protein] PATTERN FILE", {{"--protein", false}, {"--record", true}}, 2, 2,
+        {"reverse",
+         "basepad-cli reverse [--complement] [--range A-B] FILE",
+         {{"--complement", false}, {"--range", true}, {"--record", true}},
+         1,
+         1,
+         cmdReverse},
+        {"translate",
+         "basepad-cli translate [--frames 1|3|6] [--table N] [--range A-B] FILE",
+         {{"--frames", true}, {"--table", true}, {"--range", true}, {"--record", true}},
+         1,
+         1,
+         cmdTranslate},
+        {"find",
+         "basepad-cli find [--protein] PATTERN FILE",
+         {{"--protein", false}, {"--record", true}},
+         2,
+         2,
          cmdFind},
         {"orf", "basepad-cli orf FILE", {{"--record", true}}, 1, 1, cmdOrf},
-        {"vector", "basepad-cli vector [--left SITE] [--right SITE] FILE",
-         {{"--left", true}, {"--right", true}, {"--record", true}}, 1, 1, cmdVector},
+        {"vector",
+         "basepad-cli vector [--left SITE] [--right SITE] FILE",
+         {{"--left", true}, {"--right", true}, {"--record", true}},
+         1,
+         1,
+         cmdVector},
         {"restrict",
          "basepad-cli restrict [--range A-B] [--sort cuts|name] [--map all|single|NAMES] [--translate S-E] FILE",
          {{"--range", true}, {"--sort", true}, {"--map", true}, {"--translate", true}, {"--record", true}},
@@ -59,7 +79,12 @@ const std::vector<CommandSpec> &commands() {
         {"align",
          "basepad-cli align [--mode standard|fast|accurate] [--files] [--out FILE] [--tree FILE] "
          "[--format aligned|fasta|clustal|msf|phylip|stockholm] [--figure FILE.svg|FILE.pdf] FILE...",
-         {{"--mode", true}, {"--files", false}, {"--out", true}, {"--tree", true}, {"--format", true}, {"--figure", true}},
+         {{"--mode", true},
+          {"--files", false},
+          {"--out", true},
+          {"--tree", true},
+          {"--format", true},
+          {"--figure", true}},
          1,
          SIZE_MAX,
          cmdAlign},
@@ -71,16 +96,18 @@ const std::vector<CommandSpec> &commands() {
          2,
          2,
          cmdExport},
-        {"sites", "basepad-cli sites [--enzymes NAMES] [--record N] [--circular|--linear] FILE",
+        {"sites",
+         "basepad-cli sites [--enzymes NAMES] [--record N] [--circular|--linear] FILE",
          {{"--enzymes", true}, {"--record", true}, {"--circular", false}, {"--linear", false}},
          1,
          1,
          cmdSites},
         {"orfs",
-         "basepad-cli orfs [--min-length N] [--strand both|plus|minus] [--table N] [--record N] "
-         "[--circular|--linear] FILE",
+         "basepad-cli orfs [--min-length N] [--strand both|plus|minus] [--table N] [--starts atg|table] "
+         "[--record N] [--circular|--linear] FILE",
          {{"--min-length", true},
           {"--strand", true},
+          {"--starts", true},
           {"--table", true},
           {"--record", true},
           {"--circular", false},
@@ -272,6 +299,12 @@ bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &pa
     case ReadStatus::Ok:
         if (!basesOptional && record.lacksSequence()) {
             err << noSequenceMessage(args.record) << "\n";
+            return false;
+        }
+        // A record that says it is a protein is shown and exported as one; the DNA tools refuse it.
+        if (kind == SeqKind::Dna && record.kind == SeqKind::Protein && args.command != "read" &&
+            args.command != "save" && args.command != "features" && args.command != "export") {
+            err << "Record " << args.record + 1 << " is a protein sequence: " << path << "\n";
             return false;
         }
         return true;

@@ -20,3 +20,5 @@ check "$fx/metadata.gb" genbank 1 "$fx/export_metadata.gb" genbank
 check "$fx/metadata.embl" embl 1 "$fx/export_metadata_embl.gb" genbank
 check "$fx/nosequence.gb" genbank 3 "$fx/export_nosequence3.gb" genbank
 check "$fx/metadata.gb" genbank 1 "$fx/export_metadata.fa" fasta
+check "$fx/protein.gp" genbank 1 "$fx/export_gp.gb" genbank
+check "$fx/iupac.gb" genbank 1 "$fx/export_iupac.gb" genbank

@@ -45,6 +45,8 @@ TEST(CliExport, GenBankAndFastaGoldens) {
         {{"--format", "genbank", fx("metadata.embl")}, "export_metadata_embl.gb"},
         {{"--format", "genbank", "--record", "3", fx("nosequence.gb")}, "export_nosequence3.gb"},
         {{"--format", "fasta", fx("metadata.gb")}, "export_metadata.fa"},
+        {{"--format", "genbank", fx("protein.gp")}, "export_gp.gb"},  // GenPept stays a protein without --protein
+        {{"--format", "genbank", fx("iupac.gb")}, "export_iupac.gb"}, // every ambiguity letter kept
     };
     for (const auto &c : cases) {
         std::vector<std::string> args{"export"};

@@ -37,12 +37,21 @@ TEST(CliOrfs, SixFramesAsGetorfFinds) {
         {{"orfs", "--table", "6", "--min-length", "10", records("random3k.fa")}, "orfs_random3k_t6_m10.getorf"},
         {{"orfs", "--circular", "--min-length", "5", records("random3k.fa")}, "orfs_random3k_circular_m5.getorf"},
         {{"orfs", "--min-length", "5", records("plasmids.gb")}, "orfs_plasmid_m5.getorf"}, // circular LOCUS
+        // Ambiguity letters kept from the record: TAR stops, RTG starts nothing.
+        {{"orfs", "--min-length", "1", records("iupac.gb")}, "orfs_iupac_m1.getorf"},
+        // Every start codon of the table, as getorf with the table's own starts.
+        {{"orfs", "--starts", "table", records("random3k.fa")}, "orfs_random3k_t1_starts.getorf"},
+        {{"orfs", "--starts", "table", "--table", "11", records("random3k.fa")}, "orfs_random3k_t11_starts.getorf"},
+        {{"orfs", "--starts", "table", "--table", "11", "--min-length", "1", records("iupac.gb")},
+         "orfs_iupac_t11_starts_m1.getorf"},
     };
     for (const auto &c : cases) {
         const CliResult r = runCli(c.args);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, fileBytes(records(c.golden))) << c.golden;
     }
+    EXPECT_EQ(runCli({"orfs", "--starts", "atg", records("random3k.fa")}).out,
+              fileBytes(records("orfs_random3k.getorf"))); // the default
     const std::string both = fileBytes(records("orfs_random3k.getorf"));
     EXPECT_EQ(runCli({"orfs", "--strand", "plus", records("random3k.fa")}).out, onStrand(both, '+'));
     EXPECT_EQ(runCli({"orfs", "--strand", "minus", records("random3k.fa")}).out, onStrand(both, '-'));
@@ -61,6 +70,7 @@ TEST(CliOrfs, Refusals) {
         {{"orfs", "--strand", "top", records("random3k.fa")}, "basepad-cli: --strand takes both, plus or minus"},
         {{"orfs", "--min-length", "0", records("random3k.fa")}, "basepad-cli: --min-length must be 1 or more"},
         {{"orfs", "--min-length", "x", records("random3k.fa")}, "'x' is not a valid integer value\n"},
+        {{"orfs", "--starts", "gtg", records("random3k.fa")}, "basepad-cli: --starts takes atg or table, not 'gtg'"},
         {{"translate", "--table", "99", tools("insert.dna")}, "basepad-cli: no genetic code table 99"},
     };
     for (const auto &c : cases) {

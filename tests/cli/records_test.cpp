@@ -33,12 +33,22 @@ TEST(CliRecords, RecordsAndFeaturesAsBiopythonReadsThem) {
         {{"features", fx("unclosed.gb")}, "features_unclosed.out"},
         {{"records", fx("nosequence.gb")}, "records_nosequence.out"},
         {{"features", fx("nosequence.gb")}, "features_nosequence.out"},
+        // Ambiguity letters are kept, so lengths and feature positions match the file.
+        {{"records", fx("iupac.gb")}, "records_iupac.out"},
+        {{"features", fx("iupac.gb")}, "features_iupac.out"},
+        // Protein records are read as proteins without --protein.
+        {{"records", fx("protein.gp")}, "records_gp.out"},
+        {{"features", fx("protein.gp")}, "features_gp.out"},
+        {{"records", fx("protein.embl")}, "records_embl_protein.out"},
+        // An NCBI release file: the header block, then its records.
+        {{"records", fx("release.seq")}, "records_release.out"},
     };
     for (const auto &c : cases) {
         CliResult r = runCli(c.args);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, fileBytes(fx(c.golden))) << c.golden;
     }
+    EXPECT_EQ(runCli({"records", fx("bom.fa")}).out, "1\tbom1\t10\tlinear\n"); // a byte-order mark first
     CliResult plain = runCli({"records", std::string(BASEPAD_FIXTURES) + "/documents/mixed.txt"});
     EXPECT_EQ(plain.out, "1\tmixed.txt\t7\tlinear\n");
     EXPECT_EQ(runCli({"features", fx("three.fa")}).out, "");
@@ -60,6 +70,11 @@ TEST(CliRecords, ReadTakesARecord) {
          "tcaaaattgccgacaggatacattccctcctgtaactggagcacgtctgatcatgcccaaggcccgtctcacagtatgcgat"
          "atgcctgttgtacgcaaactcgatgcatcttaaacaat\n"},
         {{"reverse", "--record", "3", fx("three.fa")}, "nntgca\n"},
+        {{"read", fx("bom.fa")}, "ACGTRYACGT\n"},
+        {{"read", fx("protein.embl")}, "MKVLAAGIWEFLPQRSTDHKNYCWMEEKLP\n"},
+        {{"reverse", "--complement", fx("bom.fa")}, "ACGTRYACGT\n"}, // RY is its own reverse complement
+        {{"translate", "--record", "2", fx("release.seq")},
+         "Translation of release.seq \nLNSKKKGP\n"}, // GGY is G whichever base Y is
     };
     for (const auto &c : cases) {
         CliResult r = runCli(c.args);
@@ -87,6 +102,8 @@ TEST(CliRecords, Refusals) {
          "Record 2 has no sequence\n"},
         {{"sites", "--record", "1", fx("nosequence.gb")}, 1, "Record 1 has no sequence\n"},
         {{"map", "--out", "/nonexistent/x.svg", fx("nosequence.gb")}, 1, "Record 1 has no sequence\n"},
+        {{"sites", fx("protein.gp")}, 1, "Record 1 is a protein sequence: " + fx("protein.gp") + "\n"},
+        {{"translate", fx("protein.embl")}, 1, "Record 1 is a protein sequence: "},
     };
     for (const auto &c : cases) {
         CliResult r = runCli(c.args);

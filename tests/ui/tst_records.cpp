@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUndoStack>
+#include <tuple>
 
 #include "core/documents/SequenceFile.h"
 #include "core/documents/SequenceRecords.h"
@@ -117,6 +119,49 @@ private slots:
         QVERIFY(plain->readFile(file("plain.txt", "acgtn\n")));
         QVERIFY(!plain->actions().otherRecords->isEnabled());
         QVERIFY(dialogs_->shown.isEmpty());
+    }
+
+    void proteinRecordsOpenInAProteinWindow() {
+        // GenPept (LOCUS "aa") and an EMBL ID line with PRT: "打开..." in a DNA window opens a protein window.
+        DnaWindow *w = frame->currentDnaWindow();
+        const QByteArray genPept = "LOCUS       PEP1    12 aa    linear   SYN 01-DEC-2026\nORIGIN\n"
+                                   "        1 mkvleflpqr st\n//\n";
+        const QByteArray embl = "ID   PEP2   standard; PRT; 6 AA.\nSQ   Sequence 6 AA;\n     MKVLEF\n//\n";
+        for (const auto &[name, bytes, residues] :
+             {std::tuple{"pep.gp", genPept, "MKVLEFLPQRST"}, std::tuple{"pep.embl", embl, "MKVLEF"}}) {
+            dialogs_->openPath = file(QString::fromLatin1(name), bytes);
+            w->openFile();
+            ProteinWindow *p = frame->currentProteinWindow();
+            QVERIFY(p);
+            QCOMPARE(p->text(), std::string(residues));
+            QCOMPARE(p->fileName(), dialogs_->openPath);
+            QVERIFY(w->text().empty()); // the DNA window is left as it was
+            QVERIFY(dialogs_->shown.isEmpty());
+        }
+
+        // A FASTA record of protein letters asks first; No keeps it in the DNA window (its nucleotide
+        // letters), Yes opens it in a protein window.
+        const QString fasta = file("pep.fa", ">pep a protein\nMKVLAAGIWEFLPQRSTDHKNYCW\n");
+        const int windows = int(frame->mdiArea()->subWindowList().size());
+        dialogs_->openPath = fasta;
+        dialogs_->answers = {Answer::No};
+        w->openFile();
+        QCOMPARE(dialogs_->texts(),
+                 QStringList{QStringLiteral("This looks like a protein sequence. Open it in a protein window?")});
+        QCOMPARE(dialogs_->shown.first().buttons, Buttons::YesNo);
+        QCOMPARE(w->text(), std::string("MKVAAGWRSTDHKNYCW"));
+        QCOMPARE(int(frame->mdiArea()->subWindowList().size()), windows);
+        dialogs_->answers = {Answer::Yes};
+        frame->openDnaFile(); // the frame's open asks the same
+        QCOMPARE(frame->currentProteinWindow()->text(), std::string("MKVLAAGIWEFLPQRSTDHKNYCW"));
+        QCOMPARE(dialogs_->shown.size(), 2);
+
+        // A nucleotide FASTA with ambiguity letters asks nothing and keeps every letter.
+        DnaWindow *dna = frame->newDnaWindow();
+        dialogs_->openPath = file("amb.fa", ">amb\nACGTRYKMSWBDHVN\n");
+        dna->openFile();
+        QCOMPARE(dna->text(), std::string("ACGTRYKMSWBDHVN"));
+        QCOMPARE(dialogs_->shown.size(), 2);
     }
 
     void fileWithNulOrReportWithoutSequenceIsRefused() {
@@ -304,7 +349,7 @@ private slots:
         const auto eco = view->digestEnzymes->findItems(QStringLiteral("EcoR I"), Qt::MatchExactly);
         QCOMPARE(eco.size(), 1);
         eco.first()->setCheckState(Qt::Checked);
-        QCOMPARE(view->fragments(), (std::vector<std::size_t>{7, 35, 18}));
+        QCOMPARE(view->fragments(), (std::vector<std::size_t>{35, 18, 7})); // the piece across the origin last
         view->setCircular(false); // the site across the origin goes, the tick stays
         QCOMPARE(view->fragments(), (std::vector<std::size_t>{5, 35, 20}));
         QCOMPARE(view->siteList->findItems(QStringLiteral("58"), Qt::MatchExactly, 3).size(), 0);
@@ -341,6 +386,24 @@ private slots:
             QCOMPARE(dialog->list->topLevelItemCount(), 1);
             dialog->close();
         }
+    }
+
+    void orfFinderStartsAtTheTablesStartCodonsWhenAsked() {
+        DnaWindow *w = frame->currentDnaWindow();
+        w->setText("ccGTGAAACCCTAAcc");
+        w->setCircular(false);
+        OrfFinderDialog *dialog = openOrfFinder(*w);
+        dialog->minCodons->setValue(2);
+        dialog->minusStrand->setChecked(false);
+        dialog->codeTable->setCurrentIndex(dialog->codeTable->findData(11));
+        QCOMPARE(dialog->startCodons->currentIndex(), 0); // ATG alone by default
+        dialog->search();
+        QCOMPARE(dialog->list->topLevelItemCount(), 0);
+        dialog->startCodons->setCurrentIndex(1); // GTG is a start codon of table 11
+        dialog->search();
+        QCOMPARE(dialog->list->topLevelItemCount(), 1);
+        QCOMPARE(rowTexts(dialog->list, 0).join(QLatin1Char(' ')), QStringLiteral("+3 + 3 14 3"));
+        dialog->close();
     }
 
     void sixFrameTranslationUsesTheChosenTable() {

@@ -17,8 +17,8 @@ int cmdExport(const ParsedArgs &args, std::ostream &, std::ostream &err) {
     if (!loadRecord(err, args, args.positionals[0], kind, record))
         return kExitFailure;
     const std::string text = *format == "fasta"
-                                 ? fastaText(record, kind)
-                                 : genBankText(record, kind, chosenTopology(args, record), locusDateToday());
+                                 ? fastaText(record, record.kind)
+                                 : genBankText(record, record.kind, chosenTopology(args, record), locusDateToday());
     const std::string &target = args.positionals[1];
     if (!writeFileAtomically(target, text)) {
         err << kCannotWriteFile << ": " << target << "\n";

@@ -17,6 +17,11 @@ int cmdOrfs(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         options.plus = *strand != "minus";
         options.minus = *strand != "plus";
     }
+    if (const auto starts = args.value("--starts")) {
+        if (*starts != "atg" && *starts != "table")
+            return usageError(err, args.command, "--starts takes atg or table, not '" + *starts + "'");
+        options.tableStarts = *starts == "table";
+    }
     const auto number = integerAtLeast(err, args, "--table", 1, 1);
     if (!number)
         return kExitUsage;

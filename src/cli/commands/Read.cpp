@@ -16,11 +16,11 @@ int cmdRead(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
 
 int cmdSave(const ParsedArgs &args, std::ostream &, std::ostream &err) {
     const SeqKind kind = args.flag("--protein") ? SeqKind::Protein : SeqKind::Dna;
-    std::string sequence;
-    if (!loadSequence(err, args, args.positionals[0], kind, sequence))
+    SequenceRecord record;
+    if (!loadRecord(err, args, args.positionals[0], kind, record))
         return kExitFailure;
     const std::string &target = args.positionals[1];
-    if (!writeSequenceFile(target, kind, sequence)) {
+    if (!writeSequenceFile(target, record.kind, record.sequence)) { // a protein record keeps its kind
         err << kCannotWriteFile << ": " << target << "\n";
         return kExitFailure;
     }

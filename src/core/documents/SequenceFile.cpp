@@ -107,6 +107,7 @@ ReadStatus scanSequenceRecords(const std::string &path, SeqKind kind,
     r.name = fileNameOf(path);
     r.header = std::move(plain.header);
     r.sequence = std::move(plain.sequence);
+    r.kind = kind;
     visit(std::move(r));
     return ReadStatus::Ok;
 }
@@ -119,6 +120,18 @@ ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vecto
     });
     if (status == ReadStatus::Ok)
         records = std::move(read);
+    return status;
+}
+
+ReadStatus readFirstRecord(const std::string &path, SeqKind kind, SequenceRecord &record) {
+    bool found = false;
+    const ReadStatus status = scanSequenceRecords(path, kind, [&](SequenceRecord &&r) {
+        record = std::move(r);
+        found = true;
+        return false;
+    });
+    if (status == ReadStatus::Ok && !found)
+        return ReadStatus::NoSuchRecord;
     return status;
 }
 

@@ -53,6 +53,9 @@ ReadStatus readSequenceRecords(const std::string &path, SeqKind kind, std::vecto
 ReadStatus scanSequenceRecords(const std::string &path, SeqKind kind,
                                const std::function<bool(SequenceRecord &&)> &visit);
 
+/// The first record as readSequenceRecords reads it, the rest left unread: a look at a file before opening it.
+ReadStatus readFirstRecord(const std::string &path, SeqKind kind, SequenceRecord &record);
+
 /// Record number index (0-based) of the file, read as readSequenceRecords reads it; the other
 /// records are not kept.
 ReadStatus readSequenceRecord(const std::string &path, SeqKind kind, std::size_t index, SequenceRecord &record);

@@ -9,10 +9,11 @@ namespace {
 
 // A record's residues. Protein records (GenPept's ORIGIN, protein FASTA) are often written in lower
 // case, which the protein alphabet does not hold, so their letters are taken in upper case, and their
-// stop "*" is the protein window's "Z" (the record writers write "Z" as "*"); bases keep the file's case.
+// stop "*" is the protein window's "Z" (the record writers write "Z" as "*"); bases keep the file's case
+// and every ambiguity letter, so that positions match the file.
 std::string recordResidues(SeqKind kind, std::string_view text) {
     if (kind != SeqKind::Protein)
-        return filterToAlphabet(kind, text);
+        return filterToNucleotideCodes(text);
     std::string upper = asciiUpper(text);
     std::replace(upper.begin(), upper.end(), '*', 'Z');
     return filterToAlphabet(kind, upper);
@@ -253,6 +254,19 @@ struct EmblFields {
     }
 };
 
+// True when the LOCUS line's unit is "aa" (GenPept writes its proteins so) or the ID line says PRT or
+// gives its length in AA. The first two words (the line's keyword and the name) are never read.
+bool saysProtein(const std::vector<std::string_view> &words, bool genbank) {
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        std::string_view w = words[i];
+        while (!w.empty() && (w.back() == ';' || w.back() == ',' || w.back() == '.'))
+            w.remove_suffix(1);
+        if (genbank ? asciiLower(w) == "aa" : w == "PRT" || w == "AA")
+            return true;
+    }
+    return false;
+}
+
 void appendDescription(std::string &to, std::string_view text) {
     text = trimmed(text);
     if (text.empty())
@@ -266,6 +280,7 @@ std::vector<SequenceRecord> readFasta(std::string_view content, const std::vecto
                                       std::size_t limit) {
     std::vector<SequenceRecord> records;
     bool inSequence = false;
+    LetterCounts counts;
     for (const auto &line : lines) {
         if (line.text.starts_with(">")) {
             if (records.size() == limit)
@@ -280,14 +295,21 @@ std::vector<SequenceRecord> readFasta(std::string_view content, const std::vecto
                     std::string(trimmed(title.substr(ws.front().data() + ws.front().size() - title.data())));
             }
             r.header = std::string(content.substr(line.begin, line.end - line.begin));
+            r.kind = kind;
+            if (!records.empty())
+                records.back().proteinLetters = kind == SeqKind::Dna && looksLikeProtein(counts);
+            counts = {};
             records.push_back(std::move(r));
             inSequence = true;
         } else if (line.text.starts_with("//")) {
             inSequence = false;
         } else if (inSequence) {
             records.back().sequence += recordResidues(kind, line.text);
+            counts.add(line.text);
         }
     }
+    if (!records.empty())
+        records.back().proteinLetters = kind == SeqKind::Dna && looksLikeProtein(counts);
     return records;
 }
 
@@ -347,6 +369,7 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
                 readIdLine(t, r.metadata, embl.version);
             if (!embl.version.empty())
                 embl.version = r.name + "." + embl.version;
+            r.kind = saysProtein(ws, genbank) ? SeqKind::Protein : kind;
             records.push_back(std::move(r));
             state = State::Header;
             headerBegin = line.begin;
@@ -361,7 +384,7 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
         }
         SequenceRecord &r = records.back();
         if (state == State::Sequence) {
-            r.sequence += recordResidues(kind, t);
+            r.sequence += recordResidues(r.kind, t);
             continue;
         }
         if (t.starts_with(sequenceWord)) {
@@ -425,12 +448,47 @@ std::vector<SequenceRecord> readAnnotated(std::string_view content, const std::v
     return records;
 }
 
+std::string_view withoutByteOrderMark(std::string_view content) {
+    if (content.starts_with("\xEF\xBB\xBF"))
+        content.remove_prefix(3);
+    return content;
+}
+
+// The first line of an NCBI release file: "GBBCT1.SEQ          Genetic Sequence Data Bank".
+bool isReleaseHeader(std::string_view line) {
+    const auto ws = words(line);
+    return !ws.empty() && (line.find("Genetic Sequence Data Bank") != std::string_view::npos ||
+                           (ws.front().size() > 4 && asciiUpper(ws.front().substr(ws.front().size() - 4)) == ".SEQ"));
+}
+
+bool hasLocusLine(std::string_view content) {
+    return content.starts_with("LOCUS") || content.find("\nLOCUS") != std::string_view::npos;
+}
 
 } // namespace
 
 std::string noSequenceMessage(std::size_t index) { return "Record " + std::to_string(index + 1) + " has no sequence"; }
 
+void LetterCounts::add(std::string_view text) {
+    for (char c : text) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '*';
+        if (!letter)
+            continue;
+        ++letters;
+        const char upper = asciiUpper(c);
+        if (upper == 'A' || upper == 'C' || upper == 'G' || upper == 'T' || upper == 'U' || upper == 'N')
+            ++plainBases;
+        else if (baseSet(c) == 0)
+            ++nonBases;
+    }
+}
+
+bool looksLikeProtein(const LetterCounts &counts) {
+    return counts.nonBases > 0 && 2 * counts.plainBases < counts.letters;
+}
+
 RecordFormat detectRecordFormat(std::string_view content) {
+    content = withoutByteOrderMark(content);
     std::size_t from = 0;
     while (from < content.size()) {
         const auto nl = content.find_first_of("\r\n", from);
@@ -442,7 +500,7 @@ RecordFormat detectRecordFormat(std::string_view content) {
                 return RecordFormat::GenBank;
             if (line.starts_with("ID "))
                 return RecordFormat::Embl;
-            return RecordFormat::None;
+            return isReleaseHeader(line) && hasLocusLine(content) ? RecordFormat::GenBank : RecordFormat::None;
         }
         if (nl == std::string_view::npos)
             break;
@@ -453,6 +511,7 @@ RecordFormat detectRecordFormat(std::string_view content) {
 
 std::vector<SequenceRecord> readRecords(std::string_view content, RecordFormat format, SeqKind kind,
                                         std::size_t limit) {
+    content = withoutByteOrderMark(content);
     const auto lines = splitLines(content);
     if (format == RecordFormat::Fasta)
         return readFasta(content, lines, kind, limit);

@@ -35,11 +35,16 @@ struct SequenceRecord {
     std::string name;        ///< FASTA title's first word, LOCUS name or ID name
     std::string description; ///< rest of the FASTA title, or the DEFINITION / DE text
     std::string header;      ///< the record's text before its sequence, line breaks included
-    std::string sequence;    ///< filtered to the alphabet
+    std::string sequence;    ///< filtered to the alphabet; bases keep U and the ambiguity letters
     Topology topology = Topology::Linear;
     std::vector<Feature> features;
     RecordMetadata metadata;
     RecordFormat format = RecordFormat::None; ///< the file's record format; None for other files
+    /// Protein where the record says so (a LOCUS line with "aa", as GenPept writes it; an ID line with
+    /// PRT or an "AA" length), whatever kind it was read as; else the kind it was read as.
+    SeqKind kind = SeqKind::Dna;
+    /// A FASTA record read as DNA whose letters look like a protein's (see looksLikeProtein).
+    bool proteinLetters = false;
 
     /// A record of a record file with no bases (a contig or WGS master, a patent entry, an empty
     /// ORIGIN): listed, but refused by everything that needs bases.
@@ -49,8 +54,23 @@ struct SequenceRecord {
 /// "Record N has no sequence", N from 1.
 std::string noSequenceMessage(std::size_t index);
 
-/// The format given by the file's first non-blank line: ">" FASTA, "LOCUS" GenBank, "ID " EMBL.
+/// The format given by the file's first non-blank line: ">" FASTA, "LOCUS" GenBank, "ID " EMBL, after a
+/// UTF-8 byte-order mark. An NCBI release file (a first line naming the "Genetic Sequence Data Bank" or a
+/// ".SEQ" file, then a header block) with LOCUS records is GenBank; its header block is skipped.
 RecordFormat detectRecordFormat(std::string_view content);
+
+/// Counts of a sequence's letters, for the question whether a FASTA record meant as DNA is a protein.
+struct LetterCounts {
+    std::size_t letters = 0;    ///< letters and "*"
+    std::size_t plainBases = 0; ///< A C G T U N, either case
+    std::size_t nonBases = 0;   ///< letters that are no nucleotide code at all (E F I L P Q ..., "*")
+    void add(std::string_view text);
+};
+
+/// True when most letters are not A C G T U N and some are no nucleotide code at all: a protein's
+/// letters overlap the ambiguity codes (A C G T N R K M S W B D H V are amino acids too), so those
+/// alone never make a protein.
+bool looksLikeProtein(const LetterCounts &counts);
 
 /// Every record of content in file order (content must be of a record format). A line ends at
 /// LF, CR LF or a lone CR (old Mac files).

@@ -51,8 +51,10 @@ std::vector<EnzymeCuts> findCutSites(std::string_view text, bool circular, const
     const std::size_t extra = circular && length > 0 ? longest - 1 : 0;
     std::string haystack;
     haystack.reserve(length + extra); // one allocation: a 5 Mb copy is not cheap to grow
-    for (char c : text)
-        haystack.push_back(asciiUpper(c));
+    for (char c : text) {
+        const char upper = asciiUpper(c);
+        haystack.push_back(upper == 'U' ? 'T' : upper); // an RNA record's U is its T
+    }
     for (std::size_t i = 0; i < extra; ++i)
         haystack.push_back(haystack[i % length]);
 
@@ -65,8 +67,19 @@ std::vector<EnzymeCuts> findCutSites(std::string_view text, bool circular, const
         patterns.push_back(site == reverse ? std::string() : reverse); // an empty site occurs nowhere
         palindromic.push_back(site == reverse);
     }
+    // Sites of plain bases in one pass; a site written with ambiguity letters matches a base only
+    // where its letter allows every reading of that base.
     std::vector<std::string_view> views(patterns.begin(), patterns.end());
-    const auto found = findAllSites(haystack, views);
+    std::vector<std::size_t> degenerate;
+    for (std::size_t i = 0; i < views.size(); ++i)
+        if (!std::all_of(views[i].begin(), views[i].end(),
+                         [](char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; })) {
+            degenerate.push_back(i);
+            views[i] = std::string_view();
+        }
+    auto found = findAllSites(haystack, views);
+    for (std::size_t i : degenerate)
+        found[i] = findDegenerateSites(haystack, patterns[i]);
 
     for (std::size_t k = 0; k < enzymes.size(); ++k) {
         EnzymeCuts cuts;
@@ -115,12 +128,13 @@ std::vector<std::size_t> fragmentLengths(const std::vector<std::size_t> &cuts, s
     std::vector<std::size_t> pieces;
     if (cuts.empty())
         return pieces;
-    // The piece that holds position 1 comes first: on a circle it runs across the origin.
-    pieces.push_back(circular ? length - cuts.back() + cuts.front() : cuts.front() - 1);
+    // Linear: the piece that holds position 1 first. Circular: from the first cut to the next, and
+    // the piece across the origin (last cut round to the first) last.
+    if (!circular)
+        pieces.push_back(cuts.front() - 1);
     for (std::size_t i = 1; i < cuts.size(); ++i)
         pieces.push_back(cuts[i] - cuts[i - 1]);
-    if (!circular)
-        pieces.push_back(length + 1 - cuts.back());
+    pieces.push_back(circular ? length - cuts.back() + cuts.front() : length + 1 - cuts.back());
     return pieces;
 }
 

@@ -40,7 +40,7 @@ std::vector<EnzymeCuts> findCutSites(std::string_view text, bool circular, const
 
 /// The pieces that cuts (ascending, distinct, in 1..length) leave, in order along the sequence
 /// from position 1: linear from position 1 to the first cut, ..., the last cut to the end;
-/// circular the piece across the origin (last cut to first), then from each cut to the next.
+/// circular from each cut to the next, the piece across the origin (last cut round to the first) last.
 std::vector<std::size_t> fragmentLengths(const std::vector<std::size_t> &cuts, std::size_t length, bool circular);
 
 } // namespace basepad

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "core/documents/Alphabet.h"
 #include "core/util/Ascii.h"
 
 namespace basepad {
@@ -57,6 +58,25 @@ std::vector<std::size_t> findSites(std::string_view text, std::string_view site)
             break;
         positions.push_back(static_cast<std::size_t>(hit - text.begin()) + 1);
         from = hit + 1; // overlapping occurrences count separately
+    }
+    return positions;
+}
+
+std::vector<std::size_t> findDegenerateSites(std::string_view text, std::string_view site) {
+    std::vector<std::size_t> positions;
+    if (site.empty() || site.size() > text.size())
+        return positions;
+    std::vector<std::uint8_t> allowed(site.size());
+    for (std::size_t j = 0; j < site.size(); ++j)
+        allowed[j] = baseSet(site[j]);
+    for (std::size_t i = 0; i + site.size() <= text.size(); ++i) {
+        bool match = true;
+        for (std::size_t j = 0; j < site.size() && match; ++j) {
+            const std::uint8_t bases = baseSet(text[i + j]);
+            match = bases != 0 && (bases & ~allowed[j]) == 0;
+        }
+        if (match)
+            positions.push_back(i + 1);
     }
     return positions;
 }

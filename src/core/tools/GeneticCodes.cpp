@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/tools/SequenceTools.h"
 #include "core/util/Ascii.h"
 
 namespace basepad {
@@ -70,11 +71,10 @@ std::string translateFrameWith(const GeneticCode &code, std::string_view text, s
         }
         if (n < 3)
             continue;
-        const int index = GeneticCode::codonIndex(c);
-        if (index < 0)
-            continue;
-        const char letter = code.letters[static_cast<std::size_t>(index)];
-        protein.push_back(letter == '*' ? 'Z' : letter);
+        // The other ambiguity letters give the amino acid all their readings agree on, else X.
+        const char letter = codonAgreement(code.letters, c);
+        if (letter != 0)
+            protein.push_back(letter == '*' ? 'Z' : letter);
     }
     return protein;
 }

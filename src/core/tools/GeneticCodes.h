@@ -22,7 +22,8 @@ struct GeneticCode {
 std::optional<GeneticCode> geneticCode(int number);
 
 /// Translates as translateFrame does (the window's rules: 'X' for a codon with N, nothing for a
-/// partial or unknown one, 'Z' for a stop) with the given table.
+/// partial or unknown one, 'Z' for a stop, the agreed letter or 'X' for other ambiguity letters)
+/// with the given table.
 std::string translateFrameWith(const GeneticCode &code, std::string_view text, std::size_t start, std::size_t len,
                                int frame);
 

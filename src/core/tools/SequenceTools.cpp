@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/documents/Alphabet.h"
 #include "core/util/Ascii.h"
 
 namespace basepad {
@@ -10,50 +11,58 @@ namespace {
 // Partner of each byte for the reverse complement; 0 marks a character that is left out.
 constexpr std::array<char, 256> complementTable() {
     std::array<char, 256> t{};
-    const char from[] = "ACGTNacgtn";
-    const char to[] = "TGCANtgcan";
-    for (int i = 0; i < 10; ++i)
+    // The ambiguity letters of records pair up as their sets of bases do (R Y, K M, B V, D H; S and W
+    // are their own partners); U pairs with A.
+    const char from[] = "ACGTNacgtnURYKMSWBDHVurykmswbdhv";
+    const char to[] = "TGCANtgcanAYRMKSWVHDBayrmkswvhdb";
+    for (int i = 0; i < 32; ++i)
         t[static_cast<unsigned char>(from[i])] = to[i];
     return t;
 }
 constexpr auto kComplement = complementTable();
 
-// Base index 0..3 for T C A G (either case), 4 for N, -1 for anything else.
-constexpr std::array<signed char, 256> baseTable() {
-    std::array<signed char, 256> t{};
-    for (auto &v : t)
-        v = -1;
-    const char bases[] = "TCAG";
-    for (int i = 0; i < 4; ++i) {
-        t[static_cast<unsigned char>(bases[i])] = static_cast<signed char>(i);
-        t[static_cast<unsigned char>(asciiLower(bases[i]))] = static_cast<signed char>(i);
-    }
-    t[static_cast<unsigned char>('N')] = 4;
-    t[static_cast<unsigned char>('n')] = 4;
-    return t;
-}
-constexpr auto kBase = baseTable();
-
-// The standard code indexed by 16 * first + 4 * second + third over T C A G; stops are Z.
-constexpr std::string_view kCode = "FFLLSSSSYYZZCCZW"
+// The standard code indexed by 16 * first + 4 * second + third over T C A G; stops '*' (written Z).
+constexpr std::string_view kCode = "FFLLSSSSYY**CC*W"
                                    "LLLLPPPPHHQQRRRR"
                                    "IIIMTTTTNNKKSSRR"
                                    "VVVVAAAADDEEGGGG";
 
 inline char codonLetter(const char *c, std::size_t n) {
     // A codon with N gives X before the table is consulted; a partial one matches nothing.
-    int idx[3] = {-1, -1, -1};
-    for (std::size_t i = 0; i < n; ++i) {
-        idx[i] = kBase[static_cast<unsigned char>(c[i])];
-        if (idx[i] == 4)
+    for (std::size_t i = 0; i < n; ++i)
+        if (c[i] == 'N' || c[i] == 'n')
             return 'X';
-    }
-    if (n < 3 || idx[0] < 0 || idx[1] < 0 || idx[2] < 0)
+    if (n < 3)
         return 0;
-    return kCode[static_cast<std::size_t>(idx[0] * 16 + idx[1] * 4 + idx[2])];
+    const char letter = codonAgreement(kCode, c);
+    return letter == '*' ? 'Z' : letter;
 }
 
 } // namespace
+
+char codonAgreement(std::string_view letters, const char *codon) {
+    const std::uint8_t sets[3] = {baseSet(codon[0]), baseSet(codon[1]), baseSet(codon[2])};
+    if (sets[0] == 0 || sets[1] == 0 || sets[2] == 0)
+        return 0;
+    // Bits A 1, C 2, G 4, T 8 against the table's T C A G order; a plain codon is one look-up.
+    constexpr int kTableIndex[4] = {2, 1, 3, 0};
+    constexpr signed char kSingle[16] = {-1, 2, 1, -1, 3, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1};
+    if (kSingle[sets[0]] >= 0 && kSingle[sets[1]] >= 0 && kSingle[sets[2]] >= 0)
+        return letters[static_cast<std::size_t>(16 * kSingle[sets[0]] + 4 * kSingle[sets[1]] + kSingle[sets[2]])];
+    char agreed = 0;
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b)
+            for (int d = 0; d < 4; ++d) {
+                if (!(sets[0] >> a & 1) || !(sets[1] >> b & 1) || !(sets[2] >> d & 1))
+                    continue;
+                const char letter =
+                    letters[static_cast<std::size_t>(16 * kTableIndex[a] + 4 * kTableIndex[b] + kTableIndex[d])];
+                if (agreed != 0 && agreed != letter)
+                    return 'X';
+                agreed = letter;
+            }
+    return agreed;
+}
 
 std::string reverseComplement(std::string_view text) {
     std::string out;

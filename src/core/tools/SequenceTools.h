@@ -16,8 +16,14 @@ std::string reverseText(std::string_view text);
 
 /// The letter that one codon appends: 'X' when any of its first three characters is N or n,
 /// the table's letter for a whole codon of A C G T in either case (stops give 'Z'), and
-/// '\0' (nothing) for a partial or unknown codon.
+/// '\0' (nothing) for a partial or unknown codon. A codon with the ambiguity letters of records
+/// (R Y K M S W B D H V, U read as T) gives the letter all its readings agree on, else 'X'.
 char translateCodon(std::string_view codon);
+
+/// The letter that every reading of the three nucleotide letters at codon gives in letters (64
+/// letters over T C A G, first base slowest, as GeneticCode::letters), 'X' where the readings
+/// differ, '\0' where a character is no nucleotide letter. N is read as any base here.
+char codonAgreement(std::string_view letters, const char *codon);
 
 /// Translates frame (1, 2 or 3) of the input that starts at the 1-based position start and is
 /// len characters long: ceil(len / 3) codons, each read from the whole text, so that the last

@@ -1,40 +1,37 @@
 #include "core/tools/SixFrameOrfs.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
-#include "core/util/Ascii.h"
+#include "core/documents/Alphabet.h"
 
 namespace basepad {
 namespace {
 
-constexpr std::uint8_t kOther = 4;
-
-constexpr std::array<std::uint8_t, 256> baseCodes() {
-    std::array<std::uint8_t, 256> t{};
-    for (auto &v : t)
-        v = kOther;
-    const char bases[] = "TCAG";
-    for (std::uint8_t i = 0; i < 4; ++i) {
-        t[static_cast<unsigned char>(bases[i])] = i;
-        t[static_cast<unsigned char>(asciiLower(bases[i]))] = i;
-    }
-    return t;
-}
-constexpr auto kBaseCode = baseCodes();
-
-// Codon classes indexed by 5 * 5 * a + 5 * b + c over the base codes (4 = not A C G T).
+// Codon classes indexed by 256 * a + 16 * b + c over the base sets of the letters (baseSet: A 1, C 2,
+// G 4, T 8; 0 for anything else). A codon of ambiguity letters starts or stops an ORF only where
+// every reading of it does; a codon with a character that is no base is neither.
 enum : std::uint8_t { kSense = 0, kStart = 1, kStop = 2 };
 
-std::array<std::uint8_t, 125> codonClasses(const GeneticCode &code) {
-    std::array<std::uint8_t, 125> classes{};
-    for (int a = 0; a < 4; ++a)
-        for (int b = 0; b < 4; ++b)
-            for (int c = 0; c < 4; ++c) {
-                const int index = 16 * a + 4 * b + c;
-                classes[static_cast<std::size_t>(25 * a + 5 * b + c)] =
-                    code.isStop(index) ? kStop : (a == 2 && b == 0 && c == 3 ? kStart : kSense); // ATG
+std::vector<std::uint8_t> codonClasses(const GeneticCode &code, bool tableStarts) {
+    constexpr int kTableIndex[4] = {2, 1, 3, 0}; // A C G T in the table's T C A G order
+    std::vector<std::uint8_t> classes(4096, kSense);
+    for (int a = 1; a < 16; ++a)
+        for (int b = 1; b < 16; ++b)
+            for (int c = 1; c < 16; ++c) {
+                bool allStop = true, allStart = true;
+                for (int x = 0; x < 4; ++x)
+                    for (int y = 0; y < 4; ++y)
+                        for (int z = 0; z < 4; ++z) {
+                            if (!(a >> x & 1) || !(b >> y & 1) || !(c >> z & 1))
+                                continue;
+                            const int index = 16 * kTableIndex[x] + 4 * kTableIndex[y] + kTableIndex[z];
+                            allStop = allStop && code.isStop(index);
+                            allStart = allStart && (tableStarts ? code.starts[static_cast<std::size_t>(index)] == 'M'
+                                                                : x == 0 && y == 3 && z == 2); // ATG
+                        }
+                classes[static_cast<std::size_t>(256 * a + 16 * b + c)] =
+                    allStop ? kStop : (allStart ? kStart : kSense);
             }
     return classes;
 }
@@ -42,7 +39,7 @@ std::array<std::uint8_t, 125> codonClasses(const GeneticCode &code) {
 // Scans one strand given as base codes (its own 5'->3' order). Positions found are 0-based on
 // that strand; on a circle the strand is walked three times round and only ORFs that start on
 // the middle turn and are not longer than the circle are kept.
-void scanStrand(const std::vector<std::uint8_t> &bases, const std::array<std::uint8_t, 125> &classes,
+void scanStrand(const std::vector<std::uint8_t> &bases, const std::vector<std::uint8_t> &classes,
                 const OrfOptions &options, char strand, std::vector<ReadingFrame> &out) {
     const std::size_t L = bases.size();
     if (L < 3)
@@ -54,7 +51,7 @@ void scanStrand(const std::vector<std::uint8_t> &bases, const std::array<std::ui
     for (std::size_t frame = 0; frame < 3; ++frame) {
         std::size_t start = SIZE_MAX;
         for (std::size_t p = frame; p + 3 <= total; p += 3) {
-            const std::uint8_t cls = classes[static_cast<std::size_t>(25 * base(p) + 5 * base(p + 1) + base(p + 2))];
+            const std::uint8_t cls = classes[static_cast<std::size_t>(256 * base(p) + 16 * base(p + 1) + base(p + 2))];
             if (cls == kStart) {
                 if (start == SIZE_MAX)
                     start = p;
@@ -79,19 +76,18 @@ void scanStrand(const std::vector<std::uint8_t> &bases, const std::array<std::ui
 } // namespace
 
 std::vector<ReadingFrame> findSixFrameOrfs(std::string_view text, const GeneticCode &code, const OrfOptions &options) {
-    const auto classes = codonClasses(code);
+    const auto classes = codonClasses(code, options.tableStarts);
     std::vector<std::uint8_t> bases(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)
-        bases[i] = kBaseCode[static_cast<unsigned char>(text[i])];
+        bases[i] = baseSet(text[i]);
     std::vector<ReadingFrame> orfs;
     if (options.plus)
         scanStrand(bases, classes, options, '+', orfs);
     if (options.minus) {
-        // The reverse complement: T<->A and C<->G are codes 0<->2 and 1<->3.
+        // The reverse complement: the sets with A<->T (bits 1 and 8) and C<->G (bits 2 and 4) swapped.
         std::reverse(bases.begin(), bases.end());
         for (auto &b : bases)
-            if (b != kOther)
-                b ^= 2;
+            b = static_cast<std::uint8_t>((b & 1) << 3 | (b & 2) << 1 | (b & 4) >> 1 | (b & 8) >> 3);
         scanStrand(bases, classes, options, '-', orfs);
     }
     std::stable_sort(orfs.begin(), orfs.end(),

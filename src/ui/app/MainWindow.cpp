@@ -245,6 +245,10 @@ void MainWindow::openDnaFile() {
     const QString path = askOpenPath();
     if (path.isEmpty())
         return;
+    if (opensAsProtein(this, path)) {
+        openInProteinWindow(path, 0);
+        return;
+    }
     DnaWindow *w = currentDnaWindow();
     if (!w || !w->text().empty())
         w = newDnaWindow();
@@ -255,10 +259,14 @@ void MainWindow::openProteinFile() {
     const QString path = askOpenPath();
     if (path.isEmpty())
         return;
+    openInProteinWindow(path, 0);
+}
+
+void MainWindow::openInProteinWindow(const QString &path, std::size_t record) {
     ProteinWindow *w = currentProteinWindow();
     if (!w || !w->text().empty())
         w = newProteinWindow();
-    w->readFile(path);
+    w->readFile(path, record);
 }
 
 void MainWindow::tile() { mdiArea_->tileSubWindows(); }

@@ -38,6 +38,7 @@ public:
                                   ChildSize sizeOf = ChildSize::client) override;
     basepad::VectorSites &vectorSites() override { return vectorSites_; }
     void openDnaFile() override;
+    void openInProteinWindow(const QString &path, std::size_t record) override;
     void showAbout() override;
     QWidget *hostWidget() override { return this; }
 

@@ -37,7 +37,8 @@ int main(int argc, char **argv) try {
     // window, the first in the start-up window when it fits its kind.
     bool first = true;
     for (const QString &path : files) {
-        const bool protein = QFileInfo(path).suffix().compare(QStringLiteral("pro"), Qt::CaseInsensitive) == 0;
+        const bool protein = QFileInfo(path).suffix().compare(QStringLiteral("pro"), Qt::CaseInsensitive) == 0 ||
+                             opensAsProtein(&frame, path);
         if (protein) {
             frame.newProteinWindow()->readFile(path);
         } else {

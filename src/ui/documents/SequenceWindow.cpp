@@ -27,6 +27,8 @@
 #include "ui/documents/ToolIcons.h"
 #include "ui/documents/CellGrid.h"
 
+#include "ui/documents/WindowHost.h" // the frame opens protein records in a protein window
+
 namespace basepad::ui {
 
 namespace {
@@ -354,6 +356,11 @@ bool SequenceWindow::readFile(const QString &path, std::size_t record) {
         return false;
     }
     SequenceRecord &r = records[record];
+    if (doc_.kind == SeqKind::Dna && r.kind == SeqKind::Protein && host_) {
+        // A record that says it is a protein is never shown as bases: it goes to a protein window.
+        host_->openInProteinWindow(path, record);
+        return true;
+    }
     // Only a file this program wrote may be saved over: anything else would lose its header.
     const std::string nativeStart = std::string("Created by ") + kNativeName + ", Date: ";
     foreignFile_ = records.size() > 1 || r.header.compare(0, nativeStart.size(), nativeStart) != 0;
@@ -389,11 +396,26 @@ bool SequenceWindow::writeFile(const QString &path) {
     return true;
 }
 
+bool opensAsProtein(QWidget *parent, const QString &path) {
+    SequenceRecord first;
+    if (readFirstRecord(path.toStdString(), SeqKind::Dna, first) != ReadStatus::Ok)
+        return false; // the DNA window's own read shows why
+    if (first.kind == SeqKind::Protein)
+        return true;
+    return first.proteinLetters &&
+           showMessage(parent, QStringLiteral("Confimation"), QString::fromLatin1(kLooksLikeProtein), Buttons::YesNo,
+                       Icon::Question) == Answer::Yes;
+}
+
 void SequenceWindow::openFile() {
     const QString path = dialogs().openFile(this, withNativeName(textsFor(doc_.kind).openFilter),
                                             QString::fromUtf8(textsFor(doc_.kind).openExtension));
     if (path.isEmpty())
         return;
+    if (doc_.kind == SeqKind::Dna && host_ && opensAsProtein(this, path)) {
+        host_->openInProteinWindow(path, 0);
+        return;
+    }
     SequenceWindow *target = text().empty() ? this : newWindowOfSameKind();
     if (target)
         target->readFile(path);
@@ -503,16 +525,17 @@ void SequenceWindow::copy() { editor_->copy(); }
 void SequenceWindow::paste() { editor_->paste(); }
 
 void SequenceWindow::pasteText(const std::string &clip) {
-    // The pasted text joins the sequence at the selection and the whole result goes through
-    // the alphabet filter, as one change (one undo step).
+    // The pasted text, through the alphabet filter, joins the sequence at the selection as one change
+    // (one undo step). Only the pasted text is filtered: the rest was filtered when it came in, and a
+    // record's ambiguity letters stay.
     if (clip.empty())
         return;
     const Selection sel = editor_->selection();
     const std::string &t = editor_->text();
     std::string joined;
     joined.reserve(t.size() + clip.size());
-    joined.append(t, 0, sel.start).append(clip).append(t, sel.start + sel.length);
-    editor_->setText(filterToAlphabet(doc_.kind, joined), QStringLiteral("paste"));
+    joined.append(t, 0, sel.start).append(filterToAlphabet(doc_.kind, clip)).append(t, sel.start + sel.length);
+    editor_->setText(joined, QStringLiteral("paste"));
 }
 
 } // namespace basepad::ui

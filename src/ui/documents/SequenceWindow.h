@@ -180,6 +180,14 @@ private:
     QList<QAction *> menuBarActions_;
 };
 
+/// The question a DNA window asks before opening a FASTA record whose letters look like a protein's.
+inline constexpr const char *kLooksLikeProtein = "This looks like a protein sequence. Open it in a protein window?";
+
+/// Whether a file opened in a DNA window belongs in a protein window: its first record says it is a
+/// protein (LOCUS "aa", ID PRT or AA, GenPept), or its letters look like one and the user answers Yes to
+/// kLooksLikeProtein.
+bool opensAsProtein(QWidget *parent, const QString &path);
+
 template <typename F>
 QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption, F slot, const QKeySequence &shortcut) {
     QAction *a = addEnabledItem(menu, caption, shortcut);

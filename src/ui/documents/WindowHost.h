@@ -1,5 +1,7 @@
 #pragma once
 #include <QSize>
+#include <QString>
+#include <cstddef>
 #include <string>
 
 class QMdiSubWindow;
@@ -42,6 +44,8 @@ public:
                                           ChildSize sizeOf = ChildSize::client) = 0;
     /// The frame's "open DNA file" question and read.
     virtual void openDnaFile() = 0;
+    /// Reads record (0-based) of path into the current protein window when it is empty, else into a new one.
+    virtual void openInProteinWindow(const QString &path, std::size_t record) = 0;
     virtual void showAbout() = 0;
     /// The frame as a widget: owner of floating dialogs, brought to the front after a find.
     virtual QWidget *hostWidget() = 0;

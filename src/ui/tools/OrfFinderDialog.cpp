@@ -43,6 +43,10 @@ OrfFinderDialog::OrfFinderDialog(DnaWindow &window, QWidget *parent) : QDialog(p
     codeTable->setMinimumContentsLength(28);
     for (const auto &[number, text] : geneticCodeChoices())
         codeTable->addItem(text, number);
+    // ATG alone stays the default; the table's own start codons (GTG, TTG, ...) are asked for.
+    startCodons = new QComboBox(this);
+    startCodons->addItem(QStringLiteral("仅 ATG"), false);
+    startCodons->addItem(QStringLiteral("密码表的全部起始密码子"), true);
     auto *searchButton = new QPushButton(QStringLiteral("查找"), this);
     searchButton->setDefault(true);
 
@@ -55,6 +59,7 @@ OrfFinderDialog::OrfFinderDialog(DnaWindow &window, QWidget *parent) : QDialog(p
     form->addRow(QStringLiteral("最小长度"), minCodons);
     form->addRow(QStringLiteral("链"), strands);
     form->addRow(QStringLiteral("密码表"), codeTable);
+    form->addRow(QStringLiteral("起始密码子"), startCodons);
 
     list = new QTreeWidget(this);
     list->setObjectName(QStringLiteral("orfList"));
@@ -94,6 +99,7 @@ void OrfFinderDialog::search() {
     options.plus = plusStrand->isChecked();
     options.minus = minusStrand->isChecked();
     options.circular = circular->isChecked();
+    options.tableStarts = startCodons->currentData().toBool();
     const std::string &text = window_->text();
     searchedLength_ = text.size();
     orfs_ = findSixFrameOrfs(text, *code, options);

@@ -19,7 +19,7 @@ class DnaWindow;
 std::vector<std::pair<int, QString>> geneticCodeChoices();
 
 /// The ORF finder: every ORF on six frames of a DNA window's text with the chosen minimum length,
-/// strands and genetic code, one row each (frame, strand, from, to, length in codons); choosing a
+/// strands, genetic code and start codons, one row each (frame, strand, from, to, length in codons); choosing a
 /// row selects the ORF in the window.
 class OrfFinderDialog : public QDialog {
     Q_OBJECT
@@ -35,6 +35,7 @@ public:
     QSpinBox *minCodons = nullptr;
     QCheckBox *plusStrand = nullptr, *minusStrand = nullptr, *circular = nullptr;
     QComboBox *codeTable = nullptr;
+    QComboBox *startCodons = nullptr; ///< ATG alone (the default) or every start codon of the table
     QTreeWidget *list = nullptr;
     QLabel *countLabel = nullptr;
 

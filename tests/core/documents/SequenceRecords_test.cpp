@@ -25,6 +25,13 @@ TEST(SequenceRecords, FormatFromTheFirstNonBlankLine) {
         {"head^^>ACGT", RecordFormat::None},
         {"acgt\n>x\n", RecordFormat::None},
         {"", RecordFormat::None},
+        // A UTF-8 byte-order mark is skipped; an NCBI release file's header block comes before LOCUS.
+        {"\xEF\xBB\xBF>x\nACGT", RecordFormat::Fasta},
+        {"\xEF\xBB\xBFLOCUS x 4 bp\nORIGIN\nacgt\n//", RecordFormat::GenBank},
+        {"GBBCT1.SEQ          Genetic Sequence Data Bank\n   October 15 2023\n\nLOCUS x 4 bp\n", RecordFormat::GenBank},
+        {"GBBCT1.SEQ\nno records here\n", RecordFormat::None},
+        {"notes\nLOCUS x 4 bp\nORIGIN\nacgt\n//", RecordFormat::None}, // any other text before LOCUS
+        {"\xEF\xBB\xBF acgt", RecordFormat::None},
     };
     for (const auto &c : cases)
         EXPECT_EQ(detectRecordFormat(c.content), c.format) << c.content;
@@ -80,8 +87,100 @@ TEST(SequenceRecords, ProteinRecordsInLowerCaseAreRead) {
     const auto fa = readRecords(">p\nmkVL*\n", RecordFormat::Fasta, SeqKind::Protein);
     ASSERT_EQ(fa.size(), 1u);
     EXPECT_EQ(fa[0].sequence, "MKVLZ"); // the stop as the protein window writes it
-    // Bases keep the file's case.
-    EXPECT_EQ(readRecords(genPept, RecordFormat::GenBank, SeqKind::Dna)[0].sequence, "a");
+    // Bases keep the file's case; GenPept's "aa" keeps it a protein even when read as DNA.
+    EXPECT_EQ(readRecords("LOCUS       D1 5 bp\nORIGIN\n        1 acGTa\n//\n", RecordFormat::GenBank, SeqKind::Dna)[0]
+                  .sequence,
+              "acGTa");
+    EXPECT_EQ(readRecords(genPept, RecordFormat::GenBank, SeqKind::Dna)[0].sequence, "MKVLA");
+}
+
+// Records keep every IUPAC letter as written (so positions match the file); the native, DNAStar and
+// plain-text readings keep the first release's filter.
+TEST(SequenceRecords, NucleotideRecordsKeepAmbiguityLetters) {
+    const std::string letters = "ACGTNURYKMSWBDHVacgtnurykmswbdhv";
+    const std::string genBank = "LOCUS       x 32 bp DNA linear\nORIGIN\n        1 " + letters + " xz-*.\n//\n";
+    const std::string embl =
+        "ID   x; SV 1; linear; DNA; STD; SYN; 32 BP.\nSQ   Sequence\n     " + letters + " 32\n//\n";
+    EXPECT_EQ(readRecords(">x\n" + letters + "EFIJLOPQXZ\n", RecordFormat::Fasta, SeqKind::Dna)[0].sequence, letters);
+    EXPECT_EQ(readRecords(genBank, RecordFormat::GenBank, SeqKind::Dna)[0].sequence, letters);
+    EXPECT_EQ(readRecords(embl, RecordFormat::Embl, SeqKind::Dna)[0].sequence, letters);
+    EXPECT_EQ(splitSequenceFile("head.." + letters, SeqKind::Dna).sequence, "ACGTNacgtn");
+    EXPECT_EQ(splitSequenceFile("x^^" + letters, SeqKind::Dna).sequence, "ACGTNacgtn");
+    EXPECT_EQ(filterToAlphabet(SeqKind::Dna, letters), "ACGTNacgtn"); // paste and typing
+}
+
+// The molecule type of the LOCUS or ID line makes a record a protein whatever it is read as;
+// everything else is read as asked.
+TEST(SequenceRecords, ProteinRecordsAreProteins) {
+    struct Case {
+        std::string content;
+        RecordFormat format;
+        SeqKind kind;
+        const char *sequence;
+    } cases[] = {
+        {"LOCUS       NP_1   6 aa            linear   PRI 01-JAN-2020\nORIGIN\n 1 mkvlag\n//\n", RecordFormat::GenBank,
+         SeqKind::Protein, "MKVLAG"},
+        {"LOCUS       aa   6 bp    DNA     linear\nORIGIN\n 1 acgtrn\n//\n", RecordFormat::GenBank, SeqKind::Dna,
+         "acgtrn"}, // a record named "aa" is not a protein
+        {"ID   P1; SV 1; linear; PRT; STD; HUM; 6 AA.\nSQ   Sequence 6 AA;\n     MKVLAG\n//\n", RecordFormat::Embl,
+         SeqKind::Protein, "MKVLAG"},
+        {"ID   CRAM_CRAAB    Reviewed;    6 AA.\nSQ   SEQUENCE\n     MKVLEF\n//\n", RecordFormat::Embl,
+         SeqKind::Protein, "MKVLEF"},
+        {"ID   X1; SV 1; circular; DNA; STD; SYN; 6 BP.\nSQ   Sequence\n     acgtrn\n//\n", RecordFormat::Embl,
+         SeqKind::Dna, "acgtrn"},
+    };
+    for (const auto &c : cases) {
+        const auto records = readRecords(c.content, c.format, SeqKind::Dna);
+        ASSERT_EQ(records.size(), 1u) << c.content;
+        EXPECT_EQ(records[0].kind, c.kind) << c.content;
+        EXPECT_EQ(records[0].sequence, c.sequence) << c.content;
+    }
+}
+
+// The protein question of a FASTA record read as DNA: most letters outside A C G T U N, and some that
+// are no nucleotide code at all (a protein shares A C G T N and most ambiguity letters).
+TEST(SequenceRecords, FastaLettersThatLookLikeAProtein) {
+    struct Case {
+        const char *letters;
+        bool protein;
+    } cases[] = {
+        {"MKVLAAGIWEFLPQRSTDHKNYCWMEEKLLPF", true}, // 6 of 32 are A C G T N
+        {"MKVLAAGIW*", true},
+        {"ACGTACGTRYKMSWBDHVNNNN", false}, // bases and ambiguity letters only
+        {"RYKMSWBDHVRYKMSWBDHV", false},   // no letter outside the nucleotide codes
+        {"ACGTACGTACGTEFILPQ", false},     // 12 of 18 are plain bases
+        {"acgt-acgt 1234 ef", false},      // blanks, digits and gaps are no letters
+        {"", false},
+    };
+    for (const auto &c : cases) {
+        const auto records =
+            readRecords(std::string(">p\n") + c.letters + "\n>q\nACGT\n", RecordFormat::Fasta, SeqKind::Dna);
+        EXPECT_EQ(records[0].proteinLetters, c.protein) << c.letters;
+        EXPECT_FALSE(records[1].proteinLetters);
+        EXPECT_FALSE(
+            readRecords(std::string(">p\n") + c.letters, RecordFormat::Fasta, SeqKind::Protein)[0].proteinLetters);
+    }
+}
+
+// Text before the first record: a byte-order mark and an NCBI release file's header block.
+TEST(SequenceRecords, ByteOrderMarkAndReleaseHeader) {
+    const auto bom = readRecords("\xEF\xBB\xBF>x first\nACGT\n", RecordFormat::Fasta, SeqKind::Dna);
+    ASSERT_EQ(bom.size(), 1u);
+    EXPECT_EQ(bom[0].name, "x");
+    EXPECT_EQ(bom[0].header, ">x first\n");
+    std::vector<SequenceRecord> records;
+    ASSERT_EQ(readSequenceRecords(kDir + "release.seq", SeqKind::Dna, records), ReadStatus::Ok);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, "REL00001");
+    EXPECT_TRUE(records[0].header.starts_with("LOCUS       REL00001"));
+    EXPECT_EQ(records[1].name, "REL00002");
+    EXPECT_EQ(records[1].sequence.size(), 24u);
+    // A plain text with a mark keeps the first release's reading.
+    EXPECT_EQ(splitSequenceFile("\xEF\xBB\xBF"
+                                "acgt",
+                                SeqKind::Dna)
+                  .sequence,
+              "acgt");
 }
 
 TEST(SequenceRecords, RefusalsAndPlainFiles) {

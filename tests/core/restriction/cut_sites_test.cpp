@@ -54,9 +54,19 @@ TEST(CutSites, StrandsOriginAndEnds) {
     EXPECT_TRUE(unknown.cuts.empty());
 }
 
+TEST(CutSites, AmbiguousBasesAreNoSites) {
+    // GAATTC with an R or an N in it is no EcoR I site on either strand; an RNA record's U is its T.
+    EXPECT_TRUE(cutsOf("EcoR I", "ccGARTTCccGAATNCcc", false).sites.empty());
+    const auto rna = cutsOf("EcoR I", "ccGAAUUCcc", false);
+    ASSERT_EQ(rna.sites.size(), 1u);
+    EXPECT_EQ(rna.sites[0].position, 3u);
+}
+
 TEST(CutSites, FragmentsAlongTheSequence) {
     EXPECT_EQ(fragmentLengths({31, 239}, 240, false), (std::vector<std::size_t>{30, 208, 2}));
-    EXPECT_EQ(fragmentLengths({31, 239}, 240, true), (std::vector<std::size_t>{32, 208}));
+    // A circle from the first cut to the next, the piece across the origin last.
+    EXPECT_EQ(fragmentLengths({31, 239}, 240, true), (std::vector<std::size_t>{208, 32}));
+    EXPECT_EQ(fragmentLengths({5, 50, 90}, 100, true), (std::vector<std::size_t>{45, 40, 15}));
     EXPECT_EQ(fragmentLengths({1}, 240, true), (std::vector<std::size_t>{240}));
     EXPECT_TRUE(fragmentLengths({}, 240, true).empty());
 }

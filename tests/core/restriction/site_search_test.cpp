@@ -110,3 +110,16 @@ TEST(SiteSearch, OnePassSearchAgreesWithPlainScan) {
         }
     }
 }
+
+// A site of plain bases never matches an ambiguous base of a record; a site written with ambiguity
+// letters matches a base only where the site's letter allows every reading of it.
+TEST(SiteSearch, AmbiguousBasesMatchOnlyWhatTheSiteAllows) {
+    const std::string text = "GAATTC.GARTTC.GANTTC.GCAGC.GCRGC.GCNGC.GGACC.GGWCC";
+    const auto plain = findAllSites(text, {"GAATTC", "GGACC"});
+    EXPECT_EQ(plain[0], (std::vector<std::size_t>{1}));                                    // not GARTTC nor GANTTC
+    EXPECT_EQ(plain[1], (std::vector<std::size_t>{40}));                                   // not GGWCC
+    EXPECT_EQ(findDegenerateSites(text, "GCNGC"), (std::vector<std::size_t>{22, 28, 34})); // N allows A, R, N
+    EXPECT_EQ(findDegenerateSites(text, "GGWCC"), (std::vector<std::size_t>{40, 46}));     // W allows A and W
+    EXPECT_EQ(findDegenerateSites(text, "GARTTC"), (std::vector<std::size_t>{1, 8}));      // R allows A, R; not N
+    EXPECT_EQ(findDegenerateSites("gcrgc", "GCNGC"), std::vector<std::size_t>{1});         // either case
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "core/tools/GeneticCodes.h"
 #include "core/tools/SequenceTools.h"
 
 using namespace basepad;
@@ -13,6 +16,9 @@ TEST(ReverseTools, ReverseAndComplementTable) {
         {"", "", ""},
         {"acgtnACGTN", "NTGCAntgca", "NACGTnacgt"},
         {"A1 C", "C 1A", "GT"}, // characters outside the table are left out of the complement only
+        // Ambiguity letters (records keep them) complement as their sets of bases: R=AG <-> Y=CT, ...
+        {"RYKMSWBDHVU", "UVHDBWSMKYR", "ABDHVWSKMRY"},
+        {"rykmswbdhvu", "uvhdbwsmkyr", "abdhvwskmry"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(reverseText(c.in), c.reversed) << c.in;
@@ -39,8 +45,9 @@ TEST(Translation, PartialCodonsAndN) {
         const char *codon;
         char letter;
     } cases[] = {
-        {"NAA", 'X'}, {"AnA", 'X'}, {"AAN", 'X'}, {"n", 'X'}, {"An", 'X'}, {"AA", 0}, {"A", 0}, {"", 0},
-        {"AUG", 0},   {"A1N", 'X'},
+        // U reads as T; a character that is no base gives nothing.
+        {"NAA", 'X'}, {"AnA", 'X'}, {"AAN", 'X'}, {"n", 'X'},   {"An", 'X'}, {"AA", 0},
+        {"A", 0},     {"", 0},      {"AUG", 'M'}, {"A1N", 'X'}, {"A1G", 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(translateCodon(c.codon), c.letter) << c.codon;
@@ -87,4 +94,37 @@ TEST(Translation, SelectionFramesReadPastTheSelection) {
     // At the end of the text the last codon is partial, and an N in it still gives X.
     EXPECT_EQ(translateCommand("CCCATGAAAN", Selection{3, 6}, "U", true)[2].protein, "EX");
     EXPECT_EQ(translateCommand("CCCATGAAA", Selection{3, 6}, "U", true)[2].protein, "E");
+}
+
+// Every codon written with the ambiguity letters of records (N aside) translates to the amino acid all
+// its readings agree on, else X, as Biopython translates it (tools/translation_expected.py), in the
+// window's one-frame translation and in the numbered codes.
+TEST(Translation, AmbiguityLettersAsBiopythonResolvesThem) {
+    std::ifstream in(std::string(BASEPAD_FIXTURES) + "/tools/ambiguous_codons.bio");
+    ASSERT_TRUE(in);
+    const std::string letters = "ACGTRYKMSWBDHV";
+    std::string codons;
+    for (char a : letters)
+        for (char b : letters)
+            for (char c : letters)
+                codons += std::string{a, b, c};
+    std::string line;
+    int tables = 0;
+    while (std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        const int number = std::stoi(line.substr(0, tab));
+        // Biopython names the pairs D/N, E/Q and I/L by B, Z and J; the protein alphabet has no J and
+        // its Z is the stop, so those codons are X here.
+        std::string expected = line.substr(tab + 1);
+        for (char &c : expected)
+            c = c == 'B' || c == 'Z' || c == 'J' ? 'X' : c == '*' ? 'Z' : c;
+        EXPECT_EQ(translateFrameWith(*geneticCode(number), codons, 1, codons.size(), 1), expected) << number;
+        if (number == 1) {
+            EXPECT_EQ(translateFrame(codons, 1, codons.size(), 1), expected);
+        }
+        ++tables;
+    }
+    EXPECT_EQ(tables, 3);
+    // N keeps the window's rule: X before the table, even where every reading agrees (GCN is A).
+    EXPECT_EQ(translateFrame("GCNGCBtar", 1, 9, 1), "XAZ");
 }

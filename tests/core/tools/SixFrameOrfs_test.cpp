@@ -44,6 +44,15 @@ TEST(SixFrameOrfs, StartsStopsStrandsAndOrigin) {
 
     // A codon with N is neither start nor stop; another table's stops end ORFs elsewhere.
     EXPECT_TRUE(orfs("ATNAAATAA", 1, false).empty());
+    // Ambiguity letters start and stop an ORF only where every reading does: TAR (TAA, TAG) stops,
+    // TRA (TAA, TGA) too; RTG (ATG, GTG) does not start one, and TAY (TAC, TAT) is Y.
+    EXPECT_EQ(orfs("ATGAAATAR", 1, false).front().to, 9u);
+    EXPECT_EQ(orfs("ATGAAATRAcc", 1, false).front().to, 9u);
+    EXPECT_TRUE(orfs("RTGAAATAA", 1, false).empty());
+    EXPECT_EQ(orfs("ATGTAYAAATAA", 1, false).front().codons, 3u);
+    EXPECT_EQ(orfs("ATGAAAUAA", 1, false).front().to, 9u); // U reads as T
+    // The bottom strand reads the complements: TTA reversed-complemented is TAA, YTA is TAR.
+    EXPECT_EQ(orfs("YTATTTCAT", 1, false).front().from, 9u);
     EXPECT_EQ(orfs("ATGAAATGAAGATAA", 1, false, 1).front().to, 9u);  // TGA stops the standard code
     EXPECT_EQ(orfs("ATGAAATGAAGATAA", 1, false, 2).front().to, 12u); // TGA is W, AGA a stop there
 }
