@@ -56,6 +56,18 @@ const std::vector<CommandSpec> &commands() {
          1,
          cmdPrimers},
         {"evaluate", "basepad-cli evaluate PRIMER", {}, 1, 1, cmdEvaluate},
+        {"design",
+         "basepad-cli design [--range A-B] [--product MIN-MAX] [--settings FILE] [--mispriming FILE.fa] "
+         "[--any-sites] FILE",
+         {{"--range", true},
+          {"--product", true},
+          {"--settings", true},
+          {"--mispriming", true},
+          {"--any-sites", false},
+          {"--record", true}},
+         1,
+         1,
+         cmdDesign},
         {"align",
          "basepad-cli align [--mode standard|fast|accurate] [--files] [--out FILE] [--tree FILE] "
          "[--format aligned|fasta|clustal|msf|phylip|stockholm] [--figure FILE.svg|FILE.pdf] FILE...",

@@ -60,6 +60,7 @@ int cmdVector(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdRestrict(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdPrimers(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdEvaluate(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdDesign(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdRecords(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdFeatures(const ParsedArgs &args, std::ostream &out, std::ostream &err);
