@@ -15,7 +15,8 @@ struct DesignSettings {
     int minSize = 18, optSize = 20, maxSize = 27;
     double minTm = 57, optTm = 60, maxTm = 63;
     double minGc = 20, maxGc = 80;
-    std::vector<std::pair<long long, long long>> productRanges{{100, 300}};
+    std::vector<std::pair<long long, long long>> productRanges =
+        std::vector(1, std::pair<long long, long long>(100, 300));
     DuplexConditions conditions;
     int numReturn = 5;
     double maxSelfAnyTm = 47, maxSelfEndTm = 47, maxHairpinTm = 47;

@@ -197,8 +197,8 @@ DimerStructures dimerStructures(std::string_view first, std::string_view second,
                 if (!pairs(a[i], b[j]))
                     continue;
                 const bool strong = strongPair(a[i]);
-                // Opening the duplex here: the free bases on its left.
-                Energy e{0, 0, true};
+                // Opening the duplex here: the free bases on its left (not where they pair: that is a stack).
+                Energy e{0, 0, !(i > 0 && j > 0 && pairs(a[i - 1], b[j - 1]))};
                 if (i > 0 && j > 0)
                     e = e + kTerminalMismatch[strong];
                 else if (i > 0)
@@ -234,7 +234,8 @@ DimerStructures dimerStructures(std::string_view first, std::string_view second,
                 else if (j + 1 < n2)
                     closed = closed + kDangle5[strong];
                 closed = closed + atPenalty(a[i]);
-                if ((!endOnly || i + 1 == n1) && rank.better(closed, best))
+                const bool extends = i + 1 < n1 && j + 1 < n2 && pairs(a[i + 1], b[j + 1]);
+                if (!extends && (!endOnly || i + 1 == n1) && rank.better(closed, best))
                     best = closed;
             }
         }
@@ -299,7 +300,8 @@ SecondaryStructure hairpinStructure(std::string_view oligo, const DuplexConditio
                 else if (j + 1 < n)
                     closed = closed + kDangle3[strong];
                 closed = closed + atPenalty(s[i]);
-                if (rank.better(closed, best))
+                const bool extends = i > 0 && j + 1 < n && pairs(s[i - 1], s[j + 1]);
+                if (!extends && rank.better(closed, best))
                     best = closed;
             }
         }
