@@ -22,15 +22,6 @@ bool encodeWord(std::string_view word, std::uint32_t &code) {
     return true;
 }
 
-std::uint32_t reverseComplementWord(std::uint32_t code) {
-    std::uint32_t out = 0;
-    for (int i = 0; i < kBindingWord; ++i) {
-        out = (out << 2) | (3u - (code & 3u));
-        code >>= 2;
-    }
-    return out;
-}
-
 // The exact word and every word one mismatch away outside the exact tail.
 template <typename Visit> void forEachNeighbour(std::uint32_t code, Visit visit) {
     visit(code);
@@ -43,9 +34,9 @@ template <typename Visit> void forEachNeighbour(std::uint32_t code, Visit visit)
     }
 }
 
-// Calls visit(code, position) for every word of text on the top strand.
+// Calls visit(code, reverse-complement code, position) for every word of text on the top strand.
 template <typename Visit> void forEachWord(std::string_view text, Visit visit) {
-    std::uint32_t code = 0;
+    std::uint32_t code = 0, reverse = 0;
     int valid = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int b = baseCode(text[i]);
@@ -54,8 +45,9 @@ template <typename Visit> void forEachWord(std::string_view text, Visit visit) {
             continue;
         }
         code = ((code << 2) | static_cast<std::uint32_t>(b)) & kWordMask;
+        reverse = (reverse >> 2) | ((3u - static_cast<std::uint32_t>(b)) << (2 * kBindingWord - 2));
         if (++valid >= kBindingWord)
-            visit(code, static_cast<long long>(i) + 1 - kBindingWord);
+            visit(code, reverse, static_cast<long long>(i) + 1 - kBindingWord);
     }
 }
 
@@ -68,17 +60,17 @@ bool tailWord(std::string_view primer, std::uint32_t &code) {
 } // namespace
 
 TemplateSites::TemplateSites(std::string_view text) : offsets_(kWords + 1, 0) {
-    forEachWord(text, [this](std::uint32_t code, long long) {
+    forEachWord(text, [this](std::uint32_t code, std::uint32_t reverse, long long) {
         ++offsets_[code + 1];
-        ++offsets_[reverseComplementWord(code) + 1];
+        ++offsets_[reverse + 1];
     });
     for (std::size_t i = 1; i < offsets_.size(); ++i)
         offsets_[i] += offsets_[i - 1];
     entries_.resize(offsets_.back());
     std::vector<std::uint32_t> fill(offsets_.begin(), offsets_.end() - 1);
-    forEachWord(text, [this, &fill](std::uint32_t code, long long pos) {
+    forEachWord(text, [this, &fill](std::uint32_t code, std::uint32_t reverse, long long pos) {
         entries_[fill[code]++] = pos * 2;
-        entries_[fill[reverseComplementWord(code)]++] = pos * 2 + 1;
+        entries_[fill[reverse]++] = pos * 2 + 1;
     });
 }
 
@@ -106,9 +98,9 @@ long long TemplateSites::count(std::string_view primer) const {
 WordCounts::WordCounts() : counts_(kWords, 0) {}
 
 void WordCounts::add(std::string_view sequence) {
-    forEachWord(sequence, [this](std::uint32_t code, long long) {
+    forEachWord(sequence, [this](std::uint32_t code, std::uint32_t reverse, long long) {
         ++counts_[code];
-        ++counts_[reverseComplementWord(code)];
+        ++counts_[reverse];
     });
 }
 
