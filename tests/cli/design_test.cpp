@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 #include "CliRun.h"
 
 namespace {
@@ -61,6 +64,39 @@ TEST(CliDesign, RefusedInput) {
         EXPECT_EQ(r.err.rfind(c.errStart, 0), 0u) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliPrimersFlags, FlagColumnKeepsTheListOrder) {
+    const std::string file = fixture("template.dna");
+    const clitest::CliResult plain = clitest::runCli({"primers", file});
+    const clitest::CliResult flagged = clitest::runCli({"primers", "--flags", file});
+    const clitest::CliResult library =
+        clitest::runCli({"primers", "--mispriming", fixture("design_library.fa"), file});
+    ASSERT_EQ(flagged.status, 0) << flagged.err;
+    // Each row gains an eighth field; without it the lines are the plain list's, in its order.
+    std::istringstream plainLines(plain.out), flaggedLines(flagged.out), libraryLines(library.out);
+    std::string p, f, l;
+    std::map<std::string, std::string> flagOf, libraryFlagOf;
+    while (std::getline(plainLines, p) && std::getline(flaggedLines, f) && std::getline(libraryLines, l)) {
+        if (p == "forward" || p == "reverse") {
+            EXPECT_EQ(f, p);
+            continue;
+        }
+        const auto tab = f.rfind('\t');
+        EXPECT_EQ(f.substr(0, tab), p);
+        const auto primerStart = p.find('\t') + 1;
+        const std::string primer = p.substr(primerStart, p.find('\t', primerStart) - primerStart);
+        flagOf[primer] = f.substr(tab + 1);
+        libraryFlagOf[primer] = l.substr(l.rfind('\t') + 1);
+    }
+    EXPECT_EQ(flagOf["CTAGCCAAGTTCAACGGCAGCT"], "");
+    EXPECT_EQ(flagOf["ATACAGGTAGCCATCTGCG"], "mispriming"); // its last 10 bases end another site
+    EXPECT_EQ(libraryFlagOf["CTAGCCAAGTTCAACGGCAGCT"], "library");
+    EXPECT_EQ(libraryFlagOf["ATACAGGTAGCCATCTGCG"], "mispriming");
 }
 
 } // namespace

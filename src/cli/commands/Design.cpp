@@ -41,6 +41,20 @@ bool readSideFile(std::ostream &err, const std::string &path, std::string &conte
 
 } // namespace
 
+std::unique_ptr<WordCounts> readMisprimingLibrary(std::ostream &err, const std::string &path) {
+    std::string text;
+    if (!readSideFile(err, path, text))
+        return nullptr;
+    auto library = std::make_unique<WordCounts>();
+    const RecordFormat format = detectRecordFormat(text);
+    if (format == RecordFormat::None)
+        library->add(text);
+    else
+        for (const SequenceRecord &r : readRecords(text, format, SeqKind::Dna))
+            library->add(r.sequence);
+    return library;
+}
+
 int cmdDesign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     const std::string &cmd = args.command;
     DesignSettings settings;
@@ -73,16 +87,9 @@ int cmdDesign(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
 
     std::unique_ptr<WordCounts> library;
     if (auto path = args.value("--mispriming")) {
-        std::string text;
-        if (!readSideFile(err, *path, text))
+        library = readMisprimingLibrary(err, *path);
+        if (!library)
             return kExitFailure;
-        library = std::make_unique<WordCounts>();
-        const RecordFormat format = detectRecordFormat(text);
-        if (format == RecordFormat::None)
-            library->add(text);
-        else
-            for (const SequenceRecord &r : readRecords(text, format, SeqKind::Dna))
-                library->add(r.sequence);
     }
 
     std::string text;

@@ -113,6 +113,15 @@ long long WordCounts::count(std::string_view primer) const {
     return n;
 }
 
+std::string bindingFlags(const TemplateSites &sites, const WordCounts *library, std::string_view primer) {
+    std::string flags;
+    if (sites.count(primer) > 1)
+        flags = "mispriming";
+    if (library && library->count(primer) > 0)
+        flags += flags.empty() ? "library" : ",library";
+    return flags;
+}
+
 long long countProducts(const TemplateSites &sites, std::string_view left, std::string_view right,
                         long long maxProduct) {
     // Each site as the primer's 5' end: forward sites extend right from their word's end, reverse

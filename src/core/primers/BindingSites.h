@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
 private:
     std::vector<std::uint32_t> counts_;
 };
+
+/// The flag column of a primer list: "mispriming" where the primer has a site on the template besides
+/// its own, "library" where its 3' word is in the library (either or both, comma-separated), else empty.
+std::string bindingFlags(const TemplateSites &sites, const WordCounts *library, std::string_view primer);
 
 /// The products that two primers make on a template: a forward-acting site of either and a
 /// reverse-acting site of either facing it, the product (5' end to 5' end) at most maxProduct long.
