@@ -74,8 +74,7 @@ TEST(CliPrimersFlags, FlagColumnKeepsTheListOrder) {
     const std::string file = fixture("template.dna");
     const clitest::CliResult plain = clitest::runCli({"primers", file});
     const clitest::CliResult flagged = clitest::runCli({"primers", "--flags", file});
-    const clitest::CliResult library =
-        clitest::runCli({"primers", "--mispriming", fixture("design_library.fa"), file});
+    const clitest::CliResult library = clitest::runCli({"primers", "--mispriming", fixture("design_library.fa"), file});
     ASSERT_EQ(flagged.status, 0) << flagged.err;
     // Each row gains an eighth field; without it the lines are the plain list's, in its order.
     std::istringstream plainLines(plain.out), flaggedLines(flagged.out), libraryLines(library.out);
