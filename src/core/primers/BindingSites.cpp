@@ -60,6 +60,7 @@ bool tailWord(std::string_view primer, std::uint32_t &code) {
 } // namespace
 
 TemplateSites::TemplateSites(std::string_view text) : offsets_(kWords + 1, 0) {
+    text = text.substr(0, kLongestSiteTemplate);
     forEachWord(text, [this](std::uint32_t code, std::uint32_t reverse, long long) {
         ++offsets_[code + 1];
         ++offsets_[reverse + 1];
@@ -98,9 +99,11 @@ long long TemplateSites::count(std::string_view primer) const {
 WordCounts::WordCounts() : counts_(kWords, 0) {}
 
 void WordCounts::add(std::string_view sequence) {
+    // Counts saturate: only whether a word occurs matters, and a huge library cannot wrap one to 0.
     forEachWord(sequence, [this](std::uint32_t code, std::uint32_t reverse, long long) {
-        ++counts_[code];
-        ++counts_[reverse];
+        for (std::uint32_t w : {code, reverse})
+            if (counts_[w] != UINT32_MAX)
+                ++counts_[w];
     });
 }
 

@@ -18,9 +18,13 @@ struct BindingSite {
     bool forward = true;
 };
 
+/// The longest template whose sites are indexed (two words a base must fit the index's 32-bit counts).
+inline constexpr std::size_t kLongestSiteTemplate = 1'000'000'000;
+
 /// The 10-base words of a template on both strands, bucketed by word, for site lists.
 class TemplateSites {
 public:
+    /// Only the first kLongestSiteTemplate bases of a longer text are indexed.
     explicit TemplateSites(std::string_view text);
     /// Every site of the primer's 3' word; empty for a primer shorter than the word or with a letter
     /// other than ACGT in it.

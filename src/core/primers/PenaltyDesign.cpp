@@ -277,6 +277,10 @@ DesignResult designPrimerPairs(std::string_view text, long long regionStart, lon
     result.problem = designSettingsProblem(s);
     if (!result.problem.empty())
         return result;
+    if (s.checkTemplateSites && text.size() > kLongestSiteTemplate) {
+        result.problem = "the template is too long for the binding-site check (at most 1,000,000,000 bases)";
+        return result;
+    }
     const auto textLength = static_cast<long long>(text.size());
     regionStart = std::clamp(regionStart, 0LL, textLength);
     const long long regionEnd = std::clamp(regionStart + std::max(regionLength, 0LL), regionStart, textLength);
