@@ -1,6 +1,7 @@
 #pragma once
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/documents/Alphabet.h"
 #include "core/documents/EditorLayout.h"
 #include "core/documents/SequenceRecords.h"
+#include "core/primers/BindingSites.h"
 
 namespace basepad::cli {
 
@@ -60,6 +62,11 @@ int cmdVector(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdRestrict(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdPrimers(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdEvaluate(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdDesign(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+
+/// The words of a mispriming library file (FASTA or any sequence records; other text is one sequence).
+/// On failure prints why ("Cannot open the file: FILE") and returns nothing.
+std::unique_ptr<primers::WordCounts> readMisprimingLibrary(std::ostream &err, const std::string &path);
 int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdRecords(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdFeatures(const ParsedArgs &args, std::ostream &out, std::ostream &err);

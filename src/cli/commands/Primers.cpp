@@ -1,7 +1,10 @@
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "cli/Cli.h"
+#include "core/primers/BindingSites.h"
 #include "core/primers/PrimerEvaluation.h"
 #include "core/primers/PrimerPairs.h"
 #include "core/primers/PrimerSearch.h"
@@ -26,10 +29,13 @@ int *integerField(PrimerParameters &p, const std::string &key) {
     return nullptr;
 }
 
-void printRow(std::ostream &out, const PrimerRow &row) {
+// flags, when given, adds the binding-site flag column after the list's seven fields.
+void printRow(std::ostream &out, const PrimerRow &row, const std::function<std::string(const std::string &)> &flags) {
     const auto fields = row.fields();
     for (std::size_t i = 0; i < fields.size(); ++i)
         out << (i ? "\t" : "") << fields[i];
+    if (flags)
+        out << "\t" << flags(row.primer);
     out << "\n";
 }
 
@@ -71,6 +77,13 @@ int cmdPrimers(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     if (pairs && *pairs != "best" && *pairs != "all")
         return usageError(err, cmd, "unknown pair rule '" + *pairs + "' (expected best or all)");
 
+    std::unique_ptr<WordCounts> library;
+    if (auto path = args.value("--mispriming")) {
+        library = readMisprimingLibrary(err, *path);
+        if (!library)
+            return kExitFailure;
+    }
+
     std::string text;
     if (!loadSequence(err, args, args.positionals[0], SeqKind::Dna, text))
         return kExitFailure;
@@ -92,12 +105,18 @@ int cmdPrimers(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         err << result.problem << "\n";
         return kExitFailure;
     }
+    std::function<std::string(const std::string &)> flags;
+    std::unique_ptr<TemplateSites> sites;
+    if (args.flag("--flags") || library) {
+        sites = std::make_unique<TemplateSites>(text);
+        flags = [&sites, &library](const std::string &primer) { return bindingFlags(*sites, library.get(), primer); };
+    }
     out << "forward\n";
     for (const auto &row : result.forward)
-        printRow(out, row);
+        printRow(out, row, flags);
     out << "reverse\n";
     for (const auto &row : result.reverse)
-        printRow(out, row);
+        printRow(out, row, flags);
     if (pairs) {
         out << "pairs\n";
         auto print = [&out](const PrimerRow &f, const PrimerRow &r) {
