@@ -71,7 +71,8 @@ TEST(CliPcr, ProductLineRefusalsAndGenBankOut) {
     std::string seq = insert.sequence;
     for (char &c : seq)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::string fwd = "AAAA" + seq.substr(40, 20);
+    // A tail that does not go on matching the template before the primer's 20 bases.
+    const std::string fwd = std::string(4, seq[39] == 'A' ? 'C' : 'A') + seq.substr(40, 20);
     std::string rev;
     for (auto it = seq.rbegin() + static_cast<long>(seq.size() - 700); it != seq.rbegin() + static_cast<long>(seq.size() - 680); ++it)
         rev.push_back(*it == 'A' ? 'T' : *it == 'C' ? 'G' : *it == 'G' ? 'C' : 'A');
@@ -83,7 +84,7 @@ TEST(CliPcr, ProductLineRefusalsAndGenBankOut) {
     // The forward primer with a 4-base tail, the reverse one at 681..700.
     r = runCli({"pcr", "--forward", fwd, "--reverse", rev, "--out", tmp.file("p.gb"), cx("insert.gb")});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string product = "AAAA" + seq.substr(40, 660);
+    const std::string product = fwd.substr(0, 4) + seq.substr(40, 660);
     char tm[32];
     std::snprintf(tm, sizeof tm, "%.1f", 81.5 + 16.6 * std::log10(0.05) +
                                            0.41 * 100.0 * static_cast<double>(std::count_if(product.begin(), product.end(), [](char c) { return c == 'G' || c == 'C'; })) / 664.0 -

@@ -98,8 +98,8 @@ int cmdPcr(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         product.sequence = p.sequence;
         product.pieces.push_back({0, p.from - 1, p.templateLength, false, p.leftTail});
         const std::string names[2] = {"forward", "reverse"};
-        const std::size_t leftLength = p.leftTail + options.minAnneal;
-        const std::size_t rightLength = p.rightTail + options.minAnneal;
+        const std::size_t leftLength = (p.leftPrimer == 0 ? *forward : *reverse).size();
+        const std::size_t rightLength = (p.leftPrimer == 0 ? *reverse : *forward).size();
         product.extraFeatures.push_back(
             {"primer_bind", "1.." + std::to_string(leftLength), {{"note", "\"" + names[p.leftPrimer] + " primer\"", true}}});
         product.extraFeatures.push_back({"primer_bind",

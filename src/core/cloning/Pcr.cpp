@@ -72,30 +72,53 @@ PcrResult pcrProducts(std::string_view templateSequence, std::string_view forwar
         scan(text, masksOf(stretch), L, p, true, result.sites);
         scan(text, masksOf(iupacReverseComplement(stretch)), L, p, false, result.sites);
     }
+    // The bases before the last minAnneal anneal too while they go on matching: the annealed
+    // stretch's outer end is where the product's template part begins.
+    const auto admits = [](char primerLetter, char templateLetter) {
+        const std::uint8_t t = iupacMask(templateLetter);
+        return t != 0 && (t & ~iupacMask(primerLetter)) == 0;
+    };
+    for (auto &site : result.sites) {
+        const std::string_view primer = primers[site.primer];
+        site.annealed = n;
+        while (site.annealed < primer.size() && site.annealed < L) {
+            const std::size_t extra = site.annealed - n + 1;
+            if (!options.circular && (site.topStrand ? site.stretch < extra : site.stretch + n - 1 + extra >= L))
+                break;
+            const std::size_t at = site.topStrand ? (site.stretch + L - extra % L) % L : (site.stretch + n - 1 + extra) % L;
+            const char letter = primer[primer.size() - 1 - site.annealed];
+            const char base = site.topStrand ? templateSequence[at] : iupacReverseComplement(templateSequence.substr(at, 1))[0];
+            if (!admits(letter, base))
+                break;
+            ++site.annealed;
+        }
+    }
     for (const auto &left : result.sites) {
         if (!left.topStrand)
             continue;
         for (const auto &right : result.sites) {
             if (right.topStrand)
                 continue;
-            std::size_t span = 0;
+            std::size_t core = 0;
             if (right.stretch >= left.stretch)
-                span = right.stretch - left.stretch + n;
+                core = right.stretch - left.stretch + n;
             else if (options.circular)
-                span = right.stretch + L - left.stretch + n;
-            if (span == 0 || span > L)
+                core = right.stretch + L - left.stretch + n;
+            const std::size_t span = core + (left.annealed - n) + (right.annealed - n);
+            if (core == 0 || span > L)
                 continue;
+            const std::size_t start = (left.stretch + L - (left.annealed - n)) % L;
             PcrProduct product;
             const std::string_view leftPrimer = primers[left.primer], rightPrimer = primers[right.primer];
             product.leftPrimer = left.primer;
-            product.leftTail = leftPrimer.size() - n;
-            product.rightTail = rightPrimer.size() - n;
+            product.leftTail = leftPrimer.size() - left.annealed;
+            product.rightTail = rightPrimer.size() - right.annealed;
             product.templateLength = span;
-            product.from = left.stretch + 1;
-            product.to = (left.stretch + span - 1) % L + 1;
+            product.from = start + 1;
+            product.to = (start + span - 1) % L + 1;
             product.sequence = asciiUpper(leftPrimer.substr(0, product.leftTail));
             for (std::size_t i = 0; i < span; ++i)
-                product.sequence.push_back(asciiUpper(templateSequence[(left.stretch + i) % L]));
+                product.sequence.push_back(asciiUpper(templateSequence[(start + i) % L]));
             product.sequence += iupacReverseComplement(rightPrimer.substr(0, product.rightTail));
             product.tm = productTm(product.sequence);
             result.products.push_back(std::move(product));

@@ -15,14 +15,17 @@ struct PcrOptions {
 struct PrimerSite {
     std::size_t primer = 0;   ///< 0 forward, 1 reverse
     bool topStrand = true;    ///< the primer reads along the top strand (extends rightwards)
-    std::size_t stretch = 0;  ///< 0-based first top-strand base of the annealed stretch
+    std::size_t stretch = 0;  ///< 0-based first top-strand base of the last minAnneal bases' match
+    std::size_t annealed = 0; ///< bases that match from the 3' end on (at least minAnneal)
 };
 
 struct PcrProduct {
     std::string sequence;     ///< upper case, 5' tails included
-    std::size_t from = 0;     ///< 1-based template position of the top-strand primer's stretch's outer end
-    std::size_t to = 0;       ///< 1-based template position of the other primer's stretch's outer end
-    std::size_t leftTail = 0; ///< bases of the left primer before its stretch (the product's first bases)
+    /// 1-based template position of the outer end of the top-strand primer's 3' annealed stretch
+    /// (the bases that match from its 3' end on, at least minAnneal)
+    std::size_t from = 0;
+    std::size_t to = 0;       ///< the same for the other primer
+    std::size_t leftTail = 0; ///< bases of the left primer before its annealed stretch (the product's first bases)
     std::size_t rightTail = 0;
     std::size_t templateLength = 0; ///< template bases the product holds (from..to, round the origin)
     std::size_t leftPrimer = 0;     ///< which primer (0 forward, 1 reverse) reads along the top strand

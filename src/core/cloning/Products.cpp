@@ -117,7 +117,7 @@ SequenceRecord productRecord(const CloningProduct &product, const std::vector<Cl
                              const std::string &name) {
     SequenceRecord record;
     record.name = name;
-    record.description = product.history;
+    record.description = "Simulated cloning product"; // the history goes to the COMMENT
     record.sequence = product.sequence;
     record.topology = product.circular ? Topology::Circular : Topology::Linear;
     const std::size_t length = product.sequence.size();
@@ -154,6 +154,17 @@ SequenceRecord productRecord(const CloningProduct &product, const std::vector<Cl
                 continue;
             if (piece.reversed)
                 std::reverse(moved.begin(), moved.end());
+            // A feature that ran across the part's origin may lie in one stretch of the product.
+            if (f.location.find("join(") == std::string::npos) {
+                for (std::size_t k = 1; k < moved.size();) {
+                    if (moved[k - 1].end == moved[k].start) {
+                        moved[k - 1].end = moved[k].end;
+                        moved.erase(moved.begin() + static_cast<std::ptrdiff_t>(k));
+                    } else {
+                        ++k;
+                    }
+                }
+            }
             Feature carried = f;
             carried.location = locationText(moved, isComplement(f.location) != piece.reversed);
             record.features.push_back(std::move(carried));

@@ -120,7 +120,7 @@ TEST(Pcr, AnnealingStretchTailsAmbiguityAndRotations) {
     EXPECT_EQ(pcrRefusal(r), "");
     const auto &p = r.products[0];
     EXPECT_EQ(p.from, 301u);
-    EXPECT_EQ(p.to, 1222u);
+    EXPECT_EQ(p.to, 1223u); // the reverse primer's 23rd base from its 3' end matches too
     // A tailed pair's product starts and ends with the tails.
     EXPECT_EQ(p.sequence.substr(0, tail.size() + 1), tail + before);
     EXPECT_EQ(p.sequence.substr(p.sequence.size() - tail2.size()), iupacReverseComplement(tail2));
