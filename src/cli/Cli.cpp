@@ -32,18 +32,38 @@ struct CommandSpec {
 
 const std::vector<CommandSpec> &commands() {
     static const std::vector<CommandSpec> table = {
-        {"read", "basepad-cli read [--protein] [--header] FILE",
-         {{"--protein", false}, {"--header", false}, {"--record", true}}, 1, 1, cmdRead},
+        {"read",
+         "basepad-cli read [--protein] [--header] FILE",
+         {{"--protein", false}, {"--header", false}, {"--record", true}},
+         1,
+         1,
+         cmdRead},
         {"save", "basepad-cli save [--protein] IN OUT", {{"--protein", false}, {"--record", true}}, 2, 2, cmdSave},
-        {"reverse", "basepad-cli reverse [--complement] [--range A-B] FILE",
-         {{"--complement", false}, {"--range", true}, {"--record", true}}, 1, 1, cmdReverse},
-        {"translate", "basepad-cli translate [--frames 1|3|6] [--table N] [--range A-B] FILE",
-         {{"--frames", true}, {"--table", true}, {"--range", true}, {"--record", true}}, 1, 1, cmdTranslate},
-        {"find", "basepad-cli find [--protein] PATTERN FILE", {{"--protein", false}, {"--record", true}}, 2, 2,
+        {"reverse",
+         "basepad-cli reverse [--complement] [--range A-B] FILE",
+         {{"--complement", false}, {"--range", true}, {"--record", true}},
+         1,
+         1,
+         cmdReverse},
+        {"translate",
+         "basepad-cli translate [--frames 1|3|6] [--table N] [--range A-B] FILE",
+         {{"--frames", true}, {"--table", true}, {"--range", true}, {"--record", true}},
+         1,
+         1,
+         cmdTranslate},
+        {"find",
+         "basepad-cli find [--protein] PATTERN FILE",
+         {{"--protein", false}, {"--record", true}},
+         2,
+         2,
          cmdFind},
         {"orf", "basepad-cli orf FILE", {{"--record", true}}, 1, 1, cmdOrf},
-        {"vector", "basepad-cli vector [--left SITE] [--right SITE] FILE",
-         {{"--left", true}, {"--right", true}, {"--record", true}}, 1, 1, cmdVector},
+        {"vector",
+         "basepad-cli vector [--left SITE] [--right SITE] FILE",
+         {{"--left", true}, {"--right", true}, {"--record", true}},
+         1,
+         1,
+         cmdVector},
         {"restrict",
          "basepad-cli restrict [--range A-B] [--sort cuts|name] [--map all|single|NAMES] [--translate S-E] FILE",
          {{"--range", true}, {"--sort", true}, {"--map", true}, {"--translate", true}, {"--record", true}},
@@ -60,7 +80,12 @@ const std::vector<CommandSpec> &commands() {
         {"align",
          "basepad-cli align [--mode standard|fast|accurate] [--files] [--out FILE] [--tree FILE] "
          "[--format aligned|fasta|clustal|msf|phylip|stockholm] [--figure FILE.svg|FILE.pdf] FILE...",
-         {{"--mode", true}, {"--files", false}, {"--out", true}, {"--tree", true}, {"--format", true}, {"--figure", true}},
+         {{"--mode", true},
+          {"--files", false},
+          {"--out", true},
+          {"--tree", true},
+          {"--format", true},
+          {"--figure", true}},
          1,
          SIZE_MAX,
          cmdAlign},
@@ -72,7 +97,8 @@ const std::vector<CommandSpec> &commands() {
          2,
          2,
          cmdExport},
-        {"sites", "basepad-cli sites [--set NAME] [--enzymes NAMES] [--record N] [--circular|--linear] FILE",
+        {"sites",
+         "basepad-cli sites [--set NAME] [--enzymes NAMES] [--record N] [--circular|--linear] FILE",
          {{"--set", true}, {"--enzymes", true}, {"--record", true}, {"--circular", false}, {"--linear", false}},
          1,
          1,
@@ -90,7 +116,8 @@ const std::vector<CommandSpec> &commands() {
          1,
          cmdOrfs},
         {"map",
-         "basepad-cli map [--set NAME] [--enzymes unique|all|NAMES] [--features] [--orfs N] [--record N] [--circular|--linear] "
+         "basepad-cli map [--set NAME] [--enzymes unique|all|NAMES] [--features] [--orfs N] [--record N] "
+         "[--circular|--linear] "
          "--out FILE.svg|FILE.pdf|FILE.png FILE",
          {{"--set", true},
           {"--enzymes", true},
@@ -344,9 +371,8 @@ const std::vector<const RestrictionEnzyme *> &basicSet() {
     return set;
 }
 
-std::optional<std::vector<const RestrictionEnzyme *>> chosenEnzymes(std::ostream &err, const ParsedArgs &args,
-                                                                    const std::string &option,
-                                                                    const std::string &defaultSet) {
+std::optional<std::vector<const RestrictionEnzyme *>>
+chosenEnzymes(std::ostream &err, const ParsedArgs &args, const std::string &option, const std::string &defaultSet) {
     const std::string setName = args.value("--set").value_or(defaultSet);
     auto set = enzymeSet(setName);
     if (!set) {

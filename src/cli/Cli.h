@@ -84,7 +84,8 @@ bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &pa
 Topology chosenTopology(const ParsedArgs &args, const SequenceRecord &record);
 
 /// The table indices of a comma-separated list of enzyme names (as the table writes them or as
-/// people type them: "EcoRI", "bamhi"), in list order (empty items skipped). On an unknown name, that name and no indices.
+/// people type them: "EcoRI", "bamhi"), in list order (empty items skipped). On an unknown name, that name and no
+/// indices.
 std::vector<std::size_t> enzymeIndices(const std::string &list, std::string &unknown);
 
 /// The basic table as a set (the first release's 59 enzymes).
@@ -92,9 +93,8 @@ const std::vector<const RestrictionEnzyme *> &basicSet();
 
 /// The enzymes that --set (default defaultSet) and the list in option name; the whole set when
 /// the option is not given. Prints the usage error and returns nothing on an unknown set or name.
-std::optional<std::vector<const RestrictionEnzyme *>> chosenEnzymes(std::ostream &err, const ParsedArgs &args,
-                                                                    const std::string &option,
-                                                                    const std::string &defaultSet);
+std::optional<std::vector<const RestrictionEnzyme *>>
+chosenEnzymes(std::ostream &err, const ParsedArgs &args, const std::string &option, const std::string &defaultSet);
 
 /// Reads an integer option that must be at least min; prints the usage error otherwise.
 std::optional<int> integerAtLeast(std::ostream &err, const ParsedArgs &args, const std::string &option, int min,

@@ -74,7 +74,8 @@ TEST(CliPcr, ProductLineRefusalsAndGenBankOut) {
     // A tail that does not go on matching the template before the primer's 20 bases.
     const std::string fwd = std::string(4, seq[39] == 'A' ? 'C' : 'A') + seq.substr(40, 20);
     std::string rev;
-    for (auto it = seq.rbegin() + static_cast<long>(seq.size() - 700); it != seq.rbegin() + static_cast<long>(seq.size() - 680); ++it)
+    for (auto it = seq.rbegin() + static_cast<long>(seq.size() - 700);
+         it != seq.rbegin() + static_cast<long>(seq.size() - 680); ++it)
         rev.push_back(*it == 'A' ? 'T' : *it == 'C' ? 'G' : *it == 'G' ? 'C' : 'A');
     auto r = runCli({"pcr", "--forward", fwd, "--reverse", "ACGT", cx("insert.gb")});
     EXPECT_EQ(r.status, 1);
@@ -86,12 +87,17 @@ TEST(CliPcr, ProductLineRefusalsAndGenBankOut) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string product = fwd.substr(0, 4) + seq.substr(40, 660);
     char tm[32];
-    std::snprintf(tm, sizeof tm, "%.1f", 81.5 + 16.6 * std::log10(0.05) +
-                                           0.41 * 100.0 * static_cast<double>(std::count_if(product.begin(), product.end(), [](char c) { return c == 'G' || c == 'C'; })) / 664.0 -
-                                           600.0 / 664.0);
+    std::snprintf(tm, sizeof tm, "%.1f",
+                  81.5 + 16.6 * std::log10(0.05) +
+                      0.41 * 100.0 *
+                          static_cast<double>(std::count_if(product.begin(), product.end(),
+                                                            [](char c) { return c == 'G' || c == 'C'; })) /
+                          664.0 -
+                      600.0 / 664.0);
     EXPECT_EQ(r.out, "1\t41\t700\t664\t" + std::string(tm) + "\t" + product + "\n");
     basepad::SequenceRecord written;
-    ASSERT_EQ(basepad::readSequenceRecord(tmp.file("p.gb"), basepad::SeqKind::Dna, 0, written), basepad::ReadStatus::Ok);
+    ASSERT_EQ(basepad::readSequenceRecord(tmp.file("p.gb"), basepad::SeqKind::Dna, 0, written),
+              basepad::ReadStatus::Ok);
     EXPECT_EQ(written.sequence.size(), 664u);
     std::vector<std::string> kept;
     for (const auto &f : written.features)

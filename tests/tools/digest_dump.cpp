@@ -24,7 +24,8 @@ int main(int argc, char **argv) {
         return 2;
     }
     const bool circular = std::string(argv[2]) == "circular";
-    const std::string sequence = asciiUpper(readRecords(content, detectRecordFormat(content), SeqKind::Dna).at(0).sequence);
+    const std::string sequence =
+        asciiUpper(readRecords(content, detectRecordFormat(content), SeqKind::Dna).at(0).sequence);
     for (const auto *enzyme : *set) {
         const auto fragments = digestFragments(sequence, circular, {enzyme});
         if (fragments.empty())
@@ -36,7 +37,7 @@ int main(int argc, char **argv) {
                 bases.push_back(sequence[(piece.from + i) % sequence.size()]);
             pieces += (pieces.empty() ? "" : ",") + bases;
             if (piece.left) {
-                const char kind = piece.left->kind == OverhangKind::FivePrime   ? '5'
+                const char kind = piece.left->kind == OverhangKind::FivePrime    ? '5'
                                   : piece.left->kind == OverhangKind::ThreePrime ? '3'
                                                                                  : 'b';
                 ends += (ends.empty() ? "" : ",") + std::string(1, kind) + ":" + piece.left->overhang;

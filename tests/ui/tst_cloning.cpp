@@ -16,6 +16,7 @@
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/FeatureListView.h"
+#include "ui/restriction/CutSitesView.h"
 
 #include "support/RecordingDialogs.h"
 
@@ -119,6 +120,31 @@ private slots:
         QCOMPARE(assembly->productList->topLevelItemCount(), 1);
         QCOMPARE(assembly->productList->topLevelItem(0)->text(3), QStringLiteral("1,3,2r"));
         assembly->close();
+    }
+
+    // The restriction window's second tab searches any named set; the digest follows it.
+    void cutSitesViewTakesAnEnzymeSet() {
+        DnaWindow *source = frame->newDnaWindow();
+        QVERIFY(source->readFile(fixture("vector.gb")));
+        CutSitesView view;
+        view.setCircular(true);
+        view.setSequence(source->text());
+        QCOMPARE(view.enzymeSetBox->currentText(), QStringLiteral("basic"));
+        QVERIFY(!view.siteList->findItems(QStringLiteral("EcoR I"), Qt::MatchExactly, 0).isEmpty());
+        view.enzymeSetBox->setCurrentText(QStringLiteral("commercial"));
+        QVERIFY(view.siteList->findItems(QStringLiteral("EcoR I"), Qt::MatchExactly, 0).isEmpty());
+        const auto bam = view.siteList->findItems(QStringLiteral("BamHI"), Qt::MatchExactly, 0);
+        QCOMPARE(bam.size(), 1);
+        QCOMPARE(bam[0]->text(4), QStringLiteral("432 dam"));
+        for (int i = 0; i < view.digestEnzymes->count(); ++i) {
+            QListWidgetItem *item = view.digestEnzymes->item(i);
+            if (item->text() == QStringLiteral("EcoRI") || item->text() == QStringLiteral("BamHI"))
+                item->setCheckState(Qt::Checked);
+        }
+        QCOMPARE(view.fragments(), (std::vector<std::size_t>{30, 2370}));
+        // A new search of the basic table (as the map window makes) keeps the chosen set.
+        view.showFound(CutSitesView::find(source->text(), true));
+        QVERIFY(view.siteList->findItems(QStringLiteral("EcoR I"), Qt::MatchExactly, 0).isEmpty());
     }
 };
 

@@ -92,23 +92,24 @@ int cmdPcr(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         const auto &p = result.products[i];
         char tm[32];
         std::snprintf(tm, sizeof tm, "%.1f", p.tm);
-        out << i + 1 << '\t' << p.from << '\t' << p.to << '\t' << p.sequence.size() << '\t' << tm << '\t'
-            << p.sequence << '\n';
+        out << i + 1 << '\t' << p.from << '\t' << p.to << '\t' << p.sequence.size() << '\t' << tm << '\t' << p.sequence
+            << '\n';
         CloningProduct product;
         product.sequence = p.sequence;
         product.pieces.push_back({0, p.from - 1, p.templateLength, false, p.leftTail});
         const std::string names[2] = {"forward", "reverse"};
         const std::size_t leftLength = (p.leftPrimer == 0 ? *forward : *reverse).size();
         const std::size_t rightLength = (p.leftPrimer == 0 ? *reverse : *forward).size();
-        product.extraFeatures.push_back(
-            {"primer_bind", "1.." + std::to_string(leftLength), {{"note", "\"" + names[p.leftPrimer] + " primer\"", true}}});
+        product.extraFeatures.push_back({"primer_bind",
+                                         "1.." + std::to_string(leftLength),
+                                         {{"note", "\"" + names[p.leftPrimer] + " primer\"", true}}});
         product.extraFeatures.push_back({"primer_bind",
                                          "complement(" + std::to_string(p.sequence.size() - rightLength + 1) + ".." +
                                              std::to_string(p.sequence.size()) + ")",
                                          {{"note", "\"" + names[1 - p.leftPrimer] + " primer\"", true}}});
         product.history = "PCR product of " + parts[0].name + " " + std::to_string(p.from) + ".." +
-                          std::to_string(p.to) + " with forward primer " + asciiUpper(*forward) + " and reverse primer " +
-                          asciiUpper(*reverse) + ".";
+                          std::to_string(p.to) + " with forward primer " + asciiUpper(*forward) +
+                          " and reverse primer " + asciiUpper(*reverse) + ".";
         products.push_back(std::move(product));
     }
     return writeProducts(err, args, products, parts, "pcr") ? kExitOk : kExitFailure;
@@ -202,7 +203,8 @@ int cmdGel(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
         lane.label = fileNameOf(path);
         for (const auto &record : records) {
             const bool circular = chosenTopology(args, record) == Topology::Circular;
-            const auto found = enzymes.empty() ? std::vector<EnzymeSites>{} : findEnzymeSites(record.sequence, circular, enzymes);
+            const auto found =
+                enzymes.empty() ? std::vector<EnzymeSites>{} : findEnzymeSites(record.sequence, circular, enzymes);
             std::vector<std::size_t> cuts;
             for (const auto &f : found)
                 cuts.insert(cuts.end(), f.cuts.begin(), f.cuts.end());

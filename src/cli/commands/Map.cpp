@@ -14,8 +14,8 @@ int cmdMap(const ParsedArgs &args, std::ostream &, std::ostream &err) {
         // A named set: unique and all as before, or names from that set.
         const auto choice = args.value("--enzymes").value_or("unique");
         options.enzymes = choice == "unique" || keepsOnlyUnique(*setName) ? figures::EnzymeChoice::Unique
-                          : choice == "all"                             ? figures::EnzymeChoice::All
-                                                                        : figures::EnzymeChoice::Listed;
+                          : choice == "all"                               ? figures::EnzymeChoice::All
+                                                                          : figures::EnzymeChoice::Listed;
         ParsedArgs named = args;
         if (choice == "unique" || choice == "all")
             named.values.erase("--enzymes");

@@ -51,8 +51,9 @@ std::vector<DigestFragment> digestFragments(std::string_view sequence, bool circ
             }
     // Enzymes in the order given: the first one's cut stands for a shared position.
     std::stable_sort(ends.begin(), ends.end(), [](const DigestEnd &a, const DigestEnd &b) { return a.top < b.top; });
-    ends.erase(std::unique(ends.begin(), ends.end(), [](const DigestEnd &a, const DigestEnd &b) { return a.top == b.top; }),
-               ends.end());
+    ends.erase(
+        std::unique(ends.begin(), ends.end(), [](const DigestEnd &a, const DigestEnd &b) { return a.top == b.top; }),
+        ends.end());
     std::vector<DigestFragment> fragments;
     if (ends.empty())
         return fragments;

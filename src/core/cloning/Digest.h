@@ -15,10 +15,10 @@ enum class OverhangKind { Blunt, FivePrime, ThreePrime };
 /// One end of a digest fragment, read on the top strand as it stands in its molecule.
 struct DigestEnd {
     const RestrictionEnzyme *enzyme = nullptr;
-    std::size_t top = 0;    ///< top-strand cut: 0-based boundary (before base `top`)
-    int bottomOffset = 0;   ///< the bottom-strand cut lies at top + bottomOffset
+    std::size_t top = 0;  ///< top-strand cut: 0-based boundary (before base `top`)
+    int bottomOffset = 0; ///< the bottom-strand cut lies at top + bottomOffset
     OverhangKind kind = OverhangKind::Blunt;
-    std::string overhang;   ///< the unpaired bases, top-strand letters, upper case ("AATT" for EcoRI)
+    std::string overhang; ///< the unpaired bases, top-strand letters, upper case ("AATT" for EcoRI)
 };
 
 /// The same end seen from the other strand (the fragment turned round): the overhang read as its
@@ -34,8 +34,8 @@ std::string endText(const DigestEnd &end);
 /// A piece between two cuts (or a cut and the molecule's end). Its top strand runs from the left
 /// end's top cut to the right end's (across the origin of a circular molecule).
 struct DigestFragment {
-    std::size_t from = 0;   ///< 0-based first base of the top strand
-    std::size_t length = 0; ///< bases of the top strand
+    std::size_t from = 0;           ///< 0-based first base of the top strand
+    std::size_t length = 0;         ///< bases of the top strand
     std::optional<DigestEnd> left;  ///< none: the start of a linear molecule
     std::optional<DigestEnd> right; ///< none: the end of a linear molecule
 };

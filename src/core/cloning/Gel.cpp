@@ -22,9 +22,9 @@ Fit fitted(GelLadder ladder) {
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const double x = std::log10(static_cast<double>(sizes[i]));
-        const double y = 0.05 + 0.9 * (std::log10(static_cast<double>(sizes.front())) - x) /
-                                    (std::log10(static_cast<double>(sizes.front())) -
-                                     std::log10(static_cast<double>(sizes.back())));
+        const double y =
+            0.05 + 0.9 * (std::log10(static_cast<double>(sizes.front())) - x) /
+                       (std::log10(static_cast<double>(sizes.front())) - std::log10(static_cast<double>(sizes.back())));
         sx += x, sy += y, sxx += x * x, sxy += x * y;
     }
     Fit f;
@@ -58,7 +58,8 @@ figures::Figure gelFigure(const std::vector<GelLane> &lanes, GelLadder ladder) {
     Figure fig;
     fig.width = kLeft + kLaneWidth * static_cast<double>(lanes.size() + 1) + 80; // room for the last slanted label
     fig.height = kTop + kHeight + 20;
-    fig.shapes.push_back(Rect{kLeft, kTop, kLaneWidth * static_cast<double>(lanes.size() + 1), kHeight, kGel, std::nullopt});
+    fig.shapes.push_back(
+        Rect{kLeft, kTop, kLaneWidth * static_cast<double>(lanes.size() + 1), kHeight, kGel, std::nullopt});
     auto band = [&](std::size_t lane, std::size_t size, Colour colour) {
         const double y = kTop + kHeight * migration(size, ladder);
         const double x = kLeft + kLaneWidth * static_cast<double>(lane) + 8;
@@ -71,8 +72,13 @@ figures::Figure gelFigure(const std::vector<GelLane> &lanes, GelLadder ladder) {
         fig.shapes.push_back(Text{{kLeft - 6, y + 3}, sizeText(size), 9, kBlack, TextAnchor::End, false, 0});
     }
     for (std::size_t i = 0; i < lanes.size(); ++i) {
-        fig.shapes.push_back(Text{{kLeft + kLaneWidth * (static_cast<double>(i) + 1.5), kTop - 10}, lanes[i].label, 10,
-                                  kBlack, TextAnchor::Start, false, -45});
+        fig.shapes.push_back(Text{{kLeft + kLaneWidth * (static_cast<double>(i) + 1.5), kTop - 10},
+                                  lanes[i].label,
+                                  10,
+                                  kBlack,
+                                  TextAnchor::Start,
+                                  false,
+                                  -45});
         for (std::size_t size : lanes[i].bands)
             band(i + 1, size, kBand);
     }

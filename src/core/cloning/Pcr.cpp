@@ -85,9 +85,11 @@ PcrResult pcrProducts(std::string_view templateSequence, std::string_view forwar
             const std::size_t extra = site.annealed - n + 1;
             if (!options.circular && (site.topStrand ? site.stretch < extra : site.stretch + n - 1 + extra >= L))
                 break;
-            const std::size_t at = site.topStrand ? (site.stretch + L - extra % L) % L : (site.stretch + n - 1 + extra) % L;
+            const std::size_t at =
+                site.topStrand ? (site.stretch + L - extra % L) % L : (site.stretch + n - 1 + extra) % L;
             const char letter = primer[primer.size() - 1 - site.annealed];
-            const char base = site.topStrand ? templateSequence[at] : iupacReverseComplement(templateSequence.substr(at, 1))[0];
+            const char base =
+                site.topStrand ? templateSequence[at] : iupacReverseComplement(templateSequence.substr(at, 1))[0];
             if (!admits(letter, base))
                 break;
             ++site.annealed;

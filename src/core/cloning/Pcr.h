@@ -20,7 +20,7 @@ struct PrimerSite {
 };
 
 struct PcrProduct {
-    std::string sequence;     ///< upper case, 5' tails included
+    std::string sequence; ///< upper case, 5' tails included
     /// 1-based template position of the outer end of the top-strand primer's 3' annealed stretch
     /// (the bases that match from its 3' end on, at least minAnneal)
     std::size_t from = 0;
@@ -38,10 +38,10 @@ enum class PcrStatus { Ok, InvalidPrimer };
 /// anneals where its last minAnneal bases match the template exactly (IUPAC letters in a primer
 /// match any base they stand for; an ambiguous template letter only where the primer allows every
 /// base it stands for), on either strand; the bases before them may mismatch or hang off as a 5'
-/// tail, which becomes part of the product (a primer shorter than minAnneal anneals nowhere). A product runs from a site reading along the top
-/// strand to one reading along the bottom strand downstream of it (round the origin of a circular
-/// template). Callers decide what several sites mean (the command line refuses them; a primer
-/// design check wants exactly one product).
+/// tail, which becomes part of the product (a primer shorter than minAnneal anneals nowhere). A product runs from a
+/// site reading along the top strand to one reading along the bottom strand downstream of it (round the origin of a
+/// circular template). Callers decide what several sites mean (the command line refuses them; a primer design check
+/// wants exactly one product).
 struct PcrResult {
     PcrStatus status = PcrStatus::Ok;
     std::size_t badPrimer = 0;   ///< InvalidPrimer: 0 forward, 1 reverse

@@ -65,7 +65,8 @@ std::string junctionText(const std::string &product, bool circular, std::size_t 
     std::size_t reach = 0;
     for (const auto *e : enzymes)
         for (const auto &c : e->cuts)
-            reach = std::max(reach, e->site.size() + static_cast<std::size_t>(std::max({c.top, c.bottom, -c.top, -c.bottom})));
+            reach = std::max(reach,
+                             e->site.size() + static_cast<std::size_t>(std::max({c.top, c.bottom, -c.top, -c.bottom})));
     const std::size_t n = product.size();
     std::string window;
     std::size_t centre = 0;
@@ -83,7 +84,8 @@ std::string junctionText(const std::string &product, bool circular, std::size_t 
     for (const auto &found : findEnzymeSites(window, false, enzymes))
         for (const auto &s : found.sites)
             for (const auto &c : s.cuts)
-                if (c.top == centre && std::find(regenerated.begin(), regenerated.end(), found.enzyme->name) == regenerated.end())
+                if (c.top == centre &&
+                    std::find(regenerated.begin(), regenerated.end(), found.enzyme->name) == regenerated.end())
                     regenerated.push_back(found.enzyme->name);
     std::string names;
     for (const auto *e : enzymes)
@@ -128,9 +130,8 @@ CloningResult restrictionClone(const CloningPart &vector, const std::vector<cons
         const auto &inside = between.front().right;
         return {inside->enzyme->name + " cuts inside the part being kept at " + std::to_string(inside->top + 1), {}};
     }
-    const DigestFragment piece = *std::min_element(between.begin(), between.end(), [](const auto &a, const auto &b) {
-        return a.length < b.length;
-    });
+    const DigestFragment piece = *std::min_element(between.begin(), between.end(),
+                                                   [](const auto &a, const auto &b) { return a.length < b.length; });
 
     const Oriented back = oriented(*kept, 0, vector.sequence.size(), false);
     std::string firstRefusal;

@@ -65,7 +65,8 @@ std::vector<Mark> setMarks(std::string_view text, bool circular, const MapOption
         const auto order = static_cast<std::size_t>(std::find(set.begin(), set.end(), found.enzyme) - set.begin());
         for (const auto &s : found.sites)
             for (const auto &c : s.cuts) {
-                Mark m{order, c.top + 1, s.position - 1, s.position - 1 + found.enzyme->site.size(), {}, found.enzyme->name};
+                Mark m{order, c.top + 1,         s.position - 1, s.position - 1 + found.enzyme->site.size(),
+                       {},    found.enzyme->name};
                 m.label = m.name + " (" + std::to_string(m.position) + ")";
                 marks.push_back(std::move(m));
             }
@@ -73,9 +74,10 @@ std::vector<Mark> setMarks(std::string_view text, bool circular, const MapOption
     std::sort(marks.begin(), marks.end(), [](const Mark &a, const Mark &b) {
         return a.position != b.position ? a.position < b.position : a.enzyme < b.enzyme;
     });
-    marks.erase(std::unique(marks.begin(), marks.end(),
-                            [](const Mark &a, const Mark &b) { return a.position == b.position && a.enzyme == b.enzyme; }),
-                marks.end());
+    marks.erase(
+        std::unique(marks.begin(), marks.end(),
+                    [](const Mark &a, const Mark &b) { return a.position == b.position && a.enzyme == b.enzyme; }),
+        marks.end());
     return marks;
 }
 

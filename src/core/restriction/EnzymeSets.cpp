@@ -44,14 +44,11 @@ constexpr std::string_view kRelease =
     ;
 
 // The data counts fst3 from the end of the site; a boundary from its start is easier to place.
-EnzymeCut cutOf(int fst5, int fst3, std::size_t siteLength) {
-    return {fst5, static_cast<int>(siteLength) + fst3};
-}
+EnzymeCut cutOf(int fst5, int fst3, std::size_t siteLength) { return {fst5, static_cast<int>(siteLength) + fst3}; }
 
 std::size_t determinedBases(std::string_view site) {
-    return static_cast<std::size_t>(std::count_if(site.begin(), site.end(), [](char c) {
-        return c == 'A' || c == 'C' || c == 'G' || c == 'T';
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(site.begin(), site.end(), [](char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }));
 }
 
 std::vector<const RestrictionEnzyme *> pointersTo(const std::vector<RestrictionEnzyme> &table) {

@@ -17,9 +17,9 @@ struct EnzymeCut {
 /// A restriction enzyme of either built-in table.
 struct RestrictionEnzyme {
     std::string name;
-    std::string site;             ///< upper case, IUPAC letters
-    std::vector<EnzymeCut> cuts;  ///< none where no cut is known, two for enzymes that cut on both sides
-    std::string suppliers;        ///< supplier codes (commercial table), empty for the basic table
+    std::string site;            ///< upper case, IUPAC letters
+    std::vector<EnzymeCut> cuts; ///< none where no cut is known, two for enzymes that cut on both sides
+    std::string suppliers;       ///< supplier codes (commercial table), empty for the basic table
     /// The single-stranded end a cut leaves: negative 5' overhang, positive 3', zero blunt.
     int overhang() const { return cuts.empty() ? 0 : cuts.front().top - cuts.front().bottom; }
 };

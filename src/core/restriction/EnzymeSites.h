@@ -26,8 +26,8 @@ struct EnzymeSite {
 /// The sites, cuts and fragments of one enzyme.
 struct EnzymeSites {
     const RestrictionEnzyme *enzyme = nullptr;
-    std::vector<EnzymeSite> sites;  ///< by position
-    std::vector<std::size_t> cuts;  ///< distinct top-strand cuts, 1-based first base right of the cut, ascending
+    std::vector<EnzymeSite> sites;      ///< by position
+    std::vector<std::size_t> cuts;      ///< distinct top-strand cuts, 1-based first base right of the cut, ascending
     std::vector<std::size_t> fragments; ///< lengths: linear from the start, circular from the first cut round to it
 };
 

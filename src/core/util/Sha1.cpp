@@ -11,10 +11,9 @@ constexpr std::uint32_t rotl(std::uint32_t x, int n) { return (x << n) | (x >> (
 void compress(std::array<std::uint32_t, 5> &h, const unsigned char *block) {
     std::array<std::uint32_t, 80> w{};
     for (int i = 0; i < 16; ++i)
-        w[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(block[4 * i]) << 24 |
-                                         static_cast<std::uint32_t>(block[4 * i + 1]) << 16 |
-                                         static_cast<std::uint32_t>(block[4 * i + 2]) << 8 |
-                                         static_cast<std::uint32_t>(block[4 * i + 3]);
+        w[static_cast<std::size_t>(i)] =
+            static_cast<std::uint32_t>(block[4 * i]) << 24 | static_cast<std::uint32_t>(block[4 * i + 1]) << 16 |
+            static_cast<std::uint32_t>(block[4 * i + 2]) << 8 | static_cast<std::uint32_t>(block[4 * i + 3]);
     for (std::size_t i = 16; i < 80; ++i)
         w[i] = rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
     std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];

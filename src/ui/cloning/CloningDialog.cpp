@@ -126,8 +126,8 @@ CloningDialog::CloningDialog(Reaction reaction, DnaWindow &window, QWidget *pare
             addWindowPart(*windows_[static_cast<std::size_t>(i)]);
     });
     connect(addFile, &QPushButton::clicked, this, [this] {
-        const QString path = dialogs().openFile(this, QStringLiteral("序列文件 (*.gb *.gbk *.fa *.fasta *.embl *.txt);;所有文件 (*)"),
-                                                QString());
+        const QString path = dialogs().openFile(
+            this, QStringLiteral("序列文件 (*.gb *.gbk *.fa *.fasta *.embl *.txt);;所有文件 (*)"), QString());
         if (!path.isEmpty() && !addFilePart(path))
             showMessage(this, title(reaction_), QString::fromLatin1(kCannotOpenFile) + QStringLiteral(": ") + path);
     });
@@ -187,12 +187,13 @@ bool CloningDialog::addFilePart(const QString &path) {
 
 std::vector<const RestrictionEnzyme *> CloningDialog::enzymesFrom(const QLineEdit *field, bool &ok) {
     std::string unknown;
-    const auto set = basepad::enzymeSet(enzymeSet->currentText().toStdString()).value_or(
-        std::vector<const RestrictionEnzyme *>{});
+    const auto set =
+        basepad::enzymeSet(enzymeSet->currentText().toStdString()).value_or(std::vector<const RestrictionEnzyme *>{});
     auto chosen = enzymesNamed(set, field->text().toStdString(), unknown);
     ok = unknown.empty() && !chosen.empty();
     if (!ok)
-        message->setText(unknown.empty() ? QStringLiteral("请输入酶名") : QStringLiteral("未知的酶: ") + QString::fromStdString(unknown));
+        message->setText(unknown.empty() ? QStringLiteral("请输入酶名")
+                                         : QStringLiteral("未知的酶: ") + QString::fromStdString(unknown));
     return chosen;
 }
 
@@ -217,8 +218,9 @@ void CloningDialog::run() {
                 product.sequence = p.sequence;
                 product.pieces.push_back({0, p.from - 1, p.templateLength, false, p.leftTail});
                 product.orientation = std::to_string(p.from) + ".." + std::to_string(p.to);
-                product.history = "PCR product of " + parts_[0].name + " " + product.orientation + " with forward primer " +
-                                  asciiUpper(forward) + " and reverse primer " + asciiUpper(reverse) + ".";
+                product.history = "PCR product of " + parts_[0].name + " " + product.orientation +
+                                  " with forward primer " + asciiUpper(forward) + " and reverse primer " +
+                                  asciiUpper(reverse) + ".";
                 products_.push_back(std::move(product));
             }
     } else if (reaction_ == Reaction::RestrictionCloning) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/cloning/Products.h"
+#include "core/restriction/EnzymeSets.h"
 
 class QComboBox;
 class QLabel;

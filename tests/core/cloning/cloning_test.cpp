@@ -162,17 +162,20 @@ TEST(Pcr, Refusals) {
         {"ACGTACGTAC" + std::string(12, 'A'), rev, "No product: the forward primer does not anneal"},
         {unit.substr(100, 20), "GGGGGGGGGGGGGGGGGGGG", "No product: the reverse primer does not anneal"},
         {"ACGTAXGTACGTACGTACGT", rev, "Invalid primer letter X at 6"},
-        {iupacReverseComplement(unit.substr(100, 20)), unit.substr(200, 20), "No product: the primers do not face each other"},
+        {iupacReverseComplement(unit.substr(100, 20)), unit.substr(200, 20),
+         "No product: the primers do not face each other"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(pcrRefusal(pcrProducts(tmpl, c.forward, c.reverse, options)), c.refusal) << c.refusal;
-    EXPECT_DOUBLE_EQ(productTm(std::string(50, 'G') + std::string(50, 'A')), 81.5 + 16.6 * std::log10(0.05) + 0.41 * 50 - 6);
+    EXPECT_DOUBLE_EQ(productTm(std::string(50, 'G') + std::string(50, 'A')),
+                     81.5 + 16.6 * std::log10(0.05) + 0.41 * 50 - 6);
 }
 
 TEST(RestrictionCloning, JoinsCompatibleEndsInEveryOrientationTheyAllow) {
     const std::vector<CloningPart> parts{fixturePart("vector.gb"), fixturePart("insert.gb")};
     // Directional: EcoRI + BamHI, one orientation; the sites come back at both junctions.
-    auto r = restrictionClone(parts[0], {enzyme("EcoRI"), enzyme("BamHI")}, parts[1], {enzyme("EcoRI"), enzyme("BamHI")});
+    auto r =
+        restrictionClone(parts[0], {enzyme("EcoRI"), enzyme("BamHI")}, parts[1], {enzyme("EcoRI"), enzyme("BamHI")});
     ASSERT_EQ(r.refusal, "");
     ASSERT_EQ(r.products.size(), 1u);
     const auto &p = r.products[0];
@@ -197,7 +200,9 @@ TEST(RestrictionCloning, JoinsCompatibleEndsInEveryOrientationTheyAllow) {
         std::vector<const RestrictionEnzyme *> vector, insert;
         std::string insertFile, refusal;
     } refusals[] = {
-        {{enzyme("EcoRI")}, {enzyme("EcoRI"), enzyme("PstI")}, "insert_psti.gb",
+        {{enzyme("EcoRI")},
+         {enzyme("EcoRI"), enzyme("PstI")},
+         "insert_psti.gb",
          "Incompatible ends: EcoRI (AATT, 5') and PstI (TGCA, 3')"},
         {{enzyme("EcoRV")}, {enzyme("EcoRI"), enzyme("BamHI")}, "insert.gb", "EcoRV does not cut the vector"},
         {{enzyme("EcoRI")}, {enzyme("EcoRI"), enzyme("NotI")}, "insert.gb", "NotI does not cut the insert"},
@@ -207,9 +212,10 @@ TEST(RestrictionCloning, JoinsCompatibleEndsInEveryOrientationTheyAllow) {
     // A cut inside the kept part of the insert.
     CloningPart cutInside = parts[1];
     cutInside.sequence.replace(300, 6, "GAATTC");
-    EXPECT_EQ(restrictionClone(parts[0], {enzyme("EcoRI"), enzyme("BamHI")}, cutInside, {enzyme("EcoRI"), enzyme("BamHI")})
-                  .refusal,
-              "EcoRI cuts inside the part being kept at 302");
+    EXPECT_EQ(
+        restrictionClone(parts[0], {enzyme("EcoRI"), enzyme("BamHI")}, cutInside, {enzyme("EcoRI"), enzyme("BamHI")})
+            .refusal,
+        "EcoRI cuts inside the part being kept at 302");
 }
 
 TEST(RestrictionCloning, SingleEnzymeGivesBothOrientationsWithFeaturesTurned) {
@@ -232,7 +238,8 @@ TEST(Assembly, OverlapOrdersTurnsAndCloses) {
     EXPECT_EQ(r.products[0].sequence.size(), 1500u);
     EXPECT_EQ(r.products[0].orientation, "1,2r,3");
     EXPECT_EQ(overlapAssembly(linear, 31).refusal, "No assembly: the fragments do not overlap by 31 bases");
-    const std::vector<CloningPart> ring{fixturePart("ovl3_circular.fa"), fixturePart("ovl1.fa"), fixturePart("ovl2.fa")};
+    const std::vector<CloningPart> ring{fixturePart("ovl3_circular.fa"), fixturePart("ovl1.fa"),
+                                        fixturePart("ovl2.fa")};
     r = overlapAssembly(ring, 20);
     ASSERT_EQ(r.products.size(), 1u);
     EXPECT_TRUE(r.products[0].circular);

@@ -18,8 +18,8 @@ TEST(EnzymeNames, TypedNamesFindTheTablesRows) {
     struct Case {
         const char *set, *typed, *expected;
     } cases[] = {
-        {"basic", "EcoRI", "EcoR I"},     {"basic", "bamhi", "BamH I"},   {"basic", "Sau3AI", "Sau 3A"},
-        {"basic", "sau 3a", "Sau 3A"},    {"basic", "EcoR I", "EcoR I"},  {"basic", "HINDIII", "Hind III"},
+        {"basic", "EcoRI", "EcoR I"},      {"basic", "bamhi", "BamH I"},   {"basic", "Sau3AI", "Sau 3A"},
+        {"basic", "sau 3a", "Sau 3A"},     {"basic", "EcoR I", "EcoR I"},  {"basic", "HINDIII", "Hind III"},
         {"commercial", "EcoR I", "EcoRI"}, {"commercial", "bsai", "BsaI"}, {"commercial", "Sau3AI", "Sau3AI"},
     };
     for (const auto &c : cases) {
