@@ -6,7 +6,7 @@
 - an include cycle between files, or between components (X.h, X.cpp and X.inc taken as one unit);
 - an include from the core into ui/ or cli/, or from cli/ into ui/;
 - an include between the folders of src/ui that runs back up or sideways: the levels are
-  app > alignment, primers, restriction, tools > documents > common, and a folder without a level fails too.
+  app > alignment, cloning, primers, restriction, tools > documents > common, and a folder without a level fails too.
 
 Prints a short summary when all is well. Usage: scripts/include-check.py [REPOSITORY]
 """
@@ -16,7 +16,7 @@ import sys
 from collections import defaultdict
 
 LIBRARIES = ('core/', 'ui/', 'cli/')
-UI_LEVELS = {'app': 3, 'alignment': 2, 'primers': 2, 'restriction': 2, 'tools': 2, 'documents': 1, 'common': 0}
+UI_LEVELS = {'app': 3, 'alignment': 2, 'cloning': 2, 'primers': 2, 'restriction': 2, 'tools': 2, 'documents': 1, 'common': 0}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "core/documents/SequenceFile.h"
+#include "core/restriction/EnzymeSets.h"
 #include "core/restriction/EnzymeTable.h"
 #include "core/util/PlatformInt.h"
 
@@ -116,8 +117,8 @@ const std::vector<CommandSpec> &commands() {
          2,
          cmdExport},
         {"sites",
-         "basepad-cli sites [--enzymes NAMES] [--record N] [--circular|--linear] FILE",
-         {{"--enzymes", true}, {"--record", true}, {"--circular", false}, {"--linear", false}},
+         "basepad-cli sites [--set NAME] [--enzymes NAMES] [--record N] [--circular|--linear] FILE",
+         {{"--set", true}, {"--enzymes", true}, {"--record", true}, {"--circular", false}, {"--linear", false}},
          1,
          1,
          cmdSites},
@@ -135,9 +136,11 @@ const std::vector<CommandSpec> &commands() {
          1,
          cmdOrfs},
         {"map",
-         "basepad-cli map [--enzymes unique|all|NAMES] [--features] [--orfs N] [--record N] [--circular|--linear] "
+         "basepad-cli map [--set NAME] [--enzymes unique|all|NAMES] [--features] [--orfs N] [--record N] "
+         "[--circular|--linear] "
          "--out FILE.svg|FILE.pdf|FILE.png FILE",
-         {{"--enzymes", true},
+         {{"--set", true},
+          {"--enzymes", true},
           {"--features", false},
           {"--orfs", true},
           {"--record", true},
@@ -147,6 +150,58 @@ const std::vector<CommandSpec> &commands() {
          1,
          1,
          cmdMap},
+        {"pcr",
+         "basepad-cli pcr --forward SEQ --reverse SEQ [--min-anneal N] [--record N] [--circular|--linear] "
+         "[--out FILE.gb] TEMPLATE",
+         {{"--forward", true},
+          {"--reverse", true},
+          {"--min-anneal", true},
+          {"--record", true},
+          {"--circular", false},
+          {"--linear", false},
+          {"--out", true}},
+         1,
+         1,
+         cmdPcr},
+        {"clone",
+         "basepad-cli clone --vector FILE --vector-enzymes E1[,E2] --insert FILE --insert-enzymes E1[,E2] "
+         "[--set NAME] [--out FILE.gb]",
+         {{"--vector", true},
+          {"--vector-enzymes", true},
+          {"--insert", true},
+          {"--insert-enzymes", true},
+          {"--set", true},
+          {"--circular", false},
+          {"--linear", false},
+          {"--out", true}},
+         0,
+         0,
+         cmdClone},
+        {"assemble",
+         "basepad-cli assemble --method overlap|golden-gate [--min-overlap N] [--enzyme NAME] [--set NAME] "
+         "[--out FILE.gb] FILE...",
+         {{"--method", true},
+          {"--min-overlap", true},
+          {"--enzyme", true},
+          {"--set", true},
+          {"--circular", false},
+          {"--linear", false},
+          {"--out", true}},
+         1,
+         SIZE_MAX,
+         cmdAssemble},
+        {"gel",
+         "basepad-cli gel [--ladder 1kb|100bp] [--set NAME] [--enzymes NAMES] [--circular|--linear] "
+         "[--out FILE.svg|FILE.pdf|FILE.png] FILE...",
+         {{"--ladder", true},
+          {"--set", true},
+          {"--enzymes", true},
+          {"--circular", false},
+          {"--linear", false},
+          {"--out", true}},
+         1,
+         SIZE_MAX,
+         cmdGel},
     };
     return table;
 }
@@ -340,6 +395,31 @@ bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &pa
     return false;
 }
 
+const std::vector<const RestrictionEnzyme *> &basicSet() {
+    static const auto set = *enzymeSet("basic");
+    return set;
+}
+
+std::optional<std::vector<const RestrictionEnzyme *>>
+chosenEnzymes(std::ostream &err, const ParsedArgs &args, const std::string &option, const std::string &defaultSet) {
+    const std::string setName = args.value("--set").value_or(defaultSet);
+    auto set = enzymeSet(setName);
+    if (!set) {
+        usageError(err, args.command, "unknown enzyme set '" + setName + "'");
+        return std::nullopt;
+    }
+    const auto list = args.value(option);
+    if (!list)
+        return set;
+    std::string unknown;
+    auto named = enzymesNamed(*set, *list, unknown);
+    if (!unknown.empty()) {
+        usageError(err, args.command, "unknown enzyme '" + unknown + "'");
+        return std::nullopt;
+    }
+    return named;
+}
+
 std::vector<std::size_t> enzymeIndices(const std::string &list, std::string &unknown) {
     std::vector<std::size_t> indices;
     unknown.clear();
@@ -350,10 +430,10 @@ std::vector<std::size_t> enzymeIndices(const std::string &list, std::string &unk
         from = comma + 1;
         if (name.empty())
             continue;
-        std::size_t index = kEnzymeCount;
-        for (std::size_t i = 0; i < kEnzymeCount; ++i)
-            if (enzymeTable()[i].name == name)
-                index = i;
+        // Names as people type them ("EcoRI", "bamhi", "Sau3AI") name the table's rows too.
+        const auto &basic = basicSet();
+        const RestrictionEnzyme *enzyme = findEnzyme(basic, name);
+        const std::size_t index = enzyme ? static_cast<std::size_t>(enzyme - &basicEnzymes().front()) : kEnzymeCount;
         if (index == kEnzymeCount) {
             unknown = name;
             return {};

@@ -10,6 +10,7 @@
 #include "core/documents/EditorLayout.h"
 #include "core/documents/SequenceRecords.h"
 #include "core/primers/BindingSites.h"
+#include "core/restriction/EnzymeSets.h"
 
 namespace basepad::cli {
 
@@ -74,6 +75,10 @@ int cmdExport(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdSites(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdOrfs(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 int cmdMap(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdPcr(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdClone(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdAssemble(const ParsedArgs &args, std::ostream &out, std::ostream &err);
+int cmdGel(const ParsedArgs &args, std::ostream &out, std::ostream &err);
 
 // Record choice and topology of the commands that read one sequence file.
 
@@ -86,9 +91,18 @@ bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &pa
 /// The topology that --circular / --linear ask for, else the record's own.
 Topology chosenTopology(const ParsedArgs &args, const SequenceRecord &record);
 
-/// The table indices of a comma-separated list of enzyme names as the table writes them, in list
-/// order (empty items skipped). On an unknown name, that name and no indices.
+/// The table indices of a comma-separated list of enzyme names (as the table writes them or as
+/// people type them: "EcoRI", "bamhi"), in list order (empty items skipped). On an unknown name, that name and no
+/// indices.
 std::vector<std::size_t> enzymeIndices(const std::string &list, std::string &unknown);
+
+/// The basic table as a set (the first release's 59 enzymes).
+const std::vector<const RestrictionEnzyme *> &basicSet();
+
+/// The enzymes that --set (default defaultSet) and the list in option name; the whole set when
+/// the option is not given. Prints the usage error and returns nothing on an unknown set or name.
+std::optional<std::vector<const RestrictionEnzyme *>>
+chosenEnzymes(std::ostream &err, const ParsedArgs &args, const std::string &option, const std::string &defaultSet);
 
 /// Reads an integer option that must be at least min; prints the usage error otherwise.
 std::optional<int> integerAtLeast(std::ostream &err, const ParsedArgs &args, const std::string &option, int min,

@@ -115,8 +115,9 @@ TEST(CliSites, CutsAndFragmentsAsBioRestrictionFinds) {
 TEST(CliSites, ChosenEnzymesAndRefusals) {
     const CliResult some = runCli({"sites", "--enzymes", "EcoR I,Bbu I", fx("plasmids.gb")});
     EXPECT_EQ(some.out, "Bbu I\t150\t+\t\nBbu I\t171\t-\t\nEcoR I\t30\t+\t31\nEcoR I\t238\t+\t239\n\nEcoR I\t208,32\n");
-    const CliResult unknown = runCli({"sites", "--enzymes", "EcoRI", fx("plasmids.gb")});
+    // "EcoRI" names EcoR I as people type it; a name of no enzyme is refused.
+    const CliResult unknown = runCli({"sites", "--enzymes", "EcoRI,EcoRX", fx("plasmids.gb")});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_TRUE(unknown.err.starts_with("basepad-cli: unknown enzyme 'EcoRI'")) << unknown.err;
+    EXPECT_TRUE(unknown.err.starts_with("basepad-cli: unknown enzyme 'EcoRX'")) << unknown.err;
     EXPECT_EQ(runCli({"sites", "--circular", "--linear", fx("plasmids.gb")}).status, 2);
 }

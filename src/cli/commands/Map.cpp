@@ -10,7 +10,19 @@ namespace basepad::cli {
 
 int cmdMap(const ParsedArgs &args, std::ostream &, std::ostream &err) {
     figures::MapOptions options;
-    if (const auto choice = args.value("--enzymes")) {
+    if (const auto setName = args.value("--set")) {
+        // A named set: unique and all as before, or names from that set.
+        const auto choice = args.value("--enzymes").value_or("unique");
+        options.enzymes = choice == "unique" || keepsOnlyUnique(*setName) ? figures::EnzymeChoice::Unique
+                          : choice == "all"                               ? figures::EnzymeChoice::All
+                                                                          : figures::EnzymeChoice::Listed;
+        ParsedArgs named = args;
+        if (choice == "unique" || choice == "all")
+            named.values.erase("--enzymes");
+        options.enzymeSet = chosenEnzymes(err, named, "--enzymes", "basic");
+        if (!options.enzymeSet)
+            return kExitUsage;
+    } else if (const auto choice = args.value("--enzymes")) {
         if (*choice == "unique") {
             options.enzymes = figures::EnzymeChoice::Unique;
         } else if (*choice == "all") {

@@ -8,6 +8,7 @@
 
 #include "core/documents/FeatureSpans.h"
 #include "core/restriction/CutSites.h"
+#include "core/restriction/EnzymeSites.h"
 #include "core/restriction/EnzymeTable.h"
 #include "core/tools/GeneticCodes.h"
 #include "core/tools/SixFrameOrfs.h"
@@ -35,6 +36,7 @@ struct Mark {
     std::size_t siteFrom = 0;
     std::size_t siteTo = 0;
     std::string label;
+    std::string name;
 };
 
 /// A feature or ORF as a stretch along the sequence: 0-based start, end exclusive (past the
@@ -54,7 +56,34 @@ Colour darker(Colour c) {
             static_cast<std::uint8_t>(c.b * 0.55), c.a};
 }
 
+std::vector<Mark> setMarks(std::string_view text, bool circular, const MapOptions &options) {
+    std::vector<Mark> marks;
+    const auto &set = *options.enzymeSet;
+    for (const auto &found : findEnzymeSites(text, circular, set)) {
+        if (options.enzymes == EnzymeChoice::Unique && found.cuts.size() != 1)
+            continue;
+        const auto order = static_cast<std::size_t>(std::find(set.begin(), set.end(), found.enzyme) - set.begin());
+        for (const auto &s : found.sites)
+            for (const auto &c : s.cuts) {
+                Mark m{order, c.top + 1,         s.position - 1, s.position - 1 + found.enzyme->site.size(),
+                       {},    found.enzyme->name};
+                m.label = m.name + " (" + std::to_string(m.position) + ")";
+                marks.push_back(std::move(m));
+            }
+    }
+    std::sort(marks.begin(), marks.end(), [](const Mark &a, const Mark &b) {
+        return a.position != b.position ? a.position < b.position : a.enzyme < b.enzyme;
+    });
+    marks.erase(
+        std::unique(marks.begin(), marks.end(),
+                    [](const Mark &a, const Mark &b) { return a.position == b.position && a.enzyme == b.enzyme; }),
+        marks.end());
+    return marks;
+}
+
 std::vector<Mark> chosenMarks(std::string_view text, bool circular, const MapOptions &options) {
+    if (options.enzymeSet)
+        return setMarks(text, circular, options);
     std::vector<std::size_t> enzymes;
     if (options.enzymes == EnzymeChoice::Listed) {
         enzymes = options.listed;
@@ -77,14 +106,15 @@ std::vector<Mark> chosenMarks(std::string_view text, bool circular, const MapOpt
                 if (s.cut)
                     siteOfCut.emplace(*s.cut, s.position - 1);
             for (std::size_t cut : cuts.cuts)
-                own.push_back({cuts.enzyme, cut, siteOfCut[cut], 0, {}});
+                own.push_back({cuts.enzyme, cut, siteOfCut[cut], 0, {}, {}});
         } else {
             for (const auto &s : cuts.sites)
-                own.push_back({cuts.enzyme, s.position, s.position - 1, 0, {}});
+                own.push_back({cuts.enzyme, s.position, s.position - 1, 0, {}, {}});
         }
         for (auto &m : own) {
             m.siteTo = m.siteFrom + siteLength;
-            m.label = std::string(enzyme.name) + " (" + std::to_string(m.position) + ")";
+            m.name = enzyme.name;
+            m.label = m.name + " (" + std::to_string(m.position) + ")";
             marks.push_back(std::move(m));
         }
     }
@@ -316,7 +346,7 @@ private:
             line({x, backbone - kTick}, {std::clamp(x, p.left, p.left + p.width), bottom}, kGrey, 0.5);
             const Text label{{p.left, baseline}, m.label, kLabelSize, kBlack, TextAnchor::Start, false, 0};
             map_.figure.shapes.push_back(label);
-            const std::string name(enzymeTable()[m.enzyme].name);
+            const std::string &name = m.name;
             hit(MapItemKind::Site, name, m.siteFrom, m.siteTo, textBox(label));
             hit(MapItemKind::Site, name, m.siteFrom, m.siteTo,
                 Rect{x - 3, backbone - kTick, 6, kTick * 1.5, std::nullopt, std::nullopt});
@@ -419,7 +449,7 @@ private:
         for (const auto &m : marks) {
             const double a = angleAt(static_cast<double>(m.position - 1));
             line(polar(radius - kTick / 2, a), polar(radius + kTick, a), kBlack, 1.5);
-            const std::string name(enzymeTable()[m.enzyme].name);
+            const std::string &name = m.name;
             const Point tip = polar(radius + kTick, a);
             hit(MapItemKind::Site, name, m.siteFrom, m.siteTo,
                 Rect{tip.x - 4, tip.y - 4, 8, 8, std::nullopt, std::nullopt});

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/documents/Features.h"
 #include "core/figures/Figure.h"
+#include "core/restriction/EnzymeSets.h"
 
 namespace basepad::figures {
 
@@ -15,6 +17,9 @@ enum class EnzymeChoice { Unique, All, Listed };
 struct MapOptions {
     EnzymeChoice enzymes = EnzymeChoice::Unique;
     std::vector<std::size_t> listed; ///< indices into enzymeTable(), for Listed
+    /// Another table's enzymes (a named set, or a list from it), marked in place of the basic
+    /// table's: Unique keeps those that cut once, All and Listed every one that cuts.
+    std::optional<std::vector<const RestrictionEnzyme *>> enzymeSet;
     bool features = true;
     std::size_t orfMinCodons = 0; ///< 0: no ORFs drawn
     double zoom = 1.0;            ///< widens the line, enlarges the circle

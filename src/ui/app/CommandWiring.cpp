@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/alignment/AlignCommands.h"
+#include "ui/cloning/CloningCommands.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
 #include "ui/documents/RecordExport.h"
@@ -18,6 +19,7 @@ void installDnaCommands(DnaWindow &w) {
     installPrimerCommands(w);
     installRestrictionCommands(w);
     installAlignCommands(w);
+    installCloningCommands(w);
     const DnaWindowActions &actions = w.actions();
     for (auto [action, format] : {std::pair{actions.exportGenBank, ExportFormat::GenBank},
                                   std::pair{actions.exportFasta, ExportFormat::Fasta}}) {

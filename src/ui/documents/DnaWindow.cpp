@@ -94,6 +94,11 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
     pcr->addSeparator();
     a.evaluatePrimer = addItem(pcr, QStringLiteral("评估一引物"));
 
+    QMenu *cloning = addMenu(QStringLiteral("克隆"));
+    a.cloningPcr = addItem(cloning, QStringLiteral("PCR..."));
+    a.cloningRestriction = addItem(cloning, QStringLiteral("酶切连接..."));
+    a.cloningAssembly = addItem(cloning, QStringLiteral("组装..."));
+
     a.openAlignmentWindow = addBarCommand(QStringLiteral("序列比对"));
 
     // Tool bar: the menu commands of the same name; "打印" has no action, "关于" shows the About box.

@@ -21,6 +21,7 @@ struct DnaWindowActions : SequenceWindowActions {
     QAction *circular = nullptr; ///< checked while the sequence is circular
     QAction *exportGenBank = nullptr, *exportFasta = nullptr;
     QAction *findOrfsSixFrames = nullptr, *translateSixFrames = nullptr;
+    QAction *cloningPcr = nullptr, *cloningRestriction = nullptr, *cloningAssembly = nullptr; ///< "克隆"
 };
 
 /// The DNA window: one DNA sequence with its editing, selection and file commands

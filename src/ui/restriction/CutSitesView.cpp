@@ -1,6 +1,7 @@
 #include "ui/restriction/CutSitesView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/restriction/EnzymeSites.h"
 #include "core/restriction/EnzymeTable.h"
 
 namespace basepad::ui {
@@ -33,6 +35,10 @@ QPlainTextEdit *readOnlyText(QWidget *parent, const QString &name) {
 CutSitesView::CutSitesView(QWidget *parent) : QWidget(parent) {
     circularBox = new QCheckBox(QStringLiteral("环状序列 (circular)"), this);
     circularBox->setObjectName(QStringLiteral("circular"));
+    enzymeSetBox = new QComboBox(this);
+    enzymeSetBox->setObjectName(QStringLiteral("enzymeSet"));
+    for (const auto &name : enzymeSetNames())
+        enzymeSetBox->addItem(QString::fromStdString(name));
 
     siteList = new QTreeWidget(this);
     siteList->setObjectName(QStringLiteral("cutSiteList"));
@@ -67,10 +73,16 @@ CutSitesView::CutSitesView(QWidget *parent) : QWidget(parent) {
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(circularBox);
+    auto *options = new QHBoxLayout;
+    options->addWidget(circularBox);
+    options->addStretch(1);
+    options->addWidget(new QLabel(QStringLiteral("酶组:"), this));
+    options->addWidget(enzymeSetBox);
+    layout->addLayout(options);
     layout->addWidget(split, 1);
 
     connect(circularBox, &QCheckBox::toggled, this, [this] { search(); });
+    connect(enzymeSetBox, &QComboBox::currentTextChanged, this, [this](const QString &name) { setEnzymeSet(name); });
     connect(digestEnzymes, &QListWidget::itemChanged, this, [this] { digest(); });
 }
 
@@ -83,7 +95,57 @@ void CutSitesView::setCircular(bool circular) { circularBox->setChecked(circular
 
 bool CutSitesView::isCircular() const { return circularBox->isChecked(); }
 
-void CutSitesView::search() { showFound(find(text_, isCircular())); }
+void CutSitesView::search() {
+    showFound(setName_ == "basic" ? find(text_, isCircular()) : findInSet(text_, isCircular(), setName_));
+}
+
+void CutSitesView::setEnzymeSet(const QString &name) {
+    if (name.toStdString() == setName_ || !basepad::enzymeSet(name.toStdString()))
+        return;
+    setName_ = name.toStdString();
+    {
+        const QSignalBlocker quiet(enzymeSetBox);
+        enzymeSetBox->setCurrentText(name);
+    }
+    search();
+}
+
+CutSitesFound CutSitesView::findInSet(std::string text, bool circular, const std::string &setName) {
+    CutSitesFound found;
+    found.text = std::move(text);
+    found.circular = circular;
+    found.setName = setName;
+    const auto enzymes = basepad::enzymeSet(setName).value_or(std::vector<const RestrictionEnzyme *>{});
+    QStringList unique, none;
+    for (const auto &e : findEnzymeSites(found.text, circular, enzymes)) {
+        const QString name = QString::fromStdString(e.enzyme->name);
+        for (const auto &site : e.sites) {
+            QStringList cuts;
+            for (const auto &c : site.cuts)
+                cuts << QString::number(c.top + 1);
+            QString mark = site.dam && site.dcm ? QStringLiteral(" dam,dcm")
+                           : site.dam           ? QStringLiteral(" dam")
+                           : site.dcm           ? QStringLiteral(" dcm")
+                                                : QString();
+            found.rows.push_back(std::make_unique<QTreeWidgetItem>(
+                QStringList{name, QString::fromStdString(e.enzyme->site), QString(QLatin1Char(site.strand)),
+                            QString::number(site.position),
+                            (cuts.isEmpty() ? QStringLiteral("-") : cuts.join(QLatin1Char(','))) + mark}));
+        }
+        if (e.sites.empty())
+            none << name;
+        else if (e.cuts.size() == 1)
+            unique << name;
+        if (!e.cuts.empty())
+            found.setCuts.emplace_back(name, e.cuts);
+    }
+    found.summary = QStringLiteral("单切酶 (%1): %2\n\n不切酶 (%3): %4")
+                        .arg(unique.size())
+                        .arg(unique.join(QStringLiteral(", ")))
+                        .arg(none.size())
+                        .arg(none.join(QStringLiteral(", ")));
+    return found;
+}
 
 CutSitesFound CutSitesView::find(std::string text, bool circular) {
     CutSitesFound found;
@@ -114,8 +176,18 @@ CutSitesFound CutSitesView::find(std::string text, bool circular) {
 }
 
 void CutSitesView::showFound(CutSitesFound found) {
+    if (found.setName != setName_) {
+        // A search of the basic table (the map window's own) while another set is chosen.
+        text_ = std::move(found.text);
+        {
+            const QSignalBlocker quiet(circularBox);
+            circularBox->setChecked(found.circular);
+        }
+        return search();
+    }
     text_ = std::move(found.text);
     cuts_ = std::move(found.cuts);
+    setCuts_ = std::move(found.setCuts);
     {
         const QSignalBlocker quiet(circularBox); // already searched that way
         circularBox->setChecked(found.circular);
@@ -145,6 +217,12 @@ void CutSitesView::showFound(CutSitesFound found) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(ticked.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
     }
+    for (std::size_t k = 0; k < setCuts_.size(); ++k) {
+        auto *item = new QListWidgetItem(setCuts_[k].first, digestEnzymes);
+        item->setData(Qt::UserRole, static_cast<int>(k));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(ticked.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
+    }
     digest();
 }
 
@@ -157,13 +235,21 @@ void CutSitesView::digest() {
             continue;
         names << item->text();
         const auto enzyme = static_cast<std::size_t>(item->data(Qt::UserRole).toInt());
+        if (setName_ != "basic") {
+            const auto &own = setCuts_.at(enzyme).second;
+            cuts.insert(cuts.end(), own.begin(), own.end());
+            continue;
+        }
         for (const auto &e : cuts_)
             if (e.enzyme == enzyme)
                 cuts.insert(cuts.end(), e.cuts.begin(), e.cuts.end());
     }
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    fragments_ = names.isEmpty() ? std::vector<std::size_t>{} : fragmentLengths(cuts, text_.size(), isCircular());
+    // Another set's fragments run from the first cut round to it, as `sites --set` lists them.
+    fragments_ = names.isEmpty()       ? std::vector<std::size_t>{}
+                 : setName_ != "basic" ? fragmentsInOrder(cuts, text_.size(), isCircular())
+                                       : fragmentLengths(cuts, text_.size(), isCircular());
     QStringList lengths;
     for (std::size_t f : fragments_)
         lengths << QString::number(f);

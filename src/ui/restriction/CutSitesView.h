@@ -8,6 +8,7 @@
 #include "core/restriction/CutSites.h"
 
 class QCheckBox;
+class QComboBox;
 class QListWidget;
 class QPlainTextEdit;
 class QTreeWidget;
@@ -23,6 +24,9 @@ struct CutSitesFound {
     std::vector<basepad::EnzymeCuts> cuts;
     std::vector<std::unique_ptr<QTreeWidgetItem>> rows;
     QString summary;
+    std::string setName = "basic"; ///< the enzyme set searched; cuts holds the basic table's only
+    /// For another set: each enzyme that cuts, with its distinct cuts (1-based, ascending).
+    std::vector<std::pair<QString, std::vector<std::size_t>>> setCuts;
 };
 
 /// The map window's second view: every site of the built-in enzymes on both strands with its cut
@@ -37,6 +41,11 @@ public:
     void setSequence(const std::string &text);
     /// The search of setSequence without the view: safe on any thread.
     static CutSitesFound find(std::string text, bool circular);
+    /// The same with the enzymes of a named set ("commercial", "neb", ...): two cuts per site where
+    /// an enzyme has them, and "dam"/"dcm" after a site that overlaps a GATC or CCWGG.
+    static CutSitesFound findInSet(std::string text, bool circular, const std::string &setName);
+    /// Chooses the enzyme set the view searches ("basic" is the first release's table).
+    void setEnzymeSet(const QString &name);
     /// Fills the view with what find found, as setSequence would have.
     void showFound(CutSitesFound found);
     void setCircular(bool circular);
@@ -47,6 +56,7 @@ public:
     std::vector<std::size_t> fragments() const { return fragments_; }
 
     QCheckBox *circularBox = nullptr;
+    QComboBox *enzymeSetBox = nullptr;    ///< "basic" by default
     QTreeWidget *siteList = nullptr;      ///< enzyme, site, strand, position, cut
     QPlainTextEdit *summary = nullptr;    ///< unique cutters and non-cutters
     QListWidget *digestEnzymes = nullptr; ///< the enzymes that cut, ticked to digest
@@ -59,6 +69,8 @@ private:
     std::string text_;
     std::vector<basepad::EnzymeCuts> cuts_;
     std::vector<std::size_t> fragments_;
+    std::string setName_ = "basic";
+    std::vector<std::pair<QString, std::vector<std::size_t>>> setCuts_;
 };
 
 } // namespace basepad::ui
