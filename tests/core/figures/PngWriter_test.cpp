@@ -2,7 +2,7 @@
 
 #include "core/figures/FigureFile.h"
 #include "core/figures/FigureFonts.h"
-#include "core/figures/PngWriter.h"
+#include "core/figures/CairoWriters.h"
 
 #include <gtest/gtest.h>
 
