@@ -677,9 +677,9 @@ private:
         return lanes;
     }
 
-    /// The record's name over its length, in lines of the name as few as keep the block round: the
-    /// radius the block needs, and its lines.
-    std::pair<double, std::vector<std::string>> titleBlock() const {
+    /// The record's name over its length: the name on as few lines as fit in a circle of radius
+    /// `room`, else on the lines that need the least room; the radius the block needs, and its lines.
+    std::pair<double, std::vector<std::string>> titleBlock(double room) const {
         std::vector<std::string> best;
         double bestRadius = 1e300;
         const std::string &name = options_.title;
@@ -715,6 +715,8 @@ private:
                 bestRadius = radius;
                 best = split;
             }
+            if (radius <= room)
+                break; // the fewest lines that fit
             if (glyphs.size() <= lines)
                 break;
         }
@@ -748,9 +750,16 @@ private:
             sets.push_back(std::move(set));
         }
         const double numberWidth = textWidth(std::to_string(length_), kScaleSize);
-        const auto [titleRadius, titleLines] = titleBlock();
         // Inward from the backbone: 4, the rings, the scale's ticks and numbers, the title.
-        const double radius = std::max(170 * zoom_, 4 + depth + 6 + 5 + numberWidth + 6 + titleRadius);
+        const double around = 4 + depth + 6 + 5 + numberWidth + 6;
+        // Many labels stand in tall columns: a larger circle keeps their leaders short.
+        std::size_t labelled = marks.size();
+        for (const auto &st : stretches)
+            labelled += st.label.empty() ? 0 : 1;
+        const double column = static_cast<double>(std::min<std::size_t>(labelled / 2, 150)) * kLabelSpacing;
+        const double roomy = std::min(0.4 * column, kLongestSide * zoom_ / 2 - kMargin - 200);
+        const double radius = std::max({170 * zoom_, around + titleBlock(0).first, roomy});
+        const std::vector<std::string> titleLines = titleBlock(radius - around).second;
         map_.figure.shapes.push_back(Circle{{0, 0}, radius, std::nullopt, Stroke{kBlack, 2}});
 
         std::vector<OuterLabel> labels;
@@ -864,7 +873,8 @@ private:
 
     std::vector<Point> arcArrow(double a0, double a1, double rIn, double rOut, bool forward) const {
         const double rMid = (rIn + rOut) / 2;
-        const double head = std::min((rOut - rIn) * 0.7 / rMid, (a1 - a0));
+        // A short arrow keeps half its length as a body, so that it still reads as an arrow.
+        const double head = std::min((rOut - rIn) * 0.7 / rMid, (a1 - a0) / 2);
         const double b0 = forward ? a0 : a0 + head, b1 = forward ? a1 - head : a1;
         const auto steps = static_cast<std::size_t>(std::clamp((b1 - b0) / (kPi / 90), 1.0, 180.0));
         std::vector<Point> points;
@@ -945,11 +955,18 @@ private:
                 const double to = right ? turn : 2 * kPi - turn;
                 const double from = std::fmod(l.angle, 2 * kPi);
                 const auto steps = static_cast<std::size_t>(std::clamp(std::abs(to - from) / (kPi / 90), 1.0, 180.0));
+                // Round only as far as needed: from the first point whence the way to the label leads
+                // away from the centre, a straight line stays outside the circle.
+                const Point end{right ? x - 3 : x + 3, ys[k]};
                 std::vector<Point> leader{polar(l.from, l.angle)};
-                for (std::size_t step = 0; step <= steps; ++step)
-                    leader.push_back(
-                        polar(bendRadius, from + (to - from) * static_cast<double>(step) / static_cast<double>(steps)));
-                leader.push_back({right ? x - 3 : x + 3, ys[k]});
+                for (std::size_t step = 0; step <= steps; ++step) {
+                    const Point p =
+                        polar(bendRadius, from + (to - from) * static_cast<double>(step) / static_cast<double>(steps));
+                    leader.push_back(p);
+                    if (p.x * (end.x - p.x) + p.y * (end.y - p.y) >= 0)
+                        break;
+                }
+                leader.push_back(end);
                 map_.figure.shapes.push_back(Path{std::move(leader), false, std::nullopt, Stroke{kGrey, 0.5}});
                 const Text label{{x, ys[k] + 0.3 * kLabelSize}, l.text, kLabelSize, kBlack,
                                  right ? TextAnchor::Start : TextAnchor::End, l.bold, 0};
