@@ -111,8 +111,13 @@ Figure alignmentFigure(const std::vector<std::string> &names, const std::vector<
                 const std::string label = std::to_string(n);
                 const double end = layout.columnX(n - from);
                 const bool fits = end - textWidth(label, layout.size) >= layout.seqX - 1e-9;
-                figure.shapes.push_back(Text{{fits ? end : layout.seqX, layout.baseline(top)}, label, layout.size,
-                                             kBlack, fits ? TextAnchor::End : TextAnchor::Start, false, 0});
+                figure.shapes.push_back(Text{{fits ? end : layout.seqX, layout.baseline(top)},
+                                             label,
+                                             layout.size,
+                                             kBlack,
+                                             fits ? TextAnchor::End : TextAnchor::Start,
+                                             false,
+                                             0});
             }
         addResidues(figure, layout, consensus, from, to, top + layout.lineHeight, options.colourBlocks);
         for (std::size_t i = 0; i < count; ++i) {

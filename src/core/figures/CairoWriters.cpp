@@ -8,12 +8,17 @@
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csetjmp>
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <numbers>
+#include <vector>
 
 namespace basepad::figures {
 namespace {
@@ -43,8 +48,7 @@ class LabelFonts {
 public:
     enum Slot { Regular, Bold, Ideographs, SlotCount };
 
-    static LabelFonts &instance()
-    {
+    static LabelFonts &instance() {
         static LabelFonts fonts;
         return fonts;
     }
@@ -53,33 +57,30 @@ public:
 
     /// The face for one character: the monospaced one (bold where asked and installed), else the CJK
     /// face where only it has the character; SlotCount when no face is installed at all.
-    Slot choose(char32_t code, bool bold)
-    {
+    Slot choose(char32_t code, bool bold) {
         const Slot primary = bold && cairo_[Bold] ? Bold : Regular;
         if (!cairo_[primary])
             return SlotCount;
         const std::lock_guard lock(mutex_);
-        if (FT_Get_Char_Index(ft_[primary], code) == 0 && ft_[Ideographs]
-            && FT_Get_Char_Index(ft_[Ideographs], code) != 0)
+        if (FT_Get_Char_Index(ft_[primary], code) == 0 && ft_[Ideographs] &&
+            FT_Get_Char_Index(ft_[Ideographs], code) != 0)
             return Ideographs;
         return primary;
     }
 
-    unsigned glyphIndex(Slot slot, char32_t code)
-    {
+    unsigned glyphIndex(Slot slot, char32_t code) {
         const std::lock_guard lock(mutex_);
         return FT_Get_Char_Index(ft_[slot], code);
     }
 
 private:
-    LabelFonts()
-    {
+    LabelFonts() {
         if (FT_Init_FreeType(&library_) != 0) {
             library_ = nullptr;
             return;
         }
-        const std::array<std::string, SlotCount> paths{detail::monospaceFontPath(false), detail::monospaceFontPath(true),
-                                                       detail::ideographFontPath()};
+        const std::array<std::string, SlotCount> paths{detail::monospaceFontPath(false),
+                                                       detail::monospaceFontPath(true), detail::ideographFontPath()};
         for (int slot = 0; slot < SlotCount; ++slot) {
             const auto s = static_cast<std::size_t>(slot);
             if (paths[s].empty() || FT_New_Face(library_, paths[s].c_str(), 0, &ft_[s]) != 0) {
@@ -96,19 +97,14 @@ private:
     std::mutex mutex_;
 };
 
-void setColour(cairo_t *cr, Colour c)
-{
-    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
-}
+void setColour(cairo_t *cr, Colour c) { cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0); }
 
-bool usable(const Stroke &stroke)
-{
+bool usable(const Stroke &stroke) {
     return finite(stroke.width) && stroke.width > 0 && stroke.width < kReach && stroke.colour.a != 0;
 }
 
 /// Fills and strokes the path set on the context, as the shape asks.
-void paint(cairo_t *cr, const std::optional<Colour> &fill, const std::optional<Stroke> &stroke)
-{
+void paint(cairo_t *cr, const std::optional<Colour> &fill, const std::optional<Stroke> &stroke) {
     const bool stroking = stroke && usable(*stroke);
     if (fill && fill->a != 0) {
         setColour(cr, *fill);
@@ -128,18 +124,16 @@ void paint(cairo_t *cr, const std::optional<Colour> &fill, const std::optional<S
 struct ShapePainter {
     cairo_t *cr;
 
-    void operator()(const Line &line) const
-    {
+    void operator()(const Line &line) const {
         if (!finite(line.from) || !finite(line.to) || !usable(line.stroke))
             return;
         cairo_move_to(cr, reined(line.from.x), reined(line.from.y));
         cairo_line_to(cr, reined(line.to.x), reined(line.to.y));
         paint(cr, std::nullopt, line.stroke);
     }
-    void operator()(const Path &path) const
-    {
-        if (path.points.empty() || !std::all_of(path.points.begin(), path.points.end(),
-                                                [](const Point &p) { return finite(p); }))
+    void operator()(const Path &path) const {
+        if (path.points.empty() ||
+            !std::all_of(path.points.begin(), path.points.end(), [](const Point &p) { return finite(p); }))
             return;
         for (const Point &p : path.points)
             cairo_line_to(cr, reined(p.x), reined(p.y));
@@ -147,31 +141,28 @@ struct ShapePainter {
             cairo_close_path(cr);
         paint(cr, path.closed ? path.fill : std::nullopt, path.stroke);
     }
-    void operator()(const Rect &rect) const
-    {
-        if (!finite(rect.x) || !finite(rect.y) || !finite(rect.width) || !finite(rect.height) || rect.width <= 0
-            || rect.height <= 0)
+    void operator()(const Rect &rect) const {
+        if (!finite(rect.x) || !finite(rect.y) || !finite(rect.width) || !finite(rect.height) || rect.width <= 0 ||
+            rect.height <= 0)
             return;
         const double left = reined(rect.x);
         const double top = reined(rect.y);
         cairo_rectangle(cr, left, top, reined(rect.x + rect.width) - left, reined(rect.y + rect.height) - top);
         paint(cr, rect.fill, rect.stroke);
     }
-    void operator()(const Circle &circle) const
-    {
-        if (!finite(circle.centre) || !finite(circle.radius) || circle.radius <= 0 || circle.radius > kReach
-            || std::abs(circle.centre.x) > kReach || std::abs(circle.centre.y) > kReach)
+    void operator()(const Circle &circle) const {
+        if (!finite(circle.centre) || !finite(circle.radius) || circle.radius <= 0 || circle.radius > kReach ||
+            std::abs(circle.centre.x) > kReach || std::abs(circle.centre.y) > kReach)
             return;
         cairo_new_sub_path(cr);
         cairo_arc(cr, circle.centre.x, circle.centre.y, circle.radius, 0, 2 * std::numbers::pi);
         cairo_close_path(cr);
         paint(cr, circle.fill, circle.stroke);
     }
-    void operator()(const Text &text) const
-    {
-        if (text.text.empty() || !finite(text.at) || !finite(text.size) || !finite(text.rotation) || !(text.size > 0)
-            || text.size > kLargestLabel || text.colour.a == 0 || std::abs(text.at.x) > kReach
-            || std::abs(text.at.y) > kReach)
+    void operator()(const Text &text) const {
+        if (text.text.empty() || !finite(text.at) || !finite(text.size) || !finite(text.rotation) || !(text.size > 0) ||
+            text.size > kLargestLabel || text.colour.a == 0 || std::abs(text.at.x) > kReach ||
+            std::abs(text.at.y) > kReach)
             return;
         // Device size of the label: too small to see or too large to hold is left out.
         double dx = text.size;
@@ -211,7 +202,8 @@ struct ShapePainter {
                 const char32_t code = glyphs[i].code < 0x20 ? U' ' : glyphs[i].code;
                 const std::size_t before = runText.size();
                 appendUtf8(runText, code);
-                run.push_back({fonts.glyphIndex(slot, code), glyphs[i].column * column + (wide ? kIdeographPad : 0) * text.size, 0});
+                run.push_back({fonts.glyphIndex(slot, code),
+                               glyphs[i].column * column + (wide ? kIdeographPad : 0) * text.size, 0});
                 clusters.push_back({static_cast<int>(runText.size() - before), 1});
             }
             cairo_set_font_face(cr, fonts.face(slot));
@@ -223,8 +215,7 @@ struct ShapePainter {
         cairo_restore(cr);
     }
 
-    static void appendUtf8(std::string &out, char32_t code)
-    {
+    static void appendUtf8(std::string &out, char32_t code) {
         if (code < 0x80) {
             out += static_cast<char>(code);
         } else if (code < 0x800) {
@@ -245,15 +236,13 @@ struct ShapePainter {
 
 /// The rows a shape may touch, generously (a label may be turned any way): for leaving out of a
 /// page what lies wholly on other pages.
-std::pair<double, double> verticalReach(const Shape &shape)
-{
+std::pair<double, double> verticalReach(const Shape &shape) {
     struct Reach {
-        std::pair<double, double> operator()(const Line &line) const
-        {
-            return {std::min(line.from.y, line.to.y) - line.stroke.width, std::max(line.from.y, line.to.y) + line.stroke.width};
+        std::pair<double, double> operator()(const Line &line) const {
+            return {std::min(line.from.y, line.to.y) - line.stroke.width,
+                    std::max(line.from.y, line.to.y) + line.stroke.width};
         }
-        std::pair<double, double> operator()(const Path &path) const
-        {
+        std::pair<double, double> operator()(const Path &path) const {
             double low = kReach;
             double high = -kReach;
             for (const Point &p : path.points) {
@@ -263,18 +252,15 @@ std::pair<double, double> verticalReach(const Shape &shape)
             const double w = path.stroke ? path.stroke->width : 0;
             return {low - w, high + w};
         }
-        std::pair<double, double> operator()(const Rect &rect) const
-        {
+        std::pair<double, double> operator()(const Rect &rect) const {
             const double w = rect.stroke ? rect.stroke->width : 0;
             return {rect.y - w, rect.y + rect.height + w};
         }
-        std::pair<double, double> operator()(const Circle &circle) const
-        {
+        std::pair<double, double> operator()(const Circle &circle) const {
             const double w = circle.stroke ? circle.stroke->width : 0;
             return {circle.centre.y - circle.radius - w, circle.centre.y + circle.radius + w};
         }
-        std::pair<double, double> operator()(const Text &text) const
-        {
+        std::pair<double, double> operator()(const Text &text) const {
             const double reach = text.size + textWidth(text.text, text.size);
             return {text.at.y - reach, text.at.y + reach};
         }
@@ -283,8 +269,7 @@ std::pair<double, double> verticalReach(const Shape &shape)
 }
 
 void drawShapes(cairo_t *cr, const Figure &figure, double width, double height, double top = -kReach,
-                double bottom = kReach)
-{
+                double bottom = kReach) {
     if (figure.background) {
         setColour(cr, *figure.background);
         cairo_rectangle(cr, 0, 0, width, height);
@@ -305,15 +290,77 @@ void drawShapes(cairo_t *cr, const Figure &figure, double width, double height, 
     }
 }
 
-cairo_status_t appendBytes(void *closure, const unsigned char *data, unsigned int length)
-{
+cairo_status_t appendBytes(void *closure, const unsigned char *data, unsigned int length) {
     static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
     return CAIRO_STATUS_SUCCESS;
 }
 
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data), length);
+}
+
+/// Runs libpng calls, which report failure by a long jump back here: false when they failed. Nothing
+/// that needs unwinding lives in this frame.
+bool guarded(png_structp png, const std::function<void()> &calls) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    calls();
+    return true;
+}
+
+/// Cairo's premultiplied pixels as a PNG: RGB where every pixel is opaque, else straight RGBA.
+/// Written with fast compression: a genome's map is millions of pixels, and a slide needs no
+/// smaller file.
+std::string encodePng(const unsigned char *pixels, int columns, int rows, int stride) {
+    const auto width = static_cast<std::size_t>(columns);
+    bool opaque = true;
+    for (int y = 0; y < rows && opaque; ++y) {
+        const auto *row = reinterpret_cast<const std::uint32_t *>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+        for (std::size_t x = 0; x < width && opaque; ++x)
+            opaque = (row[x] >> 24) == 0xFF;
+    }
+    std::string bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return {};
+    }
+    const std::size_t channels = opaque ? 3 : 4;
+    std::vector<unsigned char> line(width * channels);
+    const bool written = guarded(png, [&] {
+        png_set_write_fn(png, &bytes, appendPngBytes, nullptr);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(columns), static_cast<png_uint_32>(rows), 8,
+                     opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_write_info(png, info);
+        for (int y = 0; y < rows; ++y) {
+            const auto *row = reinterpret_cast<const std::uint32_t *>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+            unsigned char *out = line.data();
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::uint32_t p = row[x];
+                const unsigned alpha = p >> 24;
+                auto straight = [alpha](std::uint32_t c) {
+                    return static_cast<unsigned char>(alpha == 0 ? 0 : (c * 255 + alpha / 2) / alpha);
+                };
+                *out++ = straight((p >> 16) & 0xFF);
+                *out++ = straight((p >> 8) & 0xFF);
+                *out++ = straight(p & 0xFF);
+                if (!opaque)
+                    *out++ = static_cast<unsigned char>(alpha);
+            }
+            png_write_row(png, line.data());
+        }
+        png_write_end(png, nullptr);
+    });
+    png_destroy_write_struct(&png, &info);
+    return written ? bytes : std::string();
+}
+
 /// The page slices of the figure: [top, bottom) in figure pixels, at least one.
-std::vector<std::pair<double, double>> pageSlices(const Figure &figure, double height)
-{
+std::vector<std::pair<double, double>> pageSlices(const Figure &figure, double height) {
     std::vector<std::pair<double, double>> slices;
     double top = 0;
     for (const double at : figure.pageBreaks)
@@ -327,8 +374,7 @@ std::vector<std::pair<double, double>> pageSlices(const Figure &figure, double h
 
 } // namespace
 
-std::string toPdf(const Figure &figure)
-{
+std::string toPdf(const Figure &figure) {
     const double width = detail::pageExtent(figure.width, kReach);
     const double height = detail::pageExtent(figure.height, kReach);
     const auto slices = pageSlices(figure, height);
@@ -360,8 +406,7 @@ std::string toPdf(const Figure &figure)
     return ok ? bytes : std::string();
 }
 
-std::string toPng(const Figure &figure, double scale)
-{
+std::string toPng(const Figure &figure, double scale) {
     if (!finite(scale) || scale <= 0)
         scale = 2;
     const double width = detail::pageExtent(figure.width, kReach);
@@ -376,10 +421,11 @@ std::string toPng(const Figure &figure, double scale)
     cairo_scale(cr, scale, scale);
     drawShapes(cr, figure, width, height);
     cairo_destroy(cr);
-    std::string bytes;
-    const bool ok = cairo_surface_write_to_png_stream(surface, appendBytes, &bytes) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_flush(surface);
+    std::string bytes =
+        encodePng(cairo_image_surface_get_data(surface), columns, rows, cairo_image_surface_get_stride(surface));
     cairo_surface_destroy(surface);
-    return ok ? bytes : std::string();
+    return bytes;
 }
 
 } // namespace basepad::figures

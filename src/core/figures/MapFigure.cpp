@@ -180,8 +180,8 @@ std::vector<Stretch> chosenStretches(const MapSubject &subject, const MapOptions
         if (fresh)
             continue;
         Stretch &first = stretches[at->second];
-        const bool pair = (first.type == "gene" && (s.type == "CDS" || s.type == "mRNA"))
-            || (s.type == "gene" && (first.type == "CDS" || first.type == "mRNA"));
+        const bool pair = (first.type == "gene" && (s.type == "CDS" || s.type == "mRNA")) ||
+                          (s.type == "gene" && (first.type == "CDS" || first.type == "mRNA"));
         if (pair || first.type == s.type)
             s.label.clear();
     }
@@ -304,8 +304,7 @@ public:
                     if (left < low_ || left + width > high_)
                         continue;
                     // The leader rises under the label where its tick is, else at either end of it.
-                    for (const double column :
-                         {std::clamp(x, left + 1, left + width - 1), left + 1, left + width - 1})
+                    for (const double column : {std::clamp(x, left + 1, left + width - 1), left + 1, left + width - 1})
                         if (fits(lane, left, width, column)) {
                             lanes_[lane].labels.push_back({left, left + width});
                             for (std::size_t nearer = 0; nearer < lane; ++nearer)
@@ -378,7 +377,8 @@ public:
         if (ranged) {
             base_ = options_.rangeStart;
             span_ = std::min(options_.rangeEnd, length_) - base_;
-            std::erase_if(marks, [&](const Mark &m) { return m.position - 1 < base_ || m.position - 1 >= base_ + span_; });
+            std::erase_if(marks,
+                          [&](const Mark &m) { return m.position - 1 < base_ || m.position - 1 >= base_ + span_; });
             std::vector<Stretch> inside;
             for (const Stretch &s : stretches)
                 for (std::size_t turn : {std::size_t{0}, length_}) {
@@ -423,8 +423,7 @@ private:
 
     /// Labels in order of importance: enzymes that cut once, then features (longer first), then
     /// enzymes that cut more often (fewer cuts first), then ORFs; ties by position.
-    template <typename Label>
-    static void byImportance(std::vector<Label> &labels) {
+    template <typename Label> static void byImportance(std::vector<Label> &labels) {
         std::stable_sort(labels.begin(), labels.end(), [](const Label &a, const Label &b) {
             return std::make_tuple(a.tier, a.rank, a.position) < std::make_tuple(b.tier, b.rank, b.position);
         });
@@ -437,7 +436,9 @@ private:
         const double width = 900 * zoom_;
         const double left = kMargin + 16, axis = width - 2 * left;
         const double perBase = axis / static_cast<double>(std::max<std::size_t>(span_, 1));
-        auto xAt = [&](std::size_t offset) { return left + (static_cast<double>(offset) - static_cast<double>(base_)) * perBase; };
+        auto xAt = [&](std::size_t offset) {
+            return left + (static_cast<double>(offset) - static_cast<double>(base_)) * perBase;
+        };
         const double rowHeight = kLabelSize + 4;
         // Rows of cut labels: as many as keep the page within its longest side.
         const std::size_t mostRows = static_cast<std::size_t>(std::max(4.0, (kLongestSide * zoom_ * 0.45) / rowHeight));
@@ -447,8 +448,8 @@ private:
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return std::make_tuple(tierOf(marks[a]), marks[a].cuts, marks[a].position)
-                < std::make_tuple(tierOf(marks[b]), marks[b].cuts, marks[b].position);
+            return std::make_tuple(tierOf(marks[a]), marks[a].cuts, marks[a].position) <
+                   std::make_tuple(tierOf(marks[b]), marks[b].cuts, marks[b].position);
         });
         LabelLanes rows(mostRows, kMargin, width - kMargin);
         std::vector<std::optional<LabelLanes::Place>> placed(marks.size());
@@ -495,10 +496,11 @@ private:
             const double baseline = backbone - kTick - 10 - static_cast<double>(at.lane) * rowHeight;
             // Up from the tick, across the band under the first row to its column, up to the label.
             const double band = backbone - kTick - 10 + 0.2 * kLabelSize;
-            map_.figure.shapes.push_back(Path{{{x, backbone - kTick}, {at.column, band + 0.5}, {at.column, baseline + 0.2 * kLabelSize}},
-                                              false,
-                                              std::nullopt,
-                                              Stroke{kGrey, 0.5}});
+            map_.figure.shapes.push_back(
+                Path{{{x, backbone - kTick}, {at.column, band + 0.5}, {at.column, baseline + 0.2 * kLabelSize}},
+                     false,
+                     std::nullopt,
+                     Stroke{kGrey, 0.5}});
             const Text label{{at.left, baseline}, m.label, kLabelSize, kBlack, TextAnchor::Start, m.cuts == 1, 0};
             map_.figure.shapes.push_back(label);
             hit(MapItemKind::Site, name, m.siteFrom, m.siteTo, textBox(label));
@@ -618,10 +620,11 @@ private:
                 continue;
             }
             const double baseline = ticksBottom + 8 + 0.8 * kLabelSize + static_cast<double>(place->lane) * rowStep;
-            map_.figure.shapes.push_back(Path{{{x, ticksBottom}, {place->column, ticksBottom + 7}, {place->column, baseline - 0.8 * kLabelSize}},
-                                              false,
-                                              std::nullopt,
-                                              Stroke{kGrey, 0.5}});
+            map_.figure.shapes.push_back(
+                Path{{{x, ticksBottom}, {place->column, ticksBottom + 7}, {place->column, baseline - 0.8 * kLabelSize}},
+                     false,
+                     std::nullopt,
+                     Stroke{kGrey, 0.5}});
             const Text label{{place->left, baseline}, s.label, kLabelSize, kBlack, TextAnchor::Start, false, 0};
             map_.figure.shapes.push_back(label);
             hit(s.kind, s.name, s.start, s.end, textBox(label));
@@ -668,8 +671,8 @@ private:
             moved = false;
             for (std::size_t i = 0; i < items.size(); ++i)
                 for (std::size_t j = 0; j < items.size(); ++j)
-                    if (i != j && lanes[i] == lanes[j] && extents[i].second > length
-                        && extents[j].first < extents[i].second - length && extents[j].first < length) {
+                    if (i != j && lanes[i] == lanes[j] && extents[i].second > length &&
+                        extents[j].first < extents[i].second - length && extents[j].first < length) {
                         lanes[j] = *std::max_element(lanes.begin(), lanes.end()) + 1;
                         moved = true;
                     }
@@ -693,8 +696,11 @@ private:
                 std::size_t count = 0, byte = 0;
                 for (std::size_t g = 0; g < glyphs.size(); ++g) {
                     const auto lead = static_cast<unsigned char>(name[byte]);
-                    const std::size_t bytes = std::min<std::size_t>(
-                        lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1, name.size() - byte);
+                    const std::size_t bytes = std::min<std::size_t>(lead >= 0xF0   ? 4
+                                                                    : lead >= 0xE0 ? 3
+                                                                    : lead >= 0xC0 ? 2
+                                                                                   : 1,
+                                                                    name.size() - byte);
                     current += name.substr(byte, bytes);
                     byte += bytes;
                     if (++count == per) {
@@ -775,8 +781,8 @@ private:
                     Rect{tip.x - 4, tip.y - 4, 8, 8, std::nullopt, std::nullopt});
                 lastTick = std::floor(a * radius);
             }
-            labels.push_back({tierOf(m), static_cast<double>(m.cuts), m.position, a, radius + kTick, m.label, m.cuts == 1,
-                              MapItemKind::Site, name, m.siteFrom, m.siteTo});
+            labels.push_back({tierOf(m), static_cast<double>(m.cuts), m.position, a, radius + kTick, m.label,
+                              m.cuts == 1, MapItemKind::Site, name, m.siteFrom, m.siteTo});
         }
 
         double outer = radius - 4;
@@ -816,8 +822,8 @@ private:
             line(polar(ruler, a), polar(ruler - 4, a), kGrey);
             const std::string number = std::to_string(std::max<std::size_t>(p, 1));
             // The number's box just inside the ticks whatever the angle.
-            const double reach = std::abs(std::sin(a)) * textWidth(number, kScaleSize) / 2
-                + std::abs(std::cos(a)) * kScaleSize / 2;
+            const double reach =
+                std::abs(std::sin(a)) * textWidth(number, kScaleSize) / 2 + std::abs(std::cos(a)) * kScaleSize / 2;
             const Point at = polar(ruler - 5 - reach, a);
             text({at.x, at.y + 0.3 * kScaleSize}, number, kScaleSize, TextAnchor::Middle, kGrey);
         }
@@ -902,9 +908,9 @@ private:
 
     /// The labels in a column on each side of the circle, in the order of their angles, as near as
     /// they can be to where their item is; each joined to it by a leader that runs out along the
-    /// radius to just past the cut ticks, round that circle to the label's height, then across. Every label stands further out
-    /// than any leader's bend, so no leader crosses a label. A column holds as many labels as keep
-    /// the page within its sides; the least important are left out.
+    /// radius to just past the cut ticks, round that circle to the label's height, then across. Every label stands
+    /// further out than any leader's bend, so no leader crosses a label. A column holds as many labels as keep the page
+    /// within its sides; the least important are left out.
     void outerLabels(std::vector<OuterLabel> &labels, double bendRadius) {
         const double columnX = bendRadius + 14;
         // As tall as the page may be; a page taller than its shape allows is widened at the end.
@@ -968,8 +974,13 @@ private:
                 }
                 leader.push_back(end);
                 map_.figure.shapes.push_back(Path{std::move(leader), false, std::nullopt, Stroke{kGrey, 0.5}});
-                const Text label{{x, ys[k] + 0.3 * kLabelSize}, l.text, kLabelSize, kBlack,
-                                 right ? TextAnchor::Start : TextAnchor::End, l.bold, 0};
+                const Text label{{x, ys[k] + 0.3 * kLabelSize},
+                                 l.text,
+                                 kLabelSize,
+                                 kBlack,
+                                 right ? TextAnchor::Start : TextAnchor::End,
+                                 l.bold,
+                                 0};
                 map_.figure.shapes.push_back(label);
                 hit(l.kind, l.name, l.first, l.last, textBox(label));
             }
@@ -987,8 +998,8 @@ private:
                 else if constexpr (std::is_same_v<T, Rect>)
                     return s;
                 else if constexpr (std::is_same_v<T, Circle>)
-                    return {s.centre.x - s.radius, s.centre.y - s.radius, 2 * s.radius, 2 * s.radius, std::nullopt,
-                            std::nullopt};
+                    return {s.centre.x - s.radius, s.centre.y - s.radius, 2 * s.radius,
+                            2 * s.radius,          std::nullopt,          std::nullopt};
                 else
                     return textBox(s);
             },

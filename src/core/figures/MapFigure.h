@@ -45,7 +45,7 @@ struct MapHit {
 
 struct MapFigure {
     Figure figure;
-    std::vector<MapHit> hits;      ///< in drawing order: the last one containing a point is on top
+    std::vector<MapHit> hits;     ///< in drawing order: the last one containing a point is on top
     std::size_t hiddenLabels = 0; ///< labels left out for want of room (the figure says so too)
 };
 

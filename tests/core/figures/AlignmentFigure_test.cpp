@@ -138,8 +138,8 @@ TEST(AlignmentFigure, RulerNumbersStayOnTheRulerAndLongAlignmentsPaginate) {
         const double width = textWidth(t->text, t->size);
         const double left = t->anchor == TextAnchor::End ? t->at.x - width : t->at.x;
         const bool onARuler = std::any_of(rulers.begin(), rulers.end(), [&](const Rect *r) {
-            return left >= r->x - 1e-6 && left + width <= r->x + r->width + 1e-6 && t->at.y > r->y
-                && t->at.y < r->y + r->height;
+            return left >= r->x - 1e-6 && left + width <= r->x + r->width + 1e-6 && t->at.y > r->y &&
+                   t->at.y < r->y + r->height;
         });
         EXPECT_TRUE(onARuler) << t->text;
     }

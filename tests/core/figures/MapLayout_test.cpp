@@ -51,7 +51,8 @@ Record cloningVector() {
     std::string dna = randomDna(4000, 21);
     const std::string sites = "AAGCTTGCATGCCTGCAGGTCGACTCTAGAGGATCCCCGGGTACCGAGCTCGAATTCACT";
     dna.replace(400, sites.size(), sites);
-    return {std::move(dna), true,
+    return {std::move(dna),
+            true,
             {feature("promoter", "300..330", {{"label", "lac promoter"}}),
              feature("CDS", "complement(340..700)", {{"label", "lacZ alpha"}}),
              feature("rep_origin", "1500..2100", {{"label", "ori"}, {"note", "high-copy-number origin"}}),
@@ -65,7 +66,10 @@ Record crowdedPlasmid() {
     for (std::size_t i = 0; i < 40; ++i) {
         const std::size_t from = 1 + (i * 997) % 9500;
         const std::size_t to = from + 80 + (i * 131) % 900;
-        subject.features.push_back(feature(i % 4 == 0 ? "promoter" : i % 4 == 1 ? "CDS" : i % 4 == 2 ? "misc_feature" : "terminator",
+        subject.features.push_back(feature(i % 4 == 0   ? "promoter"
+                                           : i % 4 == 1 ? "CDS"
+                                           : i % 4 == 2 ? "misc_feature"
+                                                        : "terminator",
                                            range(from, std::min<std::size_t>(to, 10000), i % 3 == 0),
                                            {{"label", "element " + std::to_string(i)}}));
     }
@@ -187,7 +191,8 @@ void expectTidyPage(const MapFigure &map) {
 
 std::size_t count(const Figure &figure, const std::string &label) {
     const auto labels = labelsOf(figure);
-    return static_cast<std::size_t>(std::count_if(labels.begin(), labels.end(), [&](const Text &t) { return t.text == label; }));
+    return static_cast<std::size_t>(
+        std::count_if(labels.begin(), labels.end(), [&](const Text &t) { return t.text == label; }));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "FigureImages.h"
 
+#include "core/figures/CairoWriters.h"
 #include "core/figures/FigureFile.h"
 #include "core/figures/FigureFonts.h"
-#include "core/figures/CairoWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,7 @@ protected:
     }
 
     /// What pdfinfo says of the PDF.
-    std::string info(const std::string &pdf)
-    {
+    std::string info(const std::string &pdf) {
         const std::string out = (folder_ / "info.txt").string();
         if (run("pdfinfo '" + save(pdf, "info.pdf") + "' >'" + out + "'") != 0)
             return {};
@@ -86,7 +85,7 @@ TEST_F(PdfWriterTest, PageIsTheFigureAt72PointsTo96Pixels)
     };
     const Case cases[] = {
         {200, 100, "150 x 75 pts"},
-        {0, -3, "0.75 x 0.75 pts"},       // at least one pixel
+        {0, -3, "0.75 x 0.75 pts"},         // at least one pixel
         {40000, 20000, "14400 x 7200 pts"}, // past 200 inches, drawn smaller
     };
     for (const Case &c : cases) {
@@ -144,16 +143,15 @@ TEST_F(PdfWriterTest, EmbeddedFontKeepsOnlyWhatTheLabelsDraw)
     EXPECT_GT(image.darkIn(10, 15, 70, 40), 50) << "the accent";
 }
 
-TEST_F(PdfWriterTest, PageBreaksCutTheFigureIntoPages)
-{
+TEST_F(PdfWriterTest, PageBreaksCutTheFigureIntoPages) {
     if (!haveTool("pdfinfo") || !haveTool("pdftotext") || basepad::figures::detail::monospaceFontPath(false).empty())
         GTEST_SKIP() << "poppler's tools or the label font are not installed";
     Figure figure;
     figure.width = 300;
     figure.height = 900;
     for (int block = 0; block < 3; ++block)
-        figure.shapes.push_back(Text{{20, 300.0 * block + 100}, "block" + std::to_string(block + 1), 20, kBlack,
-                                     TextAnchor::Start, false, 0});
+        figure.shapes.push_back(Text{
+            {20, 300.0 * block + 100}, "block" + std::to_string(block + 1), 20, kBlack, TextAnchor::Start, false, 0});
     // A break past the end, one out of order and a NaN are ignored.
     figure.pageBreaks = {300, 250, 600, std::numeric_limits<double>::quiet_NaN(), 2000};
     const std::string pdf = save(toPdf(figure));
@@ -164,13 +162,14 @@ TEST_F(PdfWriterTest, PageBreaksCutTheFigureIntoPages)
     EXPECT_NE(about.find("225 x 225 pts"), std::string::npos) << about;
     for (int page = 1; page <= 3; ++page) {
         const std::string text = (folder_ / "page.txt").string();
-        ASSERT_EQ(run("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' '"
-                      + text + "'"),
+        ASSERT_EQ(run("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' '" +
+                      text + "'"),
                   0);
         const std::string found = readFile(text);
         for (int block = 1; block <= 3; ++block)
             EXPECT_EQ(found.find("block" + std::to_string(block)) != std::string::npos, block == page)
-                << "page " << page << ":\n" << found;
+                << "page " << page << ":\n"
+                << found;
     }
 }
 
