@@ -422,13 +422,21 @@ private:
     std::string lengthText() const { return std::to_string(length_) + " bp"; }
 
     /// Labels in order of importance: enzymes that cut once, then features (longer first), then
-    /// enzymes that cut more often (fewer cuts first), then ORFs; ties by position.
+    /// enzymes that cut more often (fewer cuts first), then ORFs; ties spread along the record.
     template <typename Label> static void byImportance(std::vector<Label> &labels) {
         std::stable_sort(labels.begin(), labels.end(), [](const Label &a, const Label &b) {
             return std::make_tuple(a.tier, a.rank, a.position) < std::make_tuple(b.tier, b.rank, b.position);
         });
     }
     static int tierOf(const Mark &m) { return m.cuts == 1 ? 0 : 2; }
+    /// A tie-breaker that spreads choices evenly: the index with its bits reversed, so that the 1st,
+    /// 2nd, 3rd... kept of n equals are those at 0, n/2, n/4, 3n/4... along the record.
+    static std::size_t spreadKey(std::size_t index) {
+        std::uint32_t v = static_cast<std::uint32_t>(index), r = 0;
+        for (int bit = 0; bit < 32; ++bit, v >>= 1)
+            r = (r << 1) | (v & 1u);
+        return r;
+    }
     static int tierOf(const Stretch &s) { return s.kind == MapItemKind::Feature ? 1 : 3; }
 
     // ---- linear: a line across, cut labels in rows above, the scale under it, arrows in lanes below ----
@@ -448,8 +456,8 @@ private:
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return std::make_tuple(tierOf(marks[a]), marks[a].cuts, marks[a].position) <
-                   std::make_tuple(tierOf(marks[b]), marks[b].cuts, marks[b].position);
+            return std::make_tuple(tierOf(marks[a]), marks[a].cuts, spreadKey(a)) <
+                   std::make_tuple(tierOf(marks[b]), marks[b].cuts, spreadKey(b));
         });
         LabelLanes rows(mostRows, kMargin, width - kMargin);
         std::vector<std::optional<LabelLanes::Place>> placed(marks.size());
@@ -607,7 +615,7 @@ private:
         std::vector<TickLabel> order;
         for (const Stretch *s : items)
             if (!s->label.empty())
-                order.push_back({tierOf(*s), -static_cast<double>(s->end - s->start), s->start, s});
+                order.push_back({tierOf(*s), -static_cast<double>(s->end - s->start), spreadKey(order.size()), s});
         byImportance(order);
         const double rowStep = kLabelSize + 4;
         LabelLanes lanes(6, kMargin, width - kMargin);
@@ -917,6 +925,14 @@ private:
         const double limit = kLongestSide * std::max(1.0, zoom_);
         const double columnHeight = std::max(2 * bendRadius, limit - 2 * kMargin - 40);
         const auto capacity = static_cast<std::size_t>(columnHeight / kLabelSpacing);
+        // Equally important labels are kept evenly round the circle, not the first ones from the top.
+        std::vector<std::size_t> byAngle(labels.size());
+        for (std::size_t i = 0; i < byAngle.size(); ++i)
+            byAngle[i] = i;
+        std::stable_sort(byAngle.begin(), byAngle.end(),
+                         [&](std::size_t a, std::size_t b) { return labels[a].angle < labels[b].angle; });
+        for (std::size_t k = 0; k < byAngle.size(); ++k)
+            labels[byAngle[k]].position = spreadKey(k);
         for (bool right : {true, false}) {
             std::vector<const OuterLabel *> candidates;
             for (const auto &l : labels) {

@@ -140,7 +140,7 @@ MapViewWindow::~MapViewWindow() {
 
 const figures::MapFigure &MapViewWindow::map() const { return canvas->map(); }
 
-bool MapViewWindow::isLayingOut() const { return layout_->isRunning() || layoutAgain_; }
+bool MapViewWindow::isLayingOut() const { return layoutPending_; }
 
 QList<QAction *> MapViewWindow::menuBarActions() const { return menuBar_->actions(); }
 
@@ -161,7 +161,7 @@ void MapViewWindow::rebuild() {
 }
 
 void MapViewWindow::relayout() {
-    if (layout_->isRunning()) {
+    if (layoutPending_) {
         layoutAgain_ = true; // laid out again with the settings of then once this one is done
         return;
     }
@@ -170,6 +170,7 @@ void MapViewWindow::relayout() {
 
 void MapViewWindow::startLayout() {
     layoutAgain_ = false;
+    layoutPending_ = true;
     figures::MapOptions options;
     options.enzymes = enzymeChoice->currentIndex() == 1 ? figures::EnzymeChoice::All : figures::EnzymeChoice::Unique;
     options.features = showFeatures->isChecked();
@@ -190,6 +191,7 @@ void MapViewWindow::layoutDone() {
         startLayout();
         return;
     }
+    layoutPending_ = false;
     canvas->setMap(layout_->result());
     emit mapShown();
 }

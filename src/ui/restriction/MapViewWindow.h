@@ -84,7 +84,8 @@ private:
     QTimer *followEdits_ = nullptr;
     MapViewActions actions_;
     QFutureWatcher<figures::MapFigure> *layout_ = nullptr;
-    bool layoutAgain_ = false; ///< the settings changed while a layout ran
+    bool layoutPending_ = false; ///< a layout runs, or its result is not yet on the canvas
+    bool layoutAgain_ = false;   ///< the settings changed while a layout ran
 };
 
 /// Opens a map view of the DNA window's sequence as a child of its frame, or brings forward the one
