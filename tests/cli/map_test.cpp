@@ -135,8 +135,8 @@ TEST_F(CliMap, EveryLabelIsATextElementOfTheSvg) {
 
 TEST_F(CliMap, RangeDrawsItsPartAsALine) {
     const std::string svg = path("part.svg");
-    const CliResult r = runCli({"map", "--enzymes", "all", "--features", "--range", "60-180", "--out", svg,
-                                records("plasmids.gb")});
+    const CliResult r =
+        runCli({"map", "--enzymes", "all", "--features", "--range", "60-180", "--out", svg, records("plasmids.gb")});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto texts = svgTexts(fileBytes(svg));
     EXPECT_EQ(fileBytes(svg).find("<circle"), std::string::npos);
