@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "core/figures/FigureFile.h"
 #include "core/figures/MapFigure.h"
 
 namespace {
@@ -37,5 +38,28 @@ void BM_MapFigure5Mb(benchmark::State &state) {
     state.counters["shapes"] = static_cast<double>(shapes);
 }
 BENCHMARK(BM_MapFigure5Mb)->ArgName("circular")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// `basepad-cli map --features` on a 5 Mb genome with 5,000 genes, up to the file bytes in each
+// format: layout and SVG, PDF and PNG writing (the budget is 1 s each, under 100 MB).
+void BM_MapFile5Mb(benchmark::State &state) {
+    const std::string dna = randomDna(5'000'000, 1);
+    const basepad::figures::MapSubject subject{dna, true, someFeatures(5000, dna.size())};
+    const auto format = static_cast<basepad::figures::FigureFormat>(state.range(0));
+    basepad::figures::MapOptions options;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto map = basepad::figures::buildMapFigure(subject, options);
+        const std::string file = basepad::figures::encodeFigure(map.figure, format);
+        bytes = file.size();
+        benchmark::DoNotOptimize(file);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_MapFile5Mb)
+    ->ArgName("svg0_pdf1_png2")
+    ->Arg(static_cast<int>(basepad::figures::FigureFormat::Svg))
+    ->Arg(static_cast<int>(basepad::figures::FigureFormat::Pdf))
+    ->Arg(static_cast<int>(basepad::figures::FigureFormat::Png))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

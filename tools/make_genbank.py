@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes a synthetic GenBank report of a given length (default 5,000,000 bases) for benchmarks and screenshots.
 
-usage: make_genbank.py OUT [LENGTH] [SEED]
+usage: make_genbank.py OUT [LENGTH] [SEED] [GENES]
+
+GENES, when given, spreads that many labelled genes with their CDSs over both strands (a genome's
+feature table) instead of the default few unlabelled genes.
 """
 import random
 import sys
@@ -17,8 +20,21 @@ def main() -> None:
         f.write("DEFINITION  Synthetic bacterial chromosome, complete genome.\n")
         f.write("ACCESSION   SYNTH0001\nFEATURES             Location/Qualifiers\n")
         f.write(f"     source          1..{length}\n")
-        for g in range(1, min(length, 2000), 97):
-            f.write(f"     gene            {g * 100}..{g * 100 + 899}\n")
+        genes = int(sys.argv[4]) if len(sys.argv) > 4 else 0
+        if genes > 0:
+            step = max(1, length // genes)
+            for g in range(genes):
+                start = 1 + g * step
+                end = min(length, start + min(step, 1500) - 100)
+                if end <= start:
+                    continue
+                where = f"{start}..{end}" if g % 2 == 0 else f"complement({start}..{end})"
+                f.write(f"     gene            {where}\n                     /gene=\"g{g + 1}\"\n")
+                f.write(f"     CDS             {where}\n                     /gene=\"g{g + 1}\"\n"
+                        f"                     /product=\"protein {g + 1}\"\n")
+        else:
+            for g in range(1, min(length, 2000), 97):
+                f.write(f"     gene            {g * 100}..{g * 100 + 899}\n")
         f.write("ORIGIN\n")
         for i in range(0, length, 60):
             chunk = seq[i:i + 60]

@@ -136,11 +136,11 @@ const std::vector<CommandSpec> &commands() {
          1,
          cmdOrfs},
         {"map",
-         "basepad-cli map [--set NAME] [--enzymes unique|all|NAMES] [--features] [--orfs N] [--record N] "
-         "[--circular|--linear] "
-         "--out FILE.svg|FILE.pdf|FILE.png FILE",
+         "basepad-cli map [--set NAME] [--enzymes unique|all|NAMES] [--features] [--orfs N] [--range A-B] [--record N] "
+         "[--circular|--linear] --out FILE.svg|FILE.pdf|FILE.png FILE",
          {{"--set", true},
           {"--enzymes", true},
+          {"--range", true},
           {"--features", false},
           {"--orfs", true},
           {"--record", true},

@@ -120,20 +120,39 @@ TEST_F(CliMap, EveryLabelIsATextElementOfTheSvg) {
         EXPECT_EQ(drawnSites, labels.size()) << args[3];
         for (const auto &label : labels)
             EXPECT_EQ(texts.count(label), 1u) << label;
-        // Features are drawn with --features, labelled as `features` labels them.
+        // Features are drawn with --features, one label each: /label, /gene, /product or /locus_tag, else
+        // the type, never /note text; the gene abcA and its CDS over the same bases share one.
         const bool withFeatures = std::find(c.options.begin(), c.options.end(), "--features") != c.options.end();
-        std::multiset<std::string> featureLabels;
-        for (const auto &f : tabLines(runCli({"features", records("plasmids.gb")}).out))
-            if (f[0] != "source" && !f[2].empty())
-                featureLabels.insert(f[2]);
-        EXPECT_FALSE(featureLabels.empty());
-        for (const auto &label : featureLabels) {
-            EXPECT_EQ(texts.count(label), withFeatures ? featureLabels.count(label) : 0u) << label;
-        }
+        for (const char *label : {"abcA", "ori", "TST_0001", "misc_feature", "primer_bind"})
+            EXPECT_EQ(texts.count(label), withFeatures ? 1u : 0u) << label;
+        for (const auto &t : texts)
+            EXPECT_EQ(t.find("a note"), std::string::npos) << t;
         EXPECT_EQ(svg.find("<circle") != std::string::npos, c.circle);
         // Arrows (features and ORFs) are the only polygons.
         EXPECT_EQ(svg.find("<polygon") != std::string::npos, c.options.size() > 2);
     }
+}
+
+TEST_F(CliMap, RangeDrawsItsPartAsALine) {
+    const std::string svg = path("part.svg");
+    const CliResult r =
+        runCli({"map", "--enzymes", "all", "--features", "--range", "60-180", "--out", svg, records("plasmids.gb")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto texts = svgTexts(fileBytes(svg));
+    EXPECT_EQ(fileBytes(svg).find("<circle"), std::string::npos);
+    std::size_t sites = 0;
+    for (const auto &t : texts) {
+        const auto open = t.rfind(" (");
+        if (open == std::string::npos || t.back() != ')' || t.find("..") != std::string::npos)
+            continue;
+        const int cut = std::stoi(t.substr(open + 2));
+        EXPECT_GE(cut, 60) << t;
+        EXPECT_LE(cut, 180) << t;
+        ++sites;
+    }
+    EXPECT_GT(sites, 0u);
+    EXPECT_EQ(texts.count("ori"), 0u) << "the origin lies past the range";
+    EXPECT_EQ(texts.count("primer_bind"), 1u);
 }
 
 TEST_F(CliMap, SvgRendersWithRsvgConvert) {
@@ -160,6 +179,8 @@ TEST_F(CliMap, UsageErrorsAndUnwritableFiles) {
              {"map", "--out", svg, "--orfs", "0", file},
              {"map", "--out", svg, "--circular", "--linear", file},
              {"map", "--out", svg, "--features=yes", file},
+             {"map", "--out", svg, "--range", "90-10", file},
+             {"map", "--out", svg, "--range", "1-", file},
              {"map", "--out", svg},
          }) {
         const CliResult r = runCli(args);

@@ -1,25 +1,27 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QComboBox>
-#include <QDir>
-#include <QImage>
-#include <QSpinBox>
 #include <QtTest>
 
 #include <functional>
@@ -105,6 +107,15 @@ int textCount(const basepad::figures::Figure &figure) {
     for (const auto &shape : figure.shapes)
         n += std::holds_alternative<basepad::figures::Text>(shape);
     return n;
+}
+
+/// Waits until the map view's layout (run off the interface thread) is on its canvas.
+bool laidOut(MapViewWindow &view) {
+    QElapsedTimer waited;
+    waited.start();
+    while (view.isLayingOut() && waited.elapsed() < 20000)
+        QTest::qWait(5);
+    return !view.isLayingOut();
 }
 
 /// Clicks the middle of the label that reads text, as a user would.
@@ -354,32 +365,42 @@ private slots:
         QVERIFY(command && command->isEnabled());
         command->trigger();
         QCOMPARE(frame->findChildren<MapViewWindow *>().size(), 1);
-        MapViewWindow *circle = frame->findChildren<MapViewWindow *>().first();
-        QVERIFY(hasCircle(circle->map().figure));
+        MapViewWindow *line = frame->findChildren<MapViewWindow *>().first();
+        QVERIFY(laidOut(*line));
+        QVERIFY(hasCircle(line->map().figure));
 
+        // Its menus stand in the frame's menu bar while it is the active child.
+        QStringList menus;
+        for (QAction *a : frame->menuBar()->actions())
+            menus << a->text();
+        QVERIFY2(menus.contains(QStringLiteral("视图")), qPrintable(menus.join(',')));
+
+        // A change of topology redraws the open map; asking again brings that map forward.
         dna->setCircular(false);
+        QVERIFY(laidOut(*line));
+        QVERIFY(!hasCircle(line->map().figure));
         RestrictionMapWindow *form = openRestrictionMap(*dna);
         QVERIFY(form->actions().openMapView);
         form->actions().openMapView->trigger();
-        QCOMPARE(frame->findChildren<MapViewWindow *>().size(), 2);
-        MapViewWindow *line = nullptr;
-        for (auto *v : frame->findChildren<MapViewWindow *>())
-            if (v != circle)
-                line = v;
-        QVERIFY(!hasCircle(line->map().figure));
+        QCOMPARE(frame->findChildren<MapViewWindow *>().size(), 1);
+        QCOMPARE(frame->mdiArea()->activeSubWindow()->widget(), line);
 
-        // A click on a site's label selects its recognition site.
+        // A click on a site's label selects its recognition site and brings the DNA window forward.
         QVERIFY(clickLabel(*line, "BamH I (42)"));
         QCOMPARE(dna->selection().start, std::size_t{40});
         QCOMPARE(dna->selection().length, std::size_t{6});
+        QCOMPARE(frame->mdiArea()->activeSubWindow()->widget(), dna);
 
         // Zoom widens the line; all enzymes and the ORF minimum add to the drawing.
         const int width = line->canvas->width(), texts = textCount(line->map().figure);
         line->actions().zoomIn->trigger();
+        QVERIFY(laidOut(*line));
         QVERIFY(line->canvas->width() > width);
         line->actions().zoomOut->trigger();
+        QVERIFY(laidOut(*line));
         QCOMPARE(line->canvas->width(), width);
         line->enzymeChoice->setCurrentIndex(1);
+        QVERIFY(laidOut(*line));
         QVERIFY(textCount(line->map().figure) > texts);
 
         // The view follows edits in the DNA window once typing pauses.
@@ -396,6 +417,7 @@ private slots:
         QVERIFY(dna->readFile(QStringLiteral(BASEPAD_FIXTURES "/records/plasmids.gb")));
         QVERIFY(dna->isCircular());
         MapViewWindow *view = openMapView(*dna);
+        QVERIFY(laidOut(*view));
         QVERIFY(hasCircle(view->map().figure));
         QVERIFY(clickLabel(*view, "ori")); // rep_origin order(200..220,230..240)
         QCOMPARE(dna->selection().start, std::size_t{199});
@@ -405,6 +427,7 @@ private slots:
         QCOMPARE(dna->selection().length, std::size_t{6});
 
         view->orfMinimum->setValue(5);
+        QVERIFY(laidOut(*view));
         bool orf = false;
         for (const auto &hit : view->map().hits)
             orf = orf || hit.kind == basepad::figures::MapItemKind::Orf;
@@ -418,6 +441,7 @@ private slots:
         DnaWindow dna;
         QVERIFY(dna.readFile(QStringLiteral(BASEPAD_FIXTURES "/records/plasmids.gb")));
         MapViewWindow view(dna);
+        QVERIFY(laidOut(view));
 
         fake.savePath = QString(); // cancelled
         view.actions().exportFigure->trigger();
@@ -456,6 +480,46 @@ private slots:
         fake.printAnswer = true;
         view.actions().print->trigger();
         QVERIFY(QFileInfo(printed).size() > 0);
+    }
+
+    // A 2 Mb record with every enzyme: settings, zoom, scrolling and painting never hold the window
+    // up for more than 100 ms, as the layout runs off the interface thread and the figure stays a page.
+    void mapViewOfTwoMegabasesNeverFreezes() {
+        std::mt19937 rng(11);
+        std::string s(2'000'000, 'A');
+        for (char &ch : s)
+            ch = "ACGT"[rng() % 4];
+        DnaWindow dna;
+        dna.setText(s);
+        dna.setCircular(true);
+        QElapsedTimer t;
+        t.start();
+        MapViewWindow view(dna);
+        view.resize(820, 620);
+        view.show();
+        qint64 longest = t.elapsed();
+        auto timed = [&](const std::function<void()> &step) {
+            QElapsedTimer each;
+            each.start();
+            step();
+            QApplication::processEvents();
+            longest = std::max(longest, each.elapsed());
+        };
+        QVERIFY(laidOut(view));
+        timed([&] { view.enzymeChoice->setCurrentIndex(1); });
+        QVERIFY(laidOut(view));
+        QVERIFY(view.map().hiddenLabels > 0);
+        QVERIFY(view.map().figure.width <= 2000 && view.map().figure.height <= 2000);
+        timed([&] { view.canvas->repaint(); });
+        timed([&] { view.actions().zoomIn->trigger(); });
+        QVERIFY(laidOut(view));
+        timed([&] { view.canvas->repaint(); });
+        timed([&] {
+            view.scrollArea->verticalScrollBar()->setValue(view.scrollArea->verticalScrollBar()->maximum() / 2);
+        });
+        timed([&] { view.canvas->repaint(); });
+        qInfo("2 Mb, every enzyme: longest step on the interface thread %lld ms", longest);
+        QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
     }
 
     void megabaseMapTiming() {

@@ -52,6 +52,14 @@ int cmdMap(const ParsedArgs &args, std::ostream &, std::ostream &err) {
     if (!loadRecord(err, args, args.positionals[0], SeqKind::Dna, record))
         return kExitFailure;
     options.title = record.name;
+    if (const auto range = args.value("--range")) {
+        int status = kExitOk;
+        const auto selection = parseRange(err, args.command, *range, record.sequence.size(), &status);
+        if (!selection)
+            return status;
+        options.rangeStart = selection->start;
+        options.rangeEnd = selection->start + selection->length;
+    }
     const figures::MapSubject subject{record.sequence, chosenTopology(args, record) == Topology::Circular,
                                       std::move(record.features)};
     if (!figures::writeFigure(figures::buildMapFigure(subject, options).figure, *out)) {

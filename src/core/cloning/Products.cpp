@@ -19,20 +19,12 @@ struct Span {
 
 bool isComplement(std::string_view location) { return location.rfind("complement(", 0) == 0; }
 
-// A feature's spans on a sequence of the given length; one that runs across the origin comes as
-// two spans (its end before its start).
+// A feature's spans on a circular sequence of the given length; one that runs across the origin
+// comes as two spans.
 std::vector<Span> spansOf(std::string_view location, std::size_t length) {
     std::vector<Span> out;
-    for (const auto &s : featureSpans(location)) {
-        if (s.start >= length)
-            return {};
-        if (s.end <= s.start) {
-            out.push_back({s.start, length});
-            out.push_back({0, std::min(s.end, length)});
-        } else {
-            out.push_back({s.start, std::min(s.end, length)});
-        }
-    }
+    for (const auto &s : featureSpans(location, length, true))
+        out.push_back({s.start, s.end});
     return out;
 }
 

@@ -10,6 +10,7 @@ namespace basepad::figures {
 namespace {
 
 constexpr double kMargin = 10;
+constexpr double kPageShape = 297.0 / 210.0;
 constexpr Colour kRulerYellow{255, 255, 0, 255};
 
 Colour colourOf(unsigned rgb) {
@@ -83,21 +84,41 @@ Figure alignmentFigure(const std::vector<std::string> &names, const std::vector<
     const int linesPerBlock = basepad::kAlignHeaderLines + static_cast<int>(count);
 
     Figure figure;
-    // Room on the right for a ruler number that starts in the last column.
-    figure.width = layout.seqX + layout.cell * (std::min(width, std::max(longest, 1)) + 3) + kMargin;
+    figure.width = layout.seqX + layout.cell * std::min(width, std::max(longest, 1)) + kMargin;
     figure.height = 2 * kMargin + layout.lineHeight * (blocks * linesPerBlock + blocks - 1);
+    // Pages of an A4 shape for the PDF, broken in the empty line between blocks; a block taller than
+    // that gets a page of its own.
+    const double blockHeight = layout.lineHeight * (linesPerBlock + 1);
+    const double pageHeight = std::max(figure.width * kPageShape, blockHeight);
+    double pageTop = 0;
 
     for (int b = 0; b < blocks; ++b) {
         const int from = b * width;
         const int to = std::min(longest, from + width);
         const double top = kMargin + layout.lineHeight * b * (linesPerBlock + 1);
+        const double blockEnd = top + layout.lineHeight * linesPerBlock + kMargin;
+        if (b > 0 && blockEnd - pageTop > pageHeight) {
+            pageTop = top - layout.lineHeight / 2;
+            figure.pageBreaks.push_back(pageTop);
+        }
         // Ruler: the window writes number n where column n starts.
         figure.shapes.push_back(
             Rect{layout.seqX, top, layout.cell * std::max(0, to - from), layout.lineHeight, kRulerYellow, std::nullopt});
+        // Number n ends over column n, so that one in a block's last column stays on the ruler
+        // ("60", never "6" on the ruler and "0" after it); one wider than the block so far starts at its edge.
         for (const int n : numbers)
-            if (n - 1 >= from && n - 1 < to)
-                figure.shapes.push_back(Text{{layout.columnX(n - 1 - from), layout.baseline(top)},
-                                             std::to_string(n), layout.size, kBlack, TextAnchor::Start, false, 0});
+            if (n - 1 >= from && n - 1 < to) {
+                const std::string label = std::to_string(n);
+                const double end = layout.columnX(n - from);
+                const bool fits = end - textWidth(label, layout.size) >= layout.seqX - 1e-9;
+                figure.shapes.push_back(Text{{fits ? end : layout.seqX, layout.baseline(top)},
+                                             label,
+                                             layout.size,
+                                             kBlack,
+                                             fits ? TextAnchor::End : TextAnchor::Start,
+                                             false,
+                                             0});
+            }
         addResidues(figure, layout, consensus, from, to, top + layout.lineHeight, options.colourBlocks);
         for (std::size_t i = 0; i < count; ++i) {
             const double y = top + layout.lineHeight * (basepad::kAlignHeaderLines + static_cast<int>(i));

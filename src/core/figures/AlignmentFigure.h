@@ -20,7 +20,8 @@ int alignmentBlockCount(int longest, int blockWidth);
 /// column numbers 10, 20… of the block, the consensus line, an empty line, then one line per row
 /// with its name on the left; residues in the window's colours (coloured letters, or coloured cells
 /// in block mode), filling blanks left empty. A run of residues of one colour is one text label, so
-/// a row reads as text in the file.
+/// a row reads as text in the file. A ruler number ends over its column. A long alignment gets page
+/// breaks between blocks, pages of an A4 shape at the figure's width.
 Figure alignmentFigure(const std::vector<std::string> &names, const std::vector<std::string> &texts,
                        const AlignmentFigureOptions &options = {});
 

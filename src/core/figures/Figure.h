@@ -82,6 +82,9 @@ struct Figure {
     double height = 0;
     std::optional<Colour> background = kWhite;
     std::vector<Shape> shapes;
+    /// Where a paged format (PDF) starts a new page, as y positions in increasing order; the
+    /// pictures (SVG, PNG) are one sheet whatever this holds.
+    std::vector<double> pageBreaks;
 };
 
 /// Width of a figure label in pixels: 0.6 of its size per character (wide East Asian

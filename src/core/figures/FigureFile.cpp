@@ -1,7 +1,6 @@
 #include "core/figures/FigureFile.h"
 
-#include "core/figures/PdfWriter.h"
-#include "core/figures/PngWriter.h"
+#include "core/figures/CairoWriters.h"
 #include "core/figures/SvgWriter.h"
 #include "core/util/Ascii.h"
 #include "core/util/SafeFile.h"

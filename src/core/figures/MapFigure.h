@@ -23,7 +23,11 @@ struct MapOptions {
     bool features = true;
     std::size_t orfMinCodons = 0; ///< 0: no ORFs drawn
     double zoom = 1.0;            ///< widens the line, enlarges the circle
-    std::string title;            ///< drawn with the length above the line or in the circle
+    std::string title;            ///< the record's name: drawn with the length above the line or in the circle
+    /// A region to draw as a line on its own, 0-based start and end exclusive; the whole record when
+    /// the end is 0. Cuts and features outside it are left out, those across its ends are cut there.
+    std::size_t rangeStart = 0;
+    std::size_t rangeEnd = 0;
 };
 
 /// The sequence a map is drawn for.
@@ -46,14 +50,26 @@ struct MapHit {
 
 struct MapFigure {
     Figure figure;
-    std::vector<MapHit> hits; ///< in drawing order: the last one containing a point is on top
+    std::vector<MapHit> hits;     ///< in drawing order: the last one containing a point is on top
+    std::size_t hiddenLabels = 0; ///< labels left out for want of room (the figure says so too)
 };
 
-/// Lays out the graphical map: a circle with a position scale for a circular sequence, a line
-/// with a scale for a linear one; the cuts of the chosen enzymes as ticks labelled "NAME (POS)"
-/// (spread out with leader lines so that no two labels overlap), the features as arrows in their
-/// colours labelled as the feature list labels them, and the ORFs of at least the minimum length.
+/// Lays out the graphical map, a page whatever the record's length (at most about 2,000 pixels a
+/// side at zoom 1, neither side more than 1.7 times the other). A circular record: the backbone
+/// circle with the cuts of the chosen enzymes as ticks outside it, the features as arrows on rings
+/// just inside (overlapping ones on further rings, ORFs further in), the scale inside those and the
+/// record's name and length in the middle; the labels stand in a column on each side in the order
+/// of their angles, each joined to its item by a leader. A linear record or a range: the line with
+/// the cut labels in rows above it, the scale under it and the features in lanes below that, each
+/// labelled under its arrow. Cut labels read "NAME (POS)", bold for enzymes that cut once. Labels
+/// never overlap and no line crosses one: those that cannot fit are left out, enzymes cutting more
+/// often and short features first, and a line at the bottom says how many ("N labels hidden: zoom
+/// in"). A record too long for its features to be arrows shows them as ticks (a genome).
 MapFigure buildMapFigure(const MapSubject &subject, const MapOptions &options);
+
+/// The one label a feature gets on the map: the first of /label, /gene, /product, /locus_tag, else
+/// its type (never /note text).
+std::string mapFeatureLabel(const Feature &feature);
 
 /// The colour a feature type is shown in, the same under the DNA window's text and on the map.
 Colour featureColour(const std::string &type);

@@ -10,13 +10,20 @@
 
 namespace basepad::ui {
 
-Answer askSaveChanges(QWidget *w) {
+void bringForward(QWidget *w) {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
         if (sub->isMinimized())
             sub->showNormal();
         if (QMdiArea *area = sub->mdiArea())
             area->setActiveSubWindow(sub);
+        return;
     }
+    w->raise();
+    w->activateWindow();
+}
+
+Answer askSaveChanges(QWidget *w) {
+    bringForward(w);
     return dialogs().saveChangesQuestion(w, w->windowTitle());
 }
 

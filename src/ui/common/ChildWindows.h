@@ -30,6 +30,10 @@ public:
 enum class Answer;
 Answer askSaveChanges(QWidget *w);
 
+/// Makes a window shown inside the frame its active child, restored if it was minimised; a window
+/// outside a frame is raised and activated.
+void bringForward(QWidget *w);
+
 /// Closes a window shown inside the frame: through its MDI sub-window when it has one (so the frame's
 /// window list and close handling see it), else the widget itself (tests, no frame).
 void closeChildWindow(QWidget *w);

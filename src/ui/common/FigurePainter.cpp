@@ -4,12 +4,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QImage>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPolygonF>
-#include <QSvgGenerator>
 
 #include <cmath>
 
@@ -109,45 +105,9 @@ void paintFigure(QPainter &painter, const figures::Figure &figure)
 
 bool exportFigure(const figures::Figure &figure, const QString &path)
 {
-    const QSize size(static_cast<int>(std::ceil(figure.width)), static_cast<int>(std::ceil(figure.height)));
-    switch (figures::figureFormatOf(path.toStdString())) {
-    case figures::FigureFormat::Svg: {
-        QSvgGenerator generator;
-        generator.setFileName(path);
-        generator.setSize(size);
-        generator.setViewBox(QRectF(0, 0, figure.width, figure.height));
-        generator.setTitle(QStringLiteral("Basepad figure"));
-        QPainter painter;
-        if (!painter.begin(&generator))
-            return false;
-        paintFigure(painter, figure);
-        return painter.end();
-    }
-    case figures::FigureFormat::Pdf: {
-        QPdfWriter writer(path);
-        writer.setResolution(96);
-        writer.setPageSize(QPageSize(QSizeF(figure.width, figure.height) * 72.0 / 96.0, QPageSize::Point));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return false;
-        paintFigure(painter, figure);
-        return painter.end();
-    }
-    case figures::FigureFormat::Png: {
-        // Twice the figure's pixels, so that a PNG in a slide stays sharp.
-        QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.scale(2, 2);
-        paintFigure(painter, figure);
-        painter.end();
-        return image.save(path, "PNG");
-    }
-    case figures::FigureFormat::Unknown:
-        break;
-    }
-    return false;
+    // The core's writers, as the command line writes them: SVG labels stay editable text, PDF and PNG
+    // are drawn through cairo, and a failed write leaves the old file.
+    return figures::writeFigure(figure, path.toStdString());
 }
 
 } // namespace basepad::ui

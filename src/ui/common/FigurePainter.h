@@ -7,12 +7,12 @@ class QPainter;
 
 namespace basepad::ui {
 
-/// Paints a core figure with Qt: the one drawing routine behind the screen views, printing and
-/// the exports (QSvgGenerator, QPdfWriter, QImage). The painter's transform maps figure pixels.
+/// Paints a core figure with Qt: the one drawing routine behind the screen views and printing.
+/// The painter's transform maps figure pixels.
 void paintFigure(QPainter &painter, const figures::Figure &figure);
 
-/// Writes the figure to path in the format of its extension (.svg, .pdf, .png) with Qt's painting
-/// classes. False when the extension is unknown or the file cannot be written.
+/// Writes the figure to path in the format of its extension (.svg, .pdf, .png) with the core's
+/// writers. False when the extension is unknown or the file cannot be written.
 bool exportFigure(const figures::Figure &figure, const QString &path);
 
 } // namespace basepad::ui

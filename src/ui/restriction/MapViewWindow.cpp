@@ -11,10 +11,13 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <memory>
 
 #include "core/documents/SequenceFile.h"
 #include "core/util/FileName.h"
@@ -35,6 +38,16 @@ namespace {
 constexpr double kZoomStep = 1.25;
 constexpr double kMinZoom = 0.5;
 constexpr double kMaxZoom = 16;
+
+// Layouts run here, one at a time per window, so that a genome never holds the interface up.
+QThreadPool *layoutPool() {
+    static auto *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        return p;
+    }();
+    return pool;
+}
 
 } // namespace
 
@@ -112,17 +125,35 @@ MapViewWindow::MapViewWindow(DnaWindow &dna, QWidget *parent) : QWidget(parent),
     followEdits_->setInterval(300);
     connect(followEdits_, &QTimer::timeout, this, &MapViewWindow::rebuild);
     connect(dna.editor(), &SequenceEditor::textChanged, followEdits_, qOverload<>(&QTimer::start));
+    // A change of topology redraws this map at once: a circle becomes a line and back.
+    connect(dna.actions().circular, &QAction::toggled, this, &MapViewWindow::rebuild);
+    layout_ = new QFutureWatcher<figures::MapFigure>(this);
+    connect(layout_, &QFutureWatcherBase::finished, this, &MapViewWindow::layoutDone);
     rebuild();
 }
 
+MapViewWindow::~MapViewWindow() {
+    // The running layout holds copies of its inputs only; wait so that no thread outlives the window.
+    layout_->disconnect(this);
+    layout_->waitForFinished();
+}
+
 const figures::MapFigure &MapViewWindow::map() const { return canvas->map(); }
+
+bool MapViewWindow::isLayingOut() const { return layoutPending_; }
+
+QList<QAction *> MapViewWindow::menuBarActions() const { return menuBar_->actions(); }
 
 void MapViewWindow::rebuild() {
     if (dna_) {
         sequence_ = dna_->text();
         circular_ = dna_->isCircular();
         features_ = dna_->featureList()->features();
-        title_ = fileNameOf(dna_->fileName().toStdString());
+        // The record's name (LOCUS or ID name, or the FASTA title's first word), else the file's.
+        const auto &names = dna_->recordNames();
+        title_ = dna_->recordIndex() < names.size() ? names[dna_->recordIndex()] : std::string();
+        if (title_.empty())
+            title_ = fileNameOf(dna_->fileName().toStdString());
         if (title_.empty())
             title_ = "Untitled";
     }
@@ -130,13 +161,39 @@ void MapViewWindow::rebuild() {
 }
 
 void MapViewWindow::relayout() {
+    if (layoutPending_) {
+        layoutAgain_ = true; // laid out again with the settings of then once this one is done
+        return;
+    }
+    startLayout();
+}
+
+void MapViewWindow::startLayout() {
+    layoutAgain_ = false;
+    layoutPending_ = true;
     figures::MapOptions options;
     options.enzymes = enzymeChoice->currentIndex() == 1 ? figures::EnzymeChoice::All : figures::EnzymeChoice::Unique;
     options.features = showFeatures->isChecked();
     options.orfMinCodons = static_cast<std::size_t>(orfMinimum->value());
     options.zoom = zoom_;
     options.title = title_;
-    canvas->setMap(figures::buildMapFigure({sequence_, circular_, features_}, options));
+    // The worker gets its own copies: the window may change or go while it runs.
+    auto sequence = std::make_shared<const std::string>(sequence_);
+    auto features = std::make_shared<const std::vector<Feature>>(features_);
+    const bool circular = circular_;
+    layout_->setFuture(QtConcurrent::run(layoutPool(), [sequence, features, circular, options] {
+        return figures::buildMapFigure({*sequence, circular, *features}, options);
+    }));
+}
+
+void MapViewWindow::layoutDone() {
+    if (layoutAgain_) {
+        startLayout();
+        return;
+    }
+    layoutPending_ = false;
+    canvas->setMap(layout_->result());
+    emit mapShown();
 }
 
 void MapViewWindow::zoomIn() {
@@ -159,6 +216,7 @@ void MapViewWindow::selectInDna(const figures::MapHit &hit) {
     dna_->updateSelectionLabels();
     dna_->updateGutter();
     dna_->scrollToCaret();
+    bringForward(dna_);
 }
 
 void MapViewWindow::exportAs() {
@@ -177,6 +235,13 @@ void MapViewWindow::print() {
 }
 
 MapViewWindow *openMapView(DnaWindow &dna) {
+    // One map per DNA window: it follows the window's text and topology, so a second would only repeat it.
+    if (WindowHost *host = dna.host())
+        for (auto *open : host->hostWidget()->findChildren<MapViewWindow *>())
+            if (open->dnaWindow() == &dna) {
+                bringForward(open);
+                return open;
+            }
     auto *view = new MapViewWindow(dna);
     if (WindowHost *host = dna.host())
         host->addChildWindow(view, QSize(820, 620), false, ChildSize::outer);

@@ -120,6 +120,45 @@ TEST(AlignmentFigure, WindowColoursRulerAndConsensus) {
     EXPECT_FALSE(hasText(ruled, "30"));
 }
 
+TEST(AlignmentFigure, RulerNumbersStayOnTheRulerAndLongAlignmentsPaginate) {
+    // 60 columns a block: "60" ends the first block's ruler, "120" the second's.
+    const std::vector<std::string> names(12, "seq");
+    const std::vector<std::string> rows(12, std::string(3000, 'A'));
+    const Figure figure = alignmentFigure(names, rows, {60, false, 16});
+    std::vector<const Rect *> rulers;
+    for (const Shape &shape : figure.shapes)
+        if (const auto *r = std::get_if<Rect>(&shape); r && r->fill && r->fill->b == 0)
+            rulers.push_back(r);
+    ASSERT_EQ(rulers.size(), 50u);
+    int numbers = 0;
+    for (const Text *t : textsOf(figure)) {
+        if (t->text.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        ++numbers;
+        const double width = textWidth(t->text, t->size);
+        const double left = t->anchor == TextAnchor::End ? t->at.x - width : t->at.x;
+        const bool onARuler = std::any_of(rulers.begin(), rulers.end(), [&](const Rect *r) {
+            return left >= r->x - 1e-6 && left + width <= r->x + r->width + 1e-6 && t->at.y > r->y &&
+                   t->at.y < r->y + r->height;
+        });
+        EXPECT_TRUE(onARuler) << t->text;
+    }
+    EXPECT_EQ(numbers, 299);
+    EXPECT_LE(figure.width, rulers.front()->x + rulers.front()->width + 10 + 1e-6);
+
+    // Pages between blocks, none cutting a line of text, each at most an A4 page's shape.
+    ASSERT_GT(figure.pageBreaks.size(), 3u);
+    double previous = 0;
+    for (const double at : figure.pageBreaks) {
+        EXPECT_GT(at, previous);
+        EXPECT_LE(at - previous, figure.width * 297 / 210 + 1e-6);
+        for (const Text *t : textsOf(figure))
+            EXPECT_FALSE(t->at.y > at && t->at.y - t->size < at) << t->text << " cut at " << at;
+        previous = at;
+    }
+    EXPECT_TRUE(alignmentFigure(kNames, kRows).pageBreaks.empty());
+}
+
 TEST(AlignmentFigure, SvgRenders) {
     if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "rsvg-convert is not installed";

@@ -1,6 +1,6 @@
 #pragma once
-// Reading back what the figure writers produce: PPM from a PDF renderer, PNG from our own encoder
-// (decoded here independently, with zlib and the five row filters), and a few pixel probes.
+// Reading back what the figure writers produce: PPM from a PDF renderer, PNG from cairo (decoded
+// here independently, with zlib and the five row filters), and a few pixel probes.
 #include "core/figures/Figure.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +93,7 @@ inline Image decodePng(const std::string &bytes)
     if (bytes.compare(0, 8, signature) != 0)
         return {};
     Image image;
+    std::size_t channels = 4;
     std::string compressed;
     bool ended = false;
     for (std::size_t at = 8; at + 12 <= bytes.size() && !ended;) {
@@ -107,8 +108,10 @@ inline Image decodePng(const std::string &bytes)
         if (type == "IHDR") {
             image.width = static_cast<int>(bigEndian(data, 0));
             image.height = static_cast<int>(bigEndian(data, 4));
-            if (data[8] != 8 || data[9] != 6 || data[12] != 0)
+            // Cairo writes an opaque picture as RGB, one with any transparency as RGBA.
+            if (data[8] != 8 || (data[9] != 6 && data[9] != 2) || data[12] != 0)
                 return {};
+            channels = data[9] == 6 ? 4 : 3;
         } else if (type == "IDAT") {
             compressed += data;
         } else if (type == "IEND") {
@@ -118,22 +121,22 @@ inline Image decodePng(const std::string &bytes)
     }
     if (!ended || image.width <= 0 || image.height <= 0)
         return {};
-    const std::size_t stride = 4 * static_cast<std::size_t>(image.width);
+    const std::size_t stride = channels * static_cast<std::size_t>(image.width);
     uLongf size = static_cast<uLongf>((stride + 1) * static_cast<std::size_t>(image.height));
     std::vector<std::uint8_t> raw(size);
     if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef *>(compressed.data()), compressed.size()) != Z_OK
         || size != raw.size())
         return {};
-    image.rgba.resize(stride * static_cast<std::size_t>(image.height));
+    std::vector<std::uint8_t> pixels(stride * static_cast<std::size_t>(image.height));
     for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
         const std::uint8_t filter = raw[y * (stride + 1)];
         const std::uint8_t *in = &raw[y * (stride + 1) + 1];
-        std::uint8_t *row = &image.rgba[y * stride];
-        const std::uint8_t *above = y > 0 ? &image.rgba[(y - 1) * stride] : nullptr;
+        std::uint8_t *row = &pixels[y * stride];
+        const std::uint8_t *above = y > 0 ? &pixels[(y - 1) * stride] : nullptr;
         for (std::size_t x = 0; x < stride; ++x) {
-            const int a = x >= 4 ? row[x - 4] : 0;
+            const int a = x >= channels ? row[x - channels] : 0;
             const int b = above ? above[x] : 0;
-            const int c = above && x >= 4 ? above[x - 4] : 0;
+            const int c = above && x >= channels ? above[x - channels] : 0;
             int predicted = 0;
             switch (filter) {
             case 0: break;
@@ -151,6 +154,11 @@ inline Image decodePng(const std::string &bytes)
             row[x] = static_cast<std::uint8_t>(in[x] + predicted);
         }
     }
+    const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    image.rgba.resize(4 * count);
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t k = 0; k < 4; ++k)
+            image.rgba[4 * i + k] = k < channels ? pixels[channels * i + k] : 255;
     return image;
 }
 

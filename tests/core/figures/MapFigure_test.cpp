@@ -98,7 +98,8 @@ TEST(MapFigure, NoTwoLabelsOverlapOnADenseMap) {
         std::size_t siteLabels = 0;
         for (const auto &t : labels)
             siteLabels += t.text.find(" (") != std::string::npos;
-        ASSERT_GE(siteLabels, 40u);
+        // Those that do not fit are said to be hidden: none crosses another or a leader.
+        ASSERT_GE(siteLabels, 30u);
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const Rect box = textBox(labels[i]);
             EXPECT_GE(box.x, 0);
@@ -128,20 +129,25 @@ TEST(MapFigure, LabelsEveryChosenEnzymeAndLabelledFeature) {
             std::vector<std::size_t> all(kEnzymeCount);
             for (std::size_t i = 0; i < kEnzymeCount; ++i)
                 all[i] = i;
-            std::size_t expected = 0;
+            // Every cut is marked; its label shows unless the map says it was left out for want of room.
+            std::size_t expected = 0, shown = 0;
             for (const auto &cuts : findCutSites(dna, circular, choice == EnzymeChoice::Listed ? listed : all)) {
                 if (cuts.cuts.empty() || (choice == EnzymeChoice::Unique && cuts.cuts.size() != 1))
                     continue;
                 for (std::size_t cut : cuts.cuts) {
                     const std::string label =
                         std::string(enzymeTable()[cuts.enzyme].name) + " (" + std::to_string(cut) + ")";
-                    EXPECT_TRUE(hasText(map.figure, label)) << label;
+                    shown += hasText(map.figure, label);
                     ++expected;
                 }
             }
             EXPECT_GT(expected, 0u);
+            EXPECT_EQ(shown + map.hiddenLabels, expected);
+            if (choice != EnzymeChoice::All) {
+                EXPECT_EQ(map.hiddenLabels, 0u);
+            }
             EXPECT_EQ(siteTicks(map.figure).size(), expected);
-            for (const char *label : {"lacZ", "bla", "ori"})
+            for (const char *label : {"lacZ", "bla", "ori", "misc_feature"})
                 EXPECT_TRUE(hasText(map.figure, label)) << label;
             EXPECT_FALSE(hasText(map.figure, "whole")); // the source feature is not drawn
         }

@@ -1,12 +1,13 @@
 #include "FigureImages.h"
 
+#include "core/figures/CairoWriters.h"
 #include "core/figures/FigureFile.h"
 #include "core/figures/FigureFonts.h"
-#include "core/figures/PdfWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 using namespace basepad::figures;
 using namespace figure_images;
@@ -49,31 +50,16 @@ protected:
         return readPpm(stem + ".ppm");
     }
 
+    /// What pdfinfo says of the PDF.
+    std::string info(const std::string &pdf) {
+        const std::string out = (folder_ / "info.txt").string();
+        if (run("pdfinfo '" + save(pdf, "info.pdf") + "' >'" + out + "'") != 0)
+            return {};
+        return readFile(out);
+    }
+
     std::filesystem::path folder_;
 };
-
-/// Every xref entry must point at its own "N 0 obj", and startxref at the table.
-void expectConsistentCrossReference(const std::string &pdf)
-{
-    ASSERT_EQ(pdf.rfind("%PDF-1.4\n", 0), 0u);
-    const auto startxref = pdf.rfind("startxref\n");
-    ASSERT_NE(startxref, std::string::npos);
-    const std::size_t table = std::stoul(pdf.substr(startxref + 10));
-    ASSERT_EQ(pdf.compare(table, 5, "xref\n"), 0);
-    std::size_t first = 0;
-    std::size_t count = 0;
-    ASSERT_EQ(std::sscanf(pdf.c_str() + table + 5, "%zu %zu", &first, &count), 2);
-    const std::size_t entries = pdf.find('\n', table + 5) + 1;
-    EXPECT_EQ(pdf.compare(entries, 20, "0000000000 65535 f \n"), 0);
-    for (std::size_t object = 1; object < count; ++object) {
-        const std::string entry = pdf.substr(entries + 20 * object, 20);
-        ASSERT_EQ(entry.substr(10), " 00000 n \n") << "entry " << object;
-        const std::size_t offset = std::stoul(entry.substr(0, 10));
-        EXPECT_EQ(pdf.compare(offset, std::to_string(object).size() + 7, std::to_string(object) + " 0 obj\n"), 0)
-            << "object " << object;
-    }
-    EXPECT_NE(pdf.find("/Size " + std::to_string(count)), std::string::npos);
-}
 
 Figure labelled()
 {
@@ -89,29 +75,24 @@ Figure labelled()
 
 } // namespace
 
-TEST_F(PdfWriterTest, CrossReferenceHoldsForEveryFontChoice)
-{
-    for (const auto font : {PdfLabelFont::Embedded, PdfLabelFont::Standard})
-        expectConsistentCrossReference(toPdf(labelled(), font));
-    expectConsistentCrossReference(toPdf(Figure{}));
-}
-
 TEST_F(PdfWriterTest, PageIsTheFigureAt72PointsTo96Pixels)
 {
+    if (!haveTool("pdfinfo"))
+        GTEST_SKIP() << "pdfinfo is not installed";
     struct Case {
         double width, height;
-        const char *mediaBox;
+        const char *pageSize;
     };
     const Case cases[] = {
-        {200, 100, "/MediaBox [0 0 150 75]"},
-        {0, -3, "/MediaBox [0 0 0.75 0.75]"},           // at least one pixel
-        {40000, 20000, "/MediaBox [0 0 14400 7200]"}, // past 200 inches, drawn smaller
+        {200, 100, "150 x 75 pts"},
+        {0, -3, "0.75 x 0.75 pts"},         // at least one pixel
+        {40000, 20000, "14400 x 7200 pts"}, // past 200 inches, drawn smaller
     };
     for (const Case &c : cases) {
         Figure figure;
         figure.width = c.width;
         figure.height = c.height;
-        EXPECT_NE(toPdf(figure).find(c.mediaBox), std::string::npos) << c.mediaBox;
+        EXPECT_NE(info(toPdf(figure)).find(c.pageSize), std::string::npos) << c.pageSize;
     }
 }
 
@@ -119,12 +100,9 @@ TEST_F(PdfWriterTest, DrawsShapesWhereTheFigurePutsThem)
 {
     if (!haveTool("pdftoppm"))
         GTEST_SKIP() << "pdftoppm is not installed";
-    for (const auto font : {PdfLabelFont::Embedded, PdfLabelFont::Standard}) {
-        std::string errors;
-        expectPlacedShapes(render(toPdf(placedShapes(), font), &errors), 1);
-        EXPECT_EQ(errors, "");
-    }
     std::string errors;
+    expectPlacedShapes(render(toPdf(placedShapes()), &errors), 1);
+    EXPECT_EQ(errors, "");
     expectStrokedShapes(render(toPdf(strokedShapes()), &errors), 1);
     EXPECT_EQ(errors, "");
 }
@@ -133,26 +111,18 @@ TEST_F(PdfWriterTest, LabelsStaySearchableText)
 {
     if (!haveTool("pdftotext"))
         GTEST_SKIP() << "pdftotext is not installed";
-    const bool embedded = !basepad::figures::detail::monospaceFontPath(false).empty();
-    struct Case {
-        PdfLabelFont font;
-        std::vector<std::string> expected;
-    };
-    const Case cases[] = {
-        {PdfLabelFont::Standard, {"EcoR I <1&2> (x\\y)", "café 5?", "??? ?mega"}},
-        {PdfLabelFont::Embedded,
-         embedded ? std::vector<std::string>{"EcoR I <1&2> (x\\y)", "café 5′", "启动子 Ωmega"}
-                  : std::vector<std::string>{"EcoR I <1&2> (x\\y)", "café 5?"}},
-    };
-    for (const Case &c : cases) {
-        const std::string text = (folder_ / "text.txt").string();
-        std::string errors;
-        ASSERT_EQ(run("pdftotext -enc UTF-8 '" + save(toPdf(labelled(), c.font)) + "' '" + text + "'", &errors), 0);
-        EXPECT_EQ(errors, "");
-        const std::string found = readFile(text);
-        for (const std::string &label : c.expected)
-            EXPECT_NE(found.find(label), std::string::npos) << label << " not in:\n" << found;
-    }
+    if (basepad::figures::detail::monospaceFontPath(false).empty())
+        GTEST_SKIP() << "the label font is not installed";
+    const std::string text = (folder_ / "text.txt").string();
+    std::string errors;
+    ASSERT_EQ(run("pdftotext -enc UTF-8 '" + save(toPdf(labelled())) + "' '" + text + "'", &errors), 0);
+    EXPECT_EQ(errors, "");
+    const std::string found = readFile(text);
+    std::vector<std::string> expected{"EcoR I <1&2> (x\\y)", "café 5′"};
+    if (!basepad::figures::detail::ideographFontPath().empty())
+        expected.push_back("启动子 Ωmega");
+    for (const std::string &label : expected)
+        EXPECT_NE(found.find(label), std::string::npos) << label << " not in:\n" << found;
 }
 
 TEST_F(PdfWriterTest, EmbeddedFontKeepsOnlyWhatTheLabelsDraw)
@@ -173,14 +143,42 @@ TEST_F(PdfWriterTest, EmbeddedFontKeepsOnlyWhatTheLabelsDraw)
     EXPECT_GT(image.darkIn(10, 15, 70, 40), 50) << "the accent";
 }
 
+TEST_F(PdfWriterTest, PageBreaksCutTheFigureIntoPages) {
+    if (!haveTool("pdfinfo") || !haveTool("pdftotext") || basepad::figures::detail::monospaceFontPath(false).empty())
+        GTEST_SKIP() << "poppler's tools or the label font are not installed";
+    Figure figure;
+    figure.width = 300;
+    figure.height = 900;
+    for (int block = 0; block < 3; ++block)
+        figure.shapes.push_back(Text{
+            {20, 300.0 * block + 100}, "block" + std::to_string(block + 1), 20, kBlack, TextAnchor::Start, false, 0});
+    // A break past the end, one out of order and a NaN are ignored.
+    figure.pageBreaks = {300, 250, 600, std::numeric_limits<double>::quiet_NaN(), 2000};
+    const std::string pdf = save(toPdf(figure));
+    const std::string about = info(readFile(pdf));
+    const auto pages = about.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << about;
+    EXPECT_EQ(std::stoi(about.substr(pages + 6)), 3) << about;
+    EXPECT_NE(about.find("225 x 225 pts"), std::string::npos) << about;
+    for (int page = 1; page <= 3; ++page) {
+        const std::string text = (folder_ / "page.txt").string();
+        ASSERT_EQ(run("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' '" +
+                      text + "'"),
+                  0);
+        const std::string found = readFile(text);
+        for (int block = 1; block <= 3; ++block)
+            EXPECT_EQ(found.find("block" + std::to_string(block)) != std::string::npos, block == page)
+                << "page " << page << ":\n"
+                << found;
+    }
+}
+
 TEST_F(PdfWriterTest, HostileFiguresStillGiveCleanPages)
 {
     const bool canRender = haveTool("pdftoppm");
     for (const Figure &figure : hostileFigures()) {
         const std::string pdf = toPdf(figure);
-        expectConsistentCrossReference(pdf);
-        EXPECT_EQ(pdf.find("nan"), std::string::npos);
-        EXPECT_EQ(pdf.find("inf"), std::string::npos);
+        ASSERT_EQ(pdf.rfind("%PDF-1.", 0), 0u);
         if (canRender) {
             std::string errors;
             EXPECT_GT(render(pdf, &errors).width, 0);
@@ -193,5 +191,5 @@ TEST_F(PdfWriterTest, WriteFigureChoosesPdfByExtension)
 {
     const std::string path = (folder_ / "map.PDF").string();
     ASSERT_TRUE(writeFigure(labelled(), path));
-    expectConsistentCrossReference(readFile(path));
+    EXPECT_EQ(readFile(path).rfind("%PDF-1.", 0), 0u);
 }

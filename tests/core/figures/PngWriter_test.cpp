@@ -1,8 +1,8 @@
 #include "FigureImages.h"
 
+#include "core/figures/CairoWriters.h"
 #include "core/figures/FigureFile.h"
 #include "core/figures/FigureFonts.h"
-#include "core/figures/PngWriter.h"
 
 #include <gtest/gtest.h>
 
