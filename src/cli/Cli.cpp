@@ -1,10 +1,12 @@
 #include "cli/Cli.h"
 
+#include <new>
 #include <ostream>
 
 #include "core/documents/SequenceFile.h"
 #include "core/restriction/EnzymeTable.h"
 #include "core/util/PlatformInt.h"
+#include "core/util/SafeFile.h"
 
 #ifndef BASEPAD_VERSION
 #define BASEPAD_VERSION "0"
@@ -263,7 +265,14 @@ int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
             return kExitUsage;
         parsed.record = static_cast<std::size_t>(*n - 1);
     }
-    return spec->handler(parsed, out, err);
+    // A file or a result too large for memory ends the command with one message, not an abort.
+    try {
+        return spec->handler(parsed, out, err);
+    } catch (const std::bad_alloc &) {
+        out.flush();
+        err << kOutOfMemory << "\n";
+        return kExitFailure;
+    }
 }
 
 
@@ -273,7 +282,7 @@ bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &pa
     case ReadStatus::Ok:
         return true;
     case ReadStatus::CannotOpen:
-        err << kCannotOpenFile << ": " << path << "\n";
+        err << cannotOpenMessage(path) << ": " << path << "\n";
         return false;
     case ReadStatus::NotSequence:
         err << kNotSequenceFile << ": " << path << "\n";

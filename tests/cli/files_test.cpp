@@ -280,8 +280,9 @@ TEST(CliAlign, FileNamesCannotChangeWhatIsRead) {
         EXPECT_EQ(names, c.names) << r.out;
     }
 
-    // A file that cannot be opened is a failure.
+    // A file that cannot be opened is a failure, with nothing on standard output.
     CliResult missing = runCli({"align", "--files", d / "missing.dna"});
     EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err.rfind("Cannot open the file: " + (d / "missing.dna") + "\n", 0), 0u) << missing.err;
 }

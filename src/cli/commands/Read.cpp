@@ -2,6 +2,7 @@
 
 #include "cli/Cli.h"
 #include "core/documents/SequenceFile.h"
+#include "core/util/SafeFile.h"
 
 namespace basepad::cli {
 
@@ -21,7 +22,7 @@ int cmdSave(const ParsedArgs &args, std::ostream &, std::ostream &err) {
         return kExitFailure;
     const std::string &target = args.positionals[1];
     if (!writeSequenceFile(target, kind, sequence)) {
-        err << kCannotWriteFile << ": " << target << "\n";
+        err << saveFailureMessage() << ": " << target << "\n";
         return kExitFailure;
     }
     return kExitOk;

@@ -2,6 +2,7 @@
 
 #include "cli/Cli.h"
 #include "core/documents/SequenceFile.h"
+#include "core/util/SafeFile.h"
 
 namespace basepad::cli {
 
@@ -13,7 +14,7 @@ int cmdRecords(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     case ReadStatus::NoSuchRecord:
         break;
     case ReadStatus::CannotOpen:
-        err << kCannotOpenFile << ": " << path << "\n";
+        err << cannotOpenMessage(path) << ": " << path << "\n";
         return kExitFailure;
     case ReadStatus::NotSequence:
         err << kNotSequenceFile << ": " << path << "\n";

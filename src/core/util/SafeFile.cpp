@@ -596,6 +596,13 @@ std::string fileTooLargeMessage(std::uint64_t size) {
     return "File too large: " + shown + " GB (the limit is " + std::to_string(kMaxReadBytes >> 30) + " GB)";
 }
 
+std::string cannotOpenMessage(const std::string &path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxReadBytes)
+        return fileTooLargeMessage(static_cast<std::uint64_t>(st.st_size));
+    return "Cannot open the file";
+}
+
 bool readFileBytes(const std::string &path, std::string &content, ReadFailure *failure) {
     if (failure)
         *failure = ReadFailure::CannotOpen;

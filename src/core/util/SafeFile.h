@@ -26,6 +26,9 @@ bool saveFile(const std::string &path, std::string_view bytes);
 /// write the file: no reader" for a FIFO no program reads.
 const char *saveFailureMessage();
 
+/// What a command or window says when memory ran out for a file or a result.
+inline constexpr const char *kOutOfMemory = "Out of memory";
+
 /// The largest file readFileBytes reads (4 GB): a bigger one is refused before anything is read.
 inline constexpr std::uint64_t kMaxReadBytes = std::uint64_t{4} << 30;
 
@@ -36,6 +39,10 @@ enum class ReadFailure { None, CannotOpen, TooLarge };
 /// A file over kMaxReadBytes is refused unread; a file too large for memory fails without throwing.
 /// False when the file cannot be opened or read; failure (when given) then tells why.
 bool readFileBytes(const std::string &path, std::string &content, ReadFailure *failure = nullptr);
+
+/// What to tell the user when path could not be read: the message for a file over the read limit, else
+/// "Cannot open the file".
+std::string cannotOpenMessage(const std::string &path);
 
 /// The message for a file over the read limit: "File too large: 100 GB (the limit is 4 GB)".
 std::string fileTooLargeMessage(std::uint64_t size);
