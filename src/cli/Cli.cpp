@@ -6,6 +6,7 @@
 #include "core/documents/SequenceFile.h"
 #include "core/restriction/EnzymeTable.h"
 #include "core/util/PlatformInt.h"
+#include "core/util/FileName.h"
 #include "core/util/SafeFile.h"
 
 #ifndef BASEPAD_VERSION
@@ -60,7 +61,7 @@ const std::vector<CommandSpec> &commands() {
         {"evaluate", "basepad-cli evaluate PRIMER", {}, 1, 1, cmdEvaluate},
         {"align",
          "basepad-cli align [--mode standard|fast|accurate] [--files] [--out FILE] [--tree FILE] "
-         "[--format aligned|fasta|clustal|msf|phylip|stockholm] [--figure FILE.svg|FILE.pdf] FILE...",
+         "[--format aligned|fasta|clustal|msf|phylip|phylip-relaxed|stockholm] [--figure FILE.svg|FILE.pdf] FILE...",
          {{"--mode", true}, {"--files", false}, {"--out", true}, {"--tree", true}, {"--format", true}, {"--figure", true}},
          1,
          SIZE_MAX,
@@ -282,13 +283,13 @@ bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &pa
     case ReadStatus::Ok:
         return true;
     case ReadStatus::CannotOpen:
-        err << cannotOpenMessage(path) << ": " << path << "\n";
+        err << cannotOpenMessage(path) << ": " << shownPath(path) << "\n";
         return false;
     case ReadStatus::NotSequence:
-        err << kNotSequenceFile << ": " << path << "\n";
+        err << kNotSequenceFile << ": " << shownPath(path) << "\n";
         return false;
     case ReadStatus::NoSuchRecord:
-        err << "No record " << args.record + 1 << " in the file: " << path << "\n";
+        err << "No record " << args.record + 1 << " in the file: " << shownPath(path) << "\n";
         return false;
     }
     return false;

@@ -143,7 +143,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
         for (const auto &path : args.positionals) {
             std::string text;
             if (!readSequenceText(path, text)) {
-                err << cannotOpenMessage(path) << ": " << path << "\n";
+                err << cannotOpenMessage(path) << ": " << shownPath(path) << "\n";
                 unopened = true;
             }
             imported.names.push_back(fileNameOf(path));
@@ -164,7 +164,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
         }
     } else {
         if (!engine.loadSequenceFile(args.positionals.front(), false).loaded()) {
-            err << kFileNotLoaded << ": " << args.positionals.front() << "\n";
+            err << kFileNotLoaded << ": " << shownPath(args.positionals.front()) << "\n";
             return kExitFailure;
         }
     }
@@ -183,20 +183,20 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
         if (in)
             tree.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (!writeFileAtomically(*treeOut, tree)) {
-            err << saveFailureMessage() << ": " << *treeOut << "\n";
+            err << saveFailureMessage() << ": " << shownPath(*treeOut) << "\n";
             return kExitFailure;
         }
     }
     if (figurePath) {
         // A format whose writer is missing gives no bytes: that too is a file we cannot write.
         if (!figures::writeFigure(figures::alignmentFigure(rows.names, rows.texts), *figurePath)) {
-            err << kCannotWriteFile << ": " << *figurePath << "\n";
+            err << kCannotWriteFile << ": " << shownPath(*figurePath) << "\n";
             return kExitFailure;
         }
     }
     if (auto outPath = args.value("--out")) {
         if (!writeFileAtomically(*outPath, bytes)) {
-            err << kCannotOpenFile << ": " << *outPath << "\n";
+            err << kCannotOpenFile << ": " << shownPath(*outPath) << "\n";
             return kExitFailure;
         }
     } else {

@@ -2,6 +2,7 @@
 
 #include "cli/Cli.h"
 #include "core/documents/SequenceFile.h"
+#include "core/util/FileName.h"
 #include "core/util/SafeFile.h"
 
 namespace basepad::cli {
@@ -14,10 +15,10 @@ int cmdRecords(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     case ReadStatus::NoSuchRecord:
         break;
     case ReadStatus::CannotOpen:
-        err << cannotOpenMessage(path) << ": " << path << "\n";
+        err << cannotOpenMessage(path) << ": " << shownPath(path) << "\n";
         return kExitFailure;
     case ReadStatus::NotSequence:
-        err << kNotSequenceFile << ": " << path << "\n";
+        err << kNotSequenceFile << ": " << shownPath(path) << "\n";
         return kExitFailure;
     }
     for (std::size_t i = 0; i < records.size(); ++i)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/align/Engine.h"
+#include "core/align/ExchangeFormats.h"
 #include "core/align/SequenceFormats.h"
 #include "core/util/SafeFile.h"
 
@@ -74,6 +75,9 @@ LoadResult Engine::loadSequenceFile(const std::string &path, bool append) {
         showFatal("Out of memory\n");
         return {};
     }
+    // Stockholm and PHYLIP files are read as the FASTA text they amount to.
+    if (auto pearson = exchangeFormatAsPearson(content))
+        return loadSequences(*pearson, append);
     return loadSequences(content, append);
 }
 

@@ -23,7 +23,8 @@ struct FormatInfo {
 };
 constexpr FormatInfo kFormatInfo[] = {
     {AlignmentFormat::aligned, "aligned"}, {AlignmentFormat::fasta, "fasta"}, {AlignmentFormat::clustal, "clustal"},
-    {AlignmentFormat::msf, "msf"},         {AlignmentFormat::phylip, "phylip"}, {AlignmentFormat::stockholm, "stockholm"},
+    {AlignmentFormat::msf, "msf"},         {AlignmentFormat::phylip, "phylip"}, {AlignmentFormat::phylipRelaxed, "phylip-relaxed"},
+    {AlignmentFormat::stockholm, "stockholm"},
 };
 
 struct ExtensionInfo {
@@ -188,12 +189,32 @@ std::string msfText(const WordRows &rows) {
     return text;
 }
 
-std::string phylipText(const WordRows &rows) {
+// Strict PHYLIP's names: at most ten characters, unique (a cut name that meets an earlier one ends in a
+// number instead).
+std::vector<std::string> strictNames(const std::vector<std::string> &names) {
+    constexpr std::size_t kWidth = 10;
+    std::set<std::string, std::less<>> taken;
+    std::vector<std::string> written;
+    for (const std::string &name : names) {
+        std::string w = name.substr(0, kWidth);
+        for (int n = 2; taken.count(w) != 0; ++n) {
+            const std::string suffix = std::to_string(n);
+            w = name.substr(0, kWidth - suffix.size()) + suffix;
+        }
+        taken.insert(w);
+        written.push_back(std::move(w));
+    }
+    return written;
+}
+
+std::string phylipText(const WordRows &rows, bool strict) {
     std::string text = std::to_string(rows.names.size()) + " " + std::to_string(rows.length) + "\n";
-    const std::size_t width = rows.nameWidth + 2;
+    const std::vector<std::string> names = strict ? strictNames(rows.names) : rows.names;
+    // Strict: ten columns of name and a blank that every reader skips; relaxed: names padded to one width.
+    const std::size_t width = strict ? 11 : rows.nameWidth + 2;
     // Interleaved: the names only in the first block.
     for (std::size_t i = 0; i < rows.names.size(); ++i)
-        text += padded(rows.names[i], width) + rows.texts[i].substr(0, kBlock) + "\n";
+        text += padded(names[i], width) + rows.texts[i].substr(0, kBlock) + "\n";
     for (std::size_t at = kBlock; at < rows.length; at += kBlock) {
         text += "\n";
         for (const auto &row : rows.texts)
@@ -253,7 +274,9 @@ std::string alignmentText(const AlignedRows &rows, AlignmentFormat format) {
     case AlignmentFormat::msf:
         return msfText(wordRows(rows));
     case AlignmentFormat::phylip:
-        return phylipText(wordRows(rows));
+        return phylipText(wordRows(rows), true);
+    case AlignmentFormat::phylipRelaxed:
+        return phylipText(wordRows(rows), false);
     case AlignmentFormat::stockholm:
         return stockholmText(wordRows(rows));
     }

@@ -24,6 +24,7 @@
 #include "ui/documents/SequenceEditor.h"
 #include "core/documents/SequenceFile.h"
 #include "core/documents/SequenceRecords.h"
+#include "core/util/SafeFile.h"
 #include "ui/documents/ToolIcons.h"
 #include "ui/documents/CellGrid.h"
 
@@ -351,7 +352,8 @@ bool SequenceWindow::readFile(const QString &path, std::size_t record) {
         status = ReadStatus::NoSuchRecord;
     if (status != ReadStatus::Ok) {
         showMessage(this, QStringLiteral("Error"),
-                    QString::fromLatin1(status == ReadStatus::NotSequence ? kNotSequenceFile : kCannotOpenFile));
+                    status == ReadStatus::NotSequence ? QString::fromLatin1(kNotSequenceFile)
+                                                      : QString::fromStdString(cannotOpenMessage(path.toStdString())));
         return false;
     }
     SequenceRecord &r = records[record];
@@ -384,7 +386,7 @@ SequenceWindow *SequenceWindow::openRecord(std::size_t index) {
 
 bool SequenceWindow::writeFile(const QString &path) {
     if (!writeSequenceFile(path.toStdString(), doc_.kind, editor_->text())) {
-        showMessage(this, QStringLiteral("Error"), QString::fromLatin1(kCannotWriteFile));
+        showMessage(this, QStringLiteral("Error"), QString::fromLatin1(saveFailureMessage()));
         return false;
     }
     return true;
