@@ -173,6 +173,10 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
     // The run's lines come before the aligned file where both streams go to one place.
     err.flush();
     const AlignedRows rows = rowsInOutputOrder(engine);
+    if (!formatHoldsRows(rows, format)) {
+        err << kNoColumnsToWrite << "\n";
+        return kExitFailure;
+    }
     const std::string bytes = alignmentText(rows, format);
 
     if (auto treeOut = args.value("--tree")) {

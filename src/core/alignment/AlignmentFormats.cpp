@@ -283,8 +283,15 @@ std::string alignmentText(const AlignedRows &rows, AlignmentFormat format) {
     return {};
 }
 
+bool formatHoldsRows(const AlignedRows &rows, AlignmentFormat format) {
+    if (format != AlignmentFormat::clustal && format != AlignmentFormat::msf)
+        return true;
+    return rows.names.empty() ||
+           std::any_of(rows.texts.begin(), rows.texts.end(), [](const std::string &t) { return !t.empty(); });
+}
+
 bool writeAlignment(const std::string &path, const AlignedRows &rows, AlignmentFormat format) {
-    return writeFileAtomically(path, alignmentText(rows, format));
+    return formatHoldsRows(rows, format) && writeFileAtomically(path, alignmentText(rows, format));
 }
 
 } // namespace basepad

@@ -45,7 +45,15 @@ std::optional<AlignmentFormat> alignmentFormatOfPath(std::string_view path);
 /// - stockholm: "# STOCKHOLM 1.0", one line per row with the names padded to one width, "//".
 std::string alignmentText(const AlignedRows &rows, AlignmentFormat format);
 
-/// Writes alignmentText to path through the careful save. False when it cannot be written.
+/// The message of a format that cannot hold the rows: a CLUSTAL or MSF file cannot hold rows without a
+/// single column (every row empty), which would reopen as no rows at all.
+inline constexpr const char *kNoColumnsToWrite = "Cannot write rows without residues in this format";
+
+/// Whether rows can be written in format so that they reopen (see kNoColumnsToWrite).
+bool formatHoldsRows(const AlignedRows &rows, AlignmentFormat format);
+
+/// Writes alignmentText to path through the careful save. False when it cannot be written, or when the
+/// format cannot hold the rows (nothing is written then).
 bool writeAlignment(const std::string &path, const AlignedRows &rows, AlignmentFormat format);
 
 /// The checksum of one MSF row as written (gaps as "."): the sum of (position mod 57 + 1) times the

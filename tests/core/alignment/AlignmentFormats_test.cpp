@@ -140,13 +140,24 @@ TEST(AlignmentFormats, EveryFormatReopensAsTheSameRows) {
     align::WorkFolder folder;
     const AlignedRows emptyRow = {{"full", "empty", "gaps"}, {"AC-GT", "", "-----"}};
     const AlignedRows emptyWant = {{"full", "empty", "gaps"}, {"AC-GT", "-----", "-----"}};
-    for (const auto &[rowsIn, want] : {std::pair{fixture(), expected()}, std::pair{emptyRow, emptyWant}}) {
+    const AlignedRows allEmpty = {{"one", "two", "three"}, {"", "", ""}};
+    const AlignedRows allEmptyWant = {{"one", "two", "three"}, {"", "", ""}};
+    for (const auto &[rowsIn, want] : {std::pair{fixture(), expected()}, std::pair{emptyRow, emptyWant},
+                                       std::pair{allEmpty, allEmptyWant}}) {
         for (const AlignmentFormat f : kAlignmentFormats) {
             if (f == AlignmentFormat::aligned)
                 continue; // the window's own file keeps blanks and its names: AlignedFile_test covers it
             const std::string name(alignmentFormatName(f));
             SCOPED_TRACE(name + ", " + rowsIn.names.front());
             const std::string path = folder.filePath("saved." + name);
+            // Rows without a single column: refused where the format cannot hold them, else they reopen.
+            const bool noColumns = rowsIn.names.front() == "one";
+            const bool refused = noColumns && (f == AlignmentFormat::clustal || f == AlignmentFormat::msf);
+            EXPECT_EQ(formatHoldsRows(rowsIn, f), !refused);
+            if (refused) {
+                EXPECT_FALSE(writeAlignment(path, rowsIn, f));
+                continue;
+            }
             ASSERT_TRUE(writeAlignment(path, rowsIn, f));
             basepad::testing::ErrorRecorder messages;
             align::Engine engine(messages);
@@ -155,7 +166,7 @@ TEST(AlignmentFormats, EveryFormatReopensAsTheSameRows) {
             const AlignedRows rows = rowsInIndexOrder(engine);
             EXPECT_EQ(rows.names, want.names);
             EXPECT_EQ(rows.texts, want.texts);
-            EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+            EXPECT_TRUE(messages.errors.empty()) << (messages.errors.empty() ? "" : messages.errors.front());
         }
     }
 }
