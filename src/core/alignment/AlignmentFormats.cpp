@@ -69,8 +69,9 @@ std::vector<std::string> wordNames(const std::vector<std::string> &names) {
         for (char &c : w)
             if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
                 c = '_';
-        // A leading "#" would read as a mark line in Stockholm and ">" as a new record in FASTA.
-        if (!w.empty() && (w.front() == '#' || w.front() == '>'))
+        // A leading "#" would read as a mark line in Stockholm, "//" as its end, "!" as a comment in
+        // CLUSTAL and ">" as a new record in FASTA.
+        if (!w.empty() && (w.front() == '#' || w.front() == '>' || w.front() == '!' || w.starts_with("//")))
             w.front() = '_';
         if (w.empty())
             w = "seq" + std::to_string(i + 1);

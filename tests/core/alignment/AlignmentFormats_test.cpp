@@ -142,8 +142,11 @@ TEST(AlignmentFormats, EveryFormatReopensAsTheSameRows) {
     const AlignedRows emptyWant = {{"full", "empty", "gaps"}, {"AC-GT", "-----", "-----"}};
     const AlignedRows allEmpty = {{"one", "two", "three"}, {"", "", ""}};
     const AlignedRows allEmptyWant = {{"one", "two", "three"}, {"", "", ""}};
+    // Names that would read as a Stockholm end line or a CLUSTAL comment.
+    const AlignedRows marks = {{"//end", "!note", "ok"}, {"AC", "AG", "AT"}};
+    const AlignedRows marksWant = {{"_/end", "_note", "ok"}, {"AC", "AG", "AT"}};
     for (const auto &[rowsIn, want] : {std::pair{fixture(), expected()}, std::pair{emptyRow, emptyWant},
-                                       std::pair{allEmpty, allEmptyWant}}) {
+                                       std::pair{allEmpty, allEmptyWant}, std::pair{marks, marksWant}}) {
         for (const AlignmentFormat f : kAlignmentFormats) {
             if (f == AlignmentFormat::aligned)
                 continue; // the window's own file keeps blanks and its names: AlignedFile_test covers it
