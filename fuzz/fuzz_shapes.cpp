@@ -51,8 +51,8 @@ void alignmentReadBack(std::string_view bytes) {
     if (engine.loadSequences(pearson ? std::string_view(*pearson) : bytes, false).count < 1)
         return;
     const AlignedRows rows = rowsInIndexOrder(engine);
-    fuzz::check(!figures::encodeFigure(figures::alignmentFigure(rows.names, rows.texts), figures::FigureFormat::Svg)
-                     .empty());
+    fuzz::check(
+        !figures::encodeFigure(figures::alignmentFigure(rows.names, rows.texts), figures::FigureFormat::Svg).empty());
     for (const AlignmentFormat format : kAlignmentFormats) {
         if (format == AlignmentFormat::aligned || !formatHoldsRows(rows, format))
             continue;

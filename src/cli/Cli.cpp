@@ -5,8 +5,8 @@
 
 #include "core/documents/SequenceFile.h"
 #include "core/restriction/EnzymeTable.h"
-#include "core/util/PlatformInt.h"
 #include "core/util/FileName.h"
+#include "core/util/PlatformInt.h"
 #include "core/util/SafeFile.h"
 
 #ifndef BASEPAD_VERSION
@@ -34,18 +34,38 @@ struct CommandSpec {
 
 const std::vector<CommandSpec> &commands() {
     static const std::vector<CommandSpec> table = {
-        {"read", "basepad-cli read [--protein] [--header] FILE",
-         {{"--protein", false}, {"--header", false}, {"--record", true}}, 1, 1, cmdRead},
+        {"read",
+         "basepad-cli read [--protein] [--header] FILE",
+         {{"--protein", false}, {"--header", false}, {"--record", true}},
+         1,
+         1,
+         cmdRead},
         {"save", "basepad-cli save [--protein] IN OUT", {{"--protein", false}, {"--record", true}}, 2, 2, cmdSave},
-        {"reverse", "basepad-cli reverse [--complement] [--range A-B] FILE",
-         {{"--complement", false}, {"--range", true}, {"--record", true}}, 1, 1, cmdReverse},
-        {"translate", "basepad-cli translate [--frames 1|3|6] [--table N] [--range A-B] FILE",
-         {{"--frames", true}, {"--table", true}, {"--range", true}, {"--record", true}}, 1, 1, cmdTranslate},
-        {"find", "basepad-cli find [--protein] PATTERN FILE", {{"--protein", false}, {"--record", true}}, 2, 2,
+        {"reverse",
+         "basepad-cli reverse [--complement] [--range A-B] FILE",
+         {{"--complement", false}, {"--range", true}, {"--record", true}},
+         1,
+         1,
+         cmdReverse},
+        {"translate",
+         "basepad-cli translate [--frames 1|3|6] [--table N] [--range A-B] FILE",
+         {{"--frames", true}, {"--table", true}, {"--range", true}, {"--record", true}},
+         1,
+         1,
+         cmdTranslate},
+        {"find",
+         "basepad-cli find [--protein] PATTERN FILE",
+         {{"--protein", false}, {"--record", true}},
+         2,
+         2,
          cmdFind},
         {"orf", "basepad-cli orf FILE", {{"--record", true}}, 1, 1, cmdOrf},
-        {"vector", "basepad-cli vector [--left SITE] [--right SITE] FILE",
-         {{"--left", true}, {"--right", true}, {"--record", true}}, 1, 1, cmdVector},
+        {"vector",
+         "basepad-cli vector [--left SITE] [--right SITE] FILE",
+         {{"--left", true}, {"--right", true}, {"--record", true}},
+         1,
+         1,
+         cmdVector},
         {"restrict",
          "basepad-cli restrict [--range A-B] [--sort cuts|name] [--map all|single|NAMES] [--translate S-E] FILE",
          {{"--range", true}, {"--sort", true}, {"--map", true}, {"--translate", true}, {"--record", true}},
@@ -62,7 +82,12 @@ const std::vector<CommandSpec> &commands() {
         {"align",
          "basepad-cli align [--mode standard|fast|accurate] [--files] [--out FILE] [--tree FILE] "
          "[--format aligned|fasta|clustal|msf|phylip|phylip-relaxed|stockholm] [--figure FILE.svg|FILE.pdf] FILE...",
-         {{"--mode", true}, {"--files", false}, {"--out", true}, {"--tree", true}, {"--format", true}, {"--figure", true}},
+         {{"--mode", true},
+          {"--files", false},
+          {"--out", true},
+          {"--tree", true},
+          {"--format", true},
+          {"--figure", true}},
          1,
          SIZE_MAX,
          cmdAlign},
@@ -74,7 +99,8 @@ const std::vector<CommandSpec> &commands() {
          2,
          2,
          cmdExport},
-        {"sites", "basepad-cli sites [--enzymes NAMES] [--record N] [--circular|--linear] FILE",
+        {"sites",
+         "basepad-cli sites [--enzymes NAMES] [--record N] [--circular|--linear] FILE",
          {{"--enzymes", true}, {"--record", true}, {"--circular", false}, {"--linear", false}},
          1,
          1,

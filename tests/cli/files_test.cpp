@@ -184,7 +184,8 @@ TEST(CliStart, RemovesTheLeftoversOfKilledRuns) {
     d.write(".bp999999999-live", "save going on");
     d.write(".bp999999999-new!", "save just begun");
     d.write(".bpnotmine", "a user's file");
-    for (const std::string &folder : {"basepad-align-" + live + "-deadxx", std::string("basepad-align-999999999-livexx")}) {
+    for (const std::string &folder :
+         {"basepad-align-" + live + "-deadxx", std::string("basepad-align-999999999-livexx")}) {
         fs::create_directory(d / folder);
         d.write(folder + "/.lock", "");
         age(folder + "/.lock");

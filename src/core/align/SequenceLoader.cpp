@@ -61,8 +61,8 @@ LoadResult Engine::loadSequenceFile(const std::string &path, bool append) {
         return {};
     std::string content;
     // Refused before anything is read, with the size it has.
-    if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                           static_cast<std::uint64_t>(st.st_size) > kMaxReadBytes) {
+    if (struct stat st{}; ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                          static_cast<std::uint64_t>(st.st_size) > kMaxReadBytes) {
         showError("%s", fileTooLargeMessage(static_cast<std::uint64_t>(st.st_size)).c_str());
         return {};
     }

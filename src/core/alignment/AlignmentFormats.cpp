@@ -22,8 +22,9 @@ struct FormatInfo {
     std::string_view name;
 };
 constexpr FormatInfo kFormatInfo[] = {
-    {AlignmentFormat::aligned, "aligned"}, {AlignmentFormat::fasta, "fasta"}, {AlignmentFormat::clustal, "clustal"},
-    {AlignmentFormat::msf, "msf"},         {AlignmentFormat::phylip, "phylip"}, {AlignmentFormat::phylipRelaxed, "phylip-relaxed"},
+    {AlignmentFormat::aligned, "aligned"},     {AlignmentFormat::fasta, "fasta"},
+    {AlignmentFormat::clustal, "clustal"},     {AlignmentFormat::msf, "msf"},
+    {AlignmentFormat::phylip, "phylip"},       {AlignmentFormat::phylipRelaxed, "phylip-relaxed"},
     {AlignmentFormat::stockholm, "stockholm"},
 };
 

@@ -13,10 +13,9 @@ namespace basepad {
 enum class AlignmentFormat { aligned, fasta, clustal, msf, phylip, phylipRelaxed, stockholm };
 
 /// Every format, in the order menus and usage texts list them.
-inline constexpr AlignmentFormat kAlignmentFormats[] = {AlignmentFormat::aligned, AlignmentFormat::fasta,
-                                                         AlignmentFormat::clustal, AlignmentFormat::msf,
-                                                         AlignmentFormat::phylip,  AlignmentFormat::phylipRelaxed,
-                                                         AlignmentFormat::stockholm};
+inline constexpr AlignmentFormat kAlignmentFormats[] = {
+    AlignmentFormat::aligned, AlignmentFormat::fasta,         AlignmentFormat::clustal,  AlignmentFormat::msf,
+    AlignmentFormat::phylip,  AlignmentFormat::phylipRelaxed, AlignmentFormat::stockholm};
 
 /// The format's name on the command line: "aligned", "fasta", "clustal", "msf", "phylip", "phylip-relaxed",
 /// "stockholm".

@@ -1,7 +1,7 @@
 #include "core/util/SafeFile.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -344,9 +344,7 @@ void removeSave(const std::string &copy, const std::string &note) {
 
 namespace detail {
 
-void setSaveStepHook(void (*hook)(SaveStep)) {
-    saveStepHook = hook;
-}
+void setSaveStepHook(void (*hook)(SaveStep)) { saveStepHook = hook; }
 
 bool saveInPlaceWithCopy(const std::string &target, std::string_view bytes, const std::string &copyFolder) {
     const std::string notes = saveNotesFolder();
@@ -370,8 +368,8 @@ bool saveInPlaceWithCopy(const std::string &target, std::string_view bytes, cons
     for (const std::string &folder : {copyFolder, notes}) {
         for (int tries = 0; ok && copy < 0 && tries < 100; ++tries) {
             note.copy = folder + "/" + randomName(".bpcopy-", "");
-            ok = ::ftruncate(noteFd, 0) == 0 && ::lseek(noteFd, 0, SEEK_SET) == 0 &&
-                 writeAll(noteFd, noteText(note)) && ::fsync(noteFd) == 0;
+            ok = ::ftruncate(noteFd, 0) == 0 && ::lseek(noteFd, 0, SEEK_SET) == 0 && writeAll(noteFd, noteText(note)) &&
+                 ::fsync(noteFd) == 0;
             if (ok)
                 copy = ::open(note.copy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (copy < 0 && errno != EEXIST)
@@ -452,9 +450,7 @@ std::string saveNotesFolder() {
     return {};
 }
 
-const char *saveFailureMessage() {
-    return lastSaveFailure;
-}
+const char *saveFailureMessage() { return lastSaveFailure; }
 
 bool saveFile(const std::string &path, std::string_view bytes) {
     lastSaveFailure = kCannotWrite;
@@ -571,8 +567,8 @@ bool restoreInterruptedSave(const InterruptedSave &save) {
               note.copy == save.copy && note.target == save.target;
     const int copy = ok ? ::open(save.copy.c_str(), O_RDONLY | O_CLOEXEC) : -1;
     bool touched = false;
-    ok = ok && copy >= 0 && holdsCopy(save.copy, note) &&
-         writeOverFromCopy(save.target, copy, note.size, true, touched);
+    ok =
+        ok && copy >= 0 && holdsCopy(save.copy, note) && writeOverFromCopy(save.target, copy, note.size, true, touched);
     if (copy >= 0)
         ::close(copy);
     if (ok)
@@ -581,9 +577,7 @@ bool restoreInterruptedSave(const InterruptedSave &save) {
     return ok;
 }
 
-void discardInterruptedSave(const InterruptedSave &save) {
-    removeSave(save.copy, save.note);
-}
+void discardInterruptedSave(const InterruptedSave &save) { removeSave(save.copy, save.note); }
 
 std::string fileTooLargeMessage(std::uint64_t size) {
     // Sizes in units of 2^30 bytes, whole from 10 on, else with one decimal unless it is .0.

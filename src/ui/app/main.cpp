@@ -5,14 +5,14 @@
 #include <exception>
 #include <new>
 
+#include "core/util/TempCleanup.h"
+#include "ui/alignment/AlignmentWindow.h"
 #include "ui/app/GuardedApplication.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/StartupArguments.h"
+#include "ui/common/InterruptedSaves.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
-#include "ui/alignment/AlignmentWindow.h"
-#include "ui/common/InterruptedSaves.h"
-#include "core/util/TempCleanup.h"
 
 using namespace basepad::ui;
 

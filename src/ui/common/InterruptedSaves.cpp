@@ -9,9 +9,10 @@ namespace basepad::ui {
 void offerInterruptedSaves(QWidget *parent) {
     for (const InterruptedSave &save : findInterruptedSaves()) {
         const QString target = QString::fromStdString(shownPath(save.target));
-        const Answer answer = showMessage(parent, QStringLiteral("恢复文件"),
-                                          QStringLiteral("A save of %1 was interrupted; restore the saved copy?").arg(target),
-                                          Buttons::YesNo, Icon::Question);
+        const Answer answer =
+            showMessage(parent, QStringLiteral("恢复文件"),
+                        QStringLiteral("A save of %1 was interrupted; restore the saved copy?").arg(target),
+                        Buttons::YesNo, Icon::Question);
         if (answer != Answer::Yes)
             discardInterruptedSave(save);
         else if (!restoreInterruptedSave(save))

@@ -15,18 +15,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/common/ChildWindows.h"
-#include "ui/common/Printing.h"
-#include "ui/common/HistoryActions.h"
-#include "ui/common/UserDialogs.h"
-#include "ui/documents/GutterView.h"
-#include "ui/documents/RulerView.h"
-#include "ui/documents/SequenceEditor.h"
 #include "core/documents/SequenceFile.h"
 #include "core/documents/SequenceRecords.h"
 #include "core/util/SafeFile.h"
-#include "ui/documents/ToolIcons.h"
+#include "ui/common/ChildWindows.h"
+#include "ui/common/HistoryActions.h"
+#include "ui/common/Printing.h"
+#include "ui/common/UserDialogs.h"
 #include "ui/documents/CellGrid.h"
+#include "ui/documents/GutterView.h"
+#include "ui/documents/RulerView.h"
+#include "ui/documents/SequenceEditor.h"
+#include "ui/documents/ToolIcons.h"
 
 namespace basepad::ui {
 

@@ -27,9 +27,7 @@ std::string slurp(const fs::path &path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void spit(const fs::path &path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void spit(const fs::path &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // A fresh folder per test, with the cache (where save notes live) inside it.
 struct Scratch {
@@ -64,8 +62,7 @@ void killHere(detail::SaveStep s) {
 }
 
 // Runs save in a child that is killed at step; true when the child died there.
-template <typename Save>
-bool killedAt(detail::SaveStep at, Save save) {
+template <typename Save> bool killedAt(detail::SaveStep at, Save save) {
     const pid_t child = ::fork();
     if (child == 0) {
         killAt = at;
@@ -220,8 +217,8 @@ TEST(TempCleanup, StaleByLockAndAgeNotByProcessId) {
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     const int heldFolder = ::open(make("basepad-align-999999999-livexx", true, true).c_str(), O_RDONLY);
     ASSERT_EQ(::flock(heldFolder, LOCK_EX), 0);
-    make(".bp" + ownPid + "-dead", false, true);            // this very process id, but nobody holds it
-    make(".bp999999999-new!", false, false);                // just made, not yet locked
+    make(".bp" + ownPid + "-dead", false, true);             // this very process id, but nobody holds it
+    make(".bp999999999-new!", false, false);                 // just made, not yet locked
     make("basepad-align-" + ownPid + "-deadxx", true, true); // a folder of a killed run
     make(".bp1-othr", false, true);
 
