@@ -117,18 +117,25 @@ bool readSize(std::string_view word, std::size_t &value) {
 } // namespace
 
 std::optional<std::string> exchangeFormatAsPearson(std::string_view content) {
-    const std::vector<std::string_view> lines = linesOf(content);
-    std::size_t first = 0;
-    while (first < lines.size() && isEmptyLine(lines[first]))
-        ++first;
-    if (first == lines.size())
+    // Only the first line that is not empty decides; the lines are split only for the two formats.
+    std::string_view head, rest = content;
+    while (!rest.empty() && isEmptyLine(head)) {
+        const auto end = rest.find('\n');
+        head = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    while (!head.empty() && head.back() == '\r')
+        head.remove_suffix(1);
+    if (isEmptyLine(head))
         return std::nullopt;
-    const std::string_view head = lines[first];
-    if (head.starts_with("# STOCKHOLM"))
-        return fromStockholm(std::vector<std::string_view>(lines.begin() + static_cast<long>(first), lines.end()));
+    if (head.starts_with("# STOCKHOLM")) {
+        std::vector<std::string_view> lines = linesOf(rest);
+        lines.insert(lines.begin(), head);
+        return fromStockholm(lines);
+    }
     // PHYLIP: exactly two numbers on the first line.
-    std::string countWord, rest;
-    splitRow(head, countWord, rest);
+    std::string countWord, others;
+    splitRow(head, countWord, others);
     std::size_t count = 0, length = 0;
     const auto second = head.find_first_not_of(" \t", head.find(countWord) + countWord.size());
     if (second == std::string_view::npos || !readSize(countWord, count) || count == 0)
@@ -138,7 +145,9 @@ std::optional<std::string> exchangeFormatAsPearson(std::string_view content) {
         lengthWord.remove_suffix(1);
     if (!readSize(lengthWord, length))
         return std::nullopt;
-    return fromPhylip(lines, first, count);
+    std::vector<std::string_view> lines = linesOf(rest);
+    lines.insert(lines.begin(), head);
+    return fromPhylip(lines, 0, count);
 }
 
 } // namespace basepad::align
