@@ -86,3 +86,19 @@ seed $cli orfs 'orfs\n--min-length\n5\n--strand\nminus\n--table\n11\n--circular\
 seed $cli translate6 'translate\n--frames\n6\n--table\n2\nin.dna\n'
 seed $cli map 'map\n--features\n--orfs\n5\n--out\nmap.svg\nrec.gb\n'
 seed $cli align-modes 'align\n--mode\naccurate\n--format\nclustal\n--out\nout.aln\naln.fa\n'
+
+# Feature locations with their qualifiers (first line), over a map; the same bytes read as alignments and
+# every format read back.
+shapes=fuzz/corpus/shapes
+seed $shapes location-join 'join(3..8,20..24)\n/label="a"\n'
+seed $shapes location-complement 'complement(order(1..2,23..24))\n/note="x"\n'
+seed $shapes location-origin '\x01\x01 20..5\n'
+seed $shapes location-partial '<1..>30\n'
+seed $shapes location-single '7\n'
+seed $shapes location-between '5^6\n'
+seed $shapes align-fasta '>a\nACGT-ACGT\n>b\nAC-TTACGT\n>c\nACGTTAC--\n'
+seed $shapes align-clustal 'CLUSTAL\n\nseqA    ACDE-FG\nseqB    ACDEKFG\n        **** **\n'
+seed $shapes align-stockholm '# STOCKHOLM 1.0\n\nalpha  MKV-LA\nbeta   MKVILA\n#=GC SS_cons ......\n\nalpha  GG\nbeta   G-\n//\n'
+seed $shapes align-phylip '2 12\nfirst_one  ACGTACGT\nsecond     ACGT-CGT\n\nACGT\nAC-T\n'
+seed $shapes align-phylip-relaxed '3 4\nlonger_name_here  ACGT\nb  AC-T\nc  A--T\n'
+seed $shapes align-empty-rows '>a\nACGT\n>b\n----\n'

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs one target (or all) for SECONDS each.
-#   scripts/fuzz.sh TARGET|all [SECONDS]      targets: loader documents aligned_file align_run cli
+#   scripts/fuzz.sh TARGET|all [SECONDS]      targets: loader documents aligned_file align_run cli shapes
 # SECONDS 0 replays the corpus once instead (as CI does).
 # New inputs go to build-fuzz/grown/TARGET, crashes to build-fuzz/crashes/. With MERGE=1 the inputs that
 # add coverage are merged into the committed corpus afterwards (look at them before committing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(loader documents aligned_file align_run cli)
+targets=(loader documents aligned_file align_run cli shapes)
 which=${1:-}
 seconds=${2:-60}
 if [ -z "$which" ]; then

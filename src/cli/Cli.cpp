@@ -1,11 +1,14 @@
 #include "cli/Cli.h"
 
+#include <new>
 #include <ostream>
 
 #include "core/documents/SequenceFile.h"
 #include "core/restriction/EnzymeSets.h"
 #include "core/restriction/EnzymeTable.h"
+#include "core/util/FileName.h"
 #include "core/util/PlatformInt.h"
+#include "core/util/SafeFile.h"
 
 #ifndef BASEPAD_VERSION
 #define BASEPAD_VERSION "0"
@@ -98,7 +101,7 @@ const std::vector<CommandSpec> &commands() {
          cmdDesign},
         {"align",
          "basepad-cli align [--mode standard|fast|accurate] [--files] [--out FILE] [--tree FILE] "
-         "[--format aligned|fasta|clustal|msf|phylip|stockholm] [--figure FILE.svg|FILE.pdf] FILE...",
+         "[--format aligned|fasta|clustal|msf|phylip|phylip-relaxed|stockholm] [--figure FILE.svg|FILE.pdf] FILE...",
          {{"--mode", true},
           {"--files", false},
           {"--out", true},
@@ -364,7 +367,14 @@ int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
             return kExitUsage;
         parsed.record = static_cast<std::size_t>(*n - 1);
     }
-    return spec->handler(parsed, out, err);
+    // A file or a result too large for memory ends the command with one message, not an abort.
+    try {
+        return spec->handler(parsed, out, err);
+    } catch (const std::bad_alloc &) {
+        out.flush();
+        err << kOutOfMemory << "\n";
+        return kExitFailure;
+    }
 }
 
 bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &path, SeqKind kind,
@@ -383,13 +393,13 @@ bool loadRecord(std::ostream &err, const ParsedArgs &args, const std::string &pa
         }
         return true;
     case ReadStatus::CannotOpen:
-        err << kCannotOpenFile << ": " << path << "\n";
+        err << cannotOpenMessage(path) << ": " << shownPath(path) << "\n";
         return false;
     case ReadStatus::NotSequence:
-        err << kNotSequenceFile << ": " << path << "\n";
+        err << kNotSequenceFile << ": " << shownPath(path) << "\n";
         return false;
     case ReadStatus::NoSuchRecord:
-        err << "No record " << args.record + 1 << " in the file: " << path << "\n";
+        err << "No record " << args.record + 1 << " in the file: " << shownPath(path) << "\n";
         return false;
     }
     return false;

@@ -88,12 +88,11 @@ TEST(CliAlign, Failures) {
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("File not loaded: /nonexistent/in.fa\n"), std::string::npos);
 
-    // An unreadable file among the imports contributes an empty sequence; the import goes on, and the
-    // run fails.
-    const AlignRun partial = align({"--files", fx("d1.dna"), "/nonexistent/x.dna"});
+    // An unreadable file among the imports: every such file is named and nothing is printed.
+    const AlignRun partial = align({"--files", "/nonexistent/w.dna", fx("d1.dna"), "/nonexistent/x.dna"});
     EXPECT_EQ(partial.status, 1);
-    EXPECT_EQ(partial.err.rfind("Cannot open the file: /nonexistent/x.dna\n", 0), 0u);
-    EXPECT_NE(partial.out.find("> x.dna\r\n"), std::string::npos);
+    EXPECT_EQ(partial.err, "Cannot open the file: /nonexistent/w.dna\nCannot open the file: /nonexistent/x.dna\n");
+    EXPECT_EQ(partial.out, "");
 
     // The same file twice: the loader refuses the duplicate name, with its message first.
     const AlignRun twice = align({"--files", fx("d1.dna"), fx("d1.dna")});

@@ -6,15 +6,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include "CliRun.h"
 
@@ -161,25 +165,46 @@ TEST(CliRead, RefusesWhatNeverEnds) {
 }
 
 TEST(CliStart, RemovesTheLeftoversOfKilledRuns) {
-    // Leftovers of a process that is gone go; those of a running one (this test) and other names stay.
+    // Leftovers nobody holds a lock on, older than a minute, go, whatever process id their name holds;
+    // those a run holds locked (this test, standing for a run in another PID namespace), those just made
+    // and other names stay.
     Folder d;
     d.write("in.dna", kSequence);
+    auto age = [&](const std::string &name) {
+        const struct utimbuf hourAgo = {std::time(nullptr) - 3600, std::time(nullptr) - 3600};
+        ::utime((d / name).c_str(), &hourAgo);
+    };
+    auto hold = [&](const std::string &name) {
+        const int fd = ::open((d / name).c_str(), O_RDONLY);
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+        return fd;
+    };
     const std::string live = std::to_string(::getpid());
-    d.write(".bp999999999-abcd", "partial save");
-    d.write(".bp" + live + "-abcd", "save going on");
+    d.write(".bp" + live + "-dead", "partial save");
+    d.write(".bp999999999-live", "save going on");
+    d.write(".bp999999999-new!", "save just begun");
     d.write(".bpnotmine", "a user's file");
-    for (const std::string &folder : {std::string("basepad-align-999999999-abcdef"), "basepad-align-" + live + "-abcdef"}) {
+    for (const std::string &folder :
+         {"basepad-align-" + live + "-deadxx", std::string("basepad-align-999999999-livexx")}) {
         fs::create_directory(d / folder);
-        d.write(folder + "/_temp", "sequences");
+        d.write(folder + "/.lock", "");
+        age(folder + "/.lock");
     }
+    for (const char *name : {".bp999999999-live", ".bpnotmine"})
+        age(name);
+    age(".bp" + live + "-dead");
+    const int heldFile = hold(".bp999999999-live"), heldFolder = hold("basepad-align-999999999-livexx/.lock");
     ASSERT_EQ(std::system(shell(d, "read in.dna >/dev/null").c_str()), 0);
-    EXPECT_EQ(d.names(), (std::vector<std::string>{".bp" + live + "-abcd", ".bpnotmine",
-                                                   "basepad-align-" + live + "-abcdef", "in.dna"}));
+    EXPECT_EQ(d.names(), (std::vector<std::string>{".bp999999999-live", ".bp999999999-new!", ".bpnotmine",
+                                                   "basepad-align-999999999-livexx", "in.dna"}));
+    ::close(heldFile);
+    ::close(heldFolder);
 
     // A killed save's leftover in another folder goes when a document there is opened.
     fs::create_directory(d / "sub");
     d.write("sub/in.dna", kSequence);
     d.write("sub/.bp999999999-wxyz", "partial save");
+    age("sub/.bp999999999-wxyz");
     ASSERT_EQ(std::system(shell(d, "read sub/in.dna >/dev/null").c_str()), 0);
     EXPECT_FALSE(fs::exists(d / "sub/.bp999999999-wxyz"));
     EXPECT_TRUE(fs::exists(d / "sub/in.dna"));
@@ -280,8 +305,9 @@ TEST(CliAlign, FileNamesCannotChangeWhatIsRead) {
         EXPECT_EQ(names, c.names) << r.out;
     }
 
-    // A file that cannot be opened is a failure.
+    // A file that cannot be opened is a failure, with nothing on standard output.
     CliResult missing = runCli({"align", "--files", d / "missing.dna"});
     EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err.rfind("Cannot open the file: " + (d / "missing.dna") + "\n", 0), 0u) << missing.err;
 }

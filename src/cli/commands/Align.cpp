@@ -15,6 +15,7 @@
 #include "core/figures/AlignmentFigure.h"
 #include "core/figures/FigureFile.h"
 #include "core/util/FileName.h"
+#include "core/util/SafeFile.h"
 
 namespace basepad::cli {
 
@@ -134,20 +135,22 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
     engine.options.mode = mode;
     engine.init();
 
-    // An import that could not open one of its files runs on as the window does (the file gives an empty
-    // sequence), but does not end as a success.
+    // An import that could not open one of its files ends there: every such file is named, and nothing
+    // is aligned or printed (the window would run on with an empty row, which is no result to print).
     bool unopened = false;
     if (files) {
         AlignedRows imported;
         for (const auto &path : args.positionals) {
             std::string text;
             if (!readSequenceText(path, text)) {
-                err << kCannotOpenFile << ": " << path << "\n";
+                err << cannotOpenMessage(path) << ": " << shownPath(path) << "\n";
                 unopened = true;
             }
             imported.names.push_back(fileNameOf(path));
             imported.texts.push_back(std::move(text));
         }
+        if (unopened)
+            return kExitFailure;
         // The temporary file is written as the window writes it; its bytes are then loaded from memory.
         const std::string tempPath = engine.workFilePath(kTempSequences);
         const std::string tempText = alignedFileText(imported);
@@ -161,7 +164,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
         }
     } else {
         if (!engine.loadSequenceFile(args.positionals.front(), false).loaded()) {
-            err << kFileNotLoaded << ": " << args.positionals.front() << "\n";
+            err << kFileNotLoaded << ": " << shownPath(args.positionals.front()) << "\n";
             return kExitFailure;
         }
     }
@@ -170,6 +173,10 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
     // The run's lines come before the aligned file where both streams go to one place.
     err.flush();
     const AlignedRows rows = rowsInOutputOrder(engine);
+    if (!formatHoldsRows(rows, format)) {
+        err << kNoColumnsToWrite << "\n";
+        return kExitFailure;
+    }
     const std::string bytes = alignmentText(rows, format);
 
     if (auto treeOut = args.value("--tree")) {
@@ -180,27 +187,27 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
         if (in)
             tree.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (!writeFileAtomically(*treeOut, tree)) {
-            err << kCannotWriteFile << ": " << *treeOut << "\n";
+            err << saveFailureMessage() << ": " << shownPath(*treeOut) << "\n";
             return kExitFailure;
         }
     }
     if (figurePath) {
         // A format whose writer is missing gives no bytes: that too is a file we cannot write.
         if (!figures::writeFigure(figures::alignmentFigure(rows.names, rows.texts), *figurePath)) {
-            err << kCannotWriteFile << ": " << *figurePath << "\n";
+            err << kCannotWriteFile << ": " << shownPath(*figurePath) << "\n";
             return kExitFailure;
         }
     }
     if (auto outPath = args.value("--out")) {
         if (!writeFileAtomically(*outPath, bytes)) {
-            err << kCannotOpenFile << ": " << *outPath << "\n";
+            err << kCannotOpenFile << ": " << shownPath(*outPath) << "\n";
             return kExitFailure;
         }
     } else {
         out << bytes;
     }
     // A run that stopped (tree unreadable, a profile step without a score table) is not a success.
-    return result != align::RunStatus::aligned || unopened ? kExitFailure : kExitOk;
+    return result != align::RunStatus::aligned ? kExitFailure : kExitOk;
 }
 
 } // namespace basepad::cli

@@ -2,6 +2,8 @@
 
 #include "cli/Cli.h"
 #include "core/documents/SequenceFile.h"
+#include "core/util/FileName.h"
+#include "core/util/SafeFile.h"
 
 namespace basepad::cli {
 
@@ -21,7 +23,7 @@ int cmdSave(const ParsedArgs &args, std::ostream &, std::ostream &err) {
         return kExitFailure;
     const std::string &target = args.positionals[1];
     if (!writeSequenceFile(target, record.kind, record.sequence)) { // a protein record keeps its kind
-        err << kCannotWriteFile << ": " << target << "\n";
+        err << saveFailureMessage() << ": " << shownPath(target) << "\n";
         return kExitFailure;
     }
     return kExitOk;

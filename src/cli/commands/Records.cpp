@@ -3,6 +3,8 @@
 #include "cli/Cli.h"
 #include "core/documents/FeatureSpans.h"
 #include "core/documents/SequenceFile.h"
+#include "core/util/FileName.h"
+#include "core/util/SafeFile.h"
 
 namespace basepad::cli {
 
@@ -23,10 +25,10 @@ int cmdRecords(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
     case ReadStatus::NoSuchRecord:
         break;
     case ReadStatus::CannotOpen:
-        err << kCannotOpenFile << ": " << path << "\n";
+        err << cannotOpenMessage(path) << ": " << shownPath(path) << "\n";
         return kExitFailure;
     case ReadStatus::NotSequence:
-        err << kNotSequenceFile << ": " << path << "\n";
+        err << kNotSequenceFile << ": " << shownPath(path) << "\n";
         return kExitFailure;
     }
     return kExitOk;

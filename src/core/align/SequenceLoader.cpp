@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include "core/align/Engine.h"
+#include "core/align/ExchangeFormats.h"
 #include "core/align/SequenceFormats.h"
+#include "core/util/SafeFile.h"
 
 namespace basepad::align {
 
@@ -58,6 +60,12 @@ LoadResult Engine::loadSequenceFile(const std::string &path, bool append) {
     if (path.empty())
         return {};
     std::string content;
+    // Refused before anything is read, with the size it has.
+    if (struct stat st{}; ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                          static_cast<std::uint64_t>(st.st_size) > kMaxReadBytes) {
+        showError("%s", fileTooLargeMessage(static_cast<std::uint64_t>(st.st_size)).c_str());
+        return {};
+    }
     try {
         if (!readWholeFile(path, content)) {
             showError("Could not open sequence file %s", path.c_str());
@@ -67,6 +75,9 @@ LoadResult Engine::loadSequenceFile(const std::string &path, bool append) {
         showFatal("Out of memory\n");
         return {};
     }
+    // Stockholm and PHYLIP files are read as the FASTA text they amount to.
+    if (auto pearson = exchangeFormatAsPearson(content))
+        return loadSequences(*pearson, append);
     return loadSequences(content, append);
 }
 

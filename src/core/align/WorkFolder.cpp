@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "core/util/TempCleanup.h"
 
 namespace basepad::align {
@@ -21,8 +23,8 @@ std::string WorkFolder::filePath(std::string_view name) {
         auto base = std::filesystem::temp_directory_path(ec);
         if (ec)
             base = "/tmp";
-        // Named with the process id, so that a later start removes the folder of a killed run.
-        path_ = createAlignFolder(base.string(), cleanupHandle_);
+        // Locked while this object lives, so that a later start removes only the folder of a killed run.
+        path_ = createAlignFolder(base.string(), cleanupHandle_, lock_);
         if (path_.empty())
             return {};
     }
@@ -35,6 +37,8 @@ WorkFolder::~WorkFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
+    if (lock_ >= 0)
+        ::close(lock_);
 }
 
 } // namespace basepad::align

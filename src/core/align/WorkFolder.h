@@ -23,6 +23,7 @@ public:
 private:
     std::string path_;
     int cleanupHandle_ = -1; // removed on SIGTERM/SIGHUP while it exists
+    int lock_ = -1;          // the folder's lock file, held while it exists
 };
 
 /// True when name can stand for a file inside a folder: not empty, not "." or "..", and free of

@@ -22,8 +22,10 @@ struct FormatInfo {
     std::string_view name;
 };
 constexpr FormatInfo kFormatInfo[] = {
-    {AlignmentFormat::aligned, "aligned"}, {AlignmentFormat::fasta, "fasta"}, {AlignmentFormat::clustal, "clustal"},
-    {AlignmentFormat::msf, "msf"},         {AlignmentFormat::phylip, "phylip"}, {AlignmentFormat::stockholm, "stockholm"},
+    {AlignmentFormat::aligned, "aligned"},     {AlignmentFormat::fasta, "fasta"},
+    {AlignmentFormat::clustal, "clustal"},     {AlignmentFormat::msf, "msf"},
+    {AlignmentFormat::phylip, "phylip"},       {AlignmentFormat::phylipRelaxed, "phylip-relaxed"},
+    {AlignmentFormat::stockholm, "stockholm"},
 };
 
 struct ExtensionInfo {
@@ -68,8 +70,9 @@ std::vector<std::string> wordNames(const std::vector<std::string> &names) {
         for (char &c : w)
             if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
                 c = '_';
-        // A leading "#" would read as a mark line in Stockholm and ">" as a new record in FASTA.
-        if (!w.empty() && (w.front() == '#' || w.front() == '>'))
+        // A leading "#" would read as a mark line in Stockholm, "//" as its end, "!" as a comment in
+        // CLUSTAL and ">" as a new record in FASTA.
+        if (!w.empty() && (w.front() == '#' || w.front() == '>' || w.front() == '!' || w.starts_with("//")))
             w.front() = '_';
         if (w.empty())
             w = "seq" + std::to_string(i + 1);
@@ -188,12 +191,32 @@ std::string msfText(const WordRows &rows) {
     return text;
 }
 
-std::string phylipText(const WordRows &rows) {
+// Strict PHYLIP's names: at most ten characters, unique (a cut name that meets an earlier one ends in a
+// number instead).
+std::vector<std::string> strictNames(const std::vector<std::string> &names) {
+    constexpr std::size_t kWidth = 10;
+    std::set<std::string, std::less<>> taken;
+    std::vector<std::string> written;
+    for (const std::string &name : names) {
+        std::string w = name.substr(0, kWidth);
+        for (int n = 2; taken.count(w) != 0; ++n) {
+            const std::string suffix = std::to_string(n);
+            w = name.substr(0, kWidth - suffix.size()) + suffix;
+        }
+        taken.insert(w);
+        written.push_back(std::move(w));
+    }
+    return written;
+}
+
+std::string phylipText(const WordRows &rows, bool strict) {
     std::string text = std::to_string(rows.names.size()) + " " + std::to_string(rows.length) + "\n";
-    const std::size_t width = rows.nameWidth + 2;
+    const std::vector<std::string> names = strict ? strictNames(rows.names) : rows.names;
+    // Strict: ten columns of name and a blank that every reader skips; relaxed: names padded to one width.
+    const std::size_t width = strict ? 11 : rows.nameWidth + 2;
     // Interleaved: the names only in the first block.
     for (std::size_t i = 0; i < rows.names.size(); ++i)
-        text += padded(rows.names[i], width) + rows.texts[i].substr(0, kBlock) + "\n";
+        text += padded(names[i], width) + rows.texts[i].substr(0, kBlock) + "\n";
     for (std::size_t at = kBlock; at < rows.length; at += kBlock) {
         text += "\n";
         for (const auto &row : rows.texts)
@@ -253,15 +276,24 @@ std::string alignmentText(const AlignedRows &rows, AlignmentFormat format) {
     case AlignmentFormat::msf:
         return msfText(wordRows(rows));
     case AlignmentFormat::phylip:
-        return phylipText(wordRows(rows));
+        return phylipText(wordRows(rows), true);
+    case AlignmentFormat::phylipRelaxed:
+        return phylipText(wordRows(rows), false);
     case AlignmentFormat::stockholm:
         return stockholmText(wordRows(rows));
     }
     return {};
 }
 
+bool formatHoldsRows(const AlignedRows &rows, AlignmentFormat format) {
+    if (format != AlignmentFormat::clustal && format != AlignmentFormat::msf)
+        return true;
+    return rows.names.empty() ||
+           std::any_of(rows.texts.begin(), rows.texts.end(), [](const std::string &t) { return !t.empty(); });
+}
+
 bool writeAlignment(const std::string &path, const AlignedRows &rows, AlignmentFormat format) {
-    return writeFileAtomically(path, alignmentText(rows, format));
+    return formatHoldsRows(rows, format) && writeFileAtomically(path, alignmentText(rows, format));
 }
 
 } // namespace basepad

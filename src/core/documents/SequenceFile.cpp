@@ -18,15 +18,16 @@ bool readTextFile(const std::string &path, std::string &content) {
     std::string raw;
     if (!readFileBytes(path, raw))
         return false;
-    // Text mode: each CR LF pair reads as one LF; a lone CR stays as it is.
-    std::string out;
-    out.reserve(raw.size());
+    // Text mode: each CR LF pair reads as one LF; a lone CR stays as it is. Done in place, so that a
+    // large file is held once.
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
             continue;
-        out.push_back(raw[i]);
+        raw[kept++] = raw[i];
     }
-    content = std::move(out);
+    raw.resize(kept);
+    content = std::move(raw);
     return true;
 }
 

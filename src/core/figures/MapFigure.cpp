@@ -131,10 +131,10 @@ std::vector<Mark> chosenMarks(std::string_view text, bool circular, const MapOpt
                 if (s.cut)
                     siteOfCut.emplace(*s.cut, s.position - 1);
             for (std::size_t cut : cuts.cuts)
-                own.push_back({cuts.enzyme, cut, siteOfCut[cut], 0, 0, {}});
+                own.push_back({cuts.enzyme, cut, siteOfCut[cut], 0, 0, {}, {}});
         } else {
             for (const auto &s : cuts.sites)
-                own.push_back({cuts.enzyme, s.position, s.position - 1, 0, 0, {}});
+                own.push_back({cuts.enzyme, s.position, s.position - 1, 0, 0, {}, {}});
         }
         for (auto &m : own) {
             m.siteTo = m.siteFrom + siteLength;

@@ -5,12 +5,14 @@
 #include <charconv>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@ namespace {
 
 constexpr std::string_view kSavePrefix = ".bp";
 constexpr std::string_view kAlignPrefix = "basepad-align-";
+constexpr std::string_view kLockName = ".lock";
 
 // The handlers may run at any moment, so the list is fixed storage that they read without locks: a slot
 // is taken by a compare-and-swap, filled, then published as ready; the handlers touch ready slots only.
@@ -74,43 +77,62 @@ void onTerminatingSignal(int sig) {
     std::raise(sig);
 }
 
-// The process id in a name that starts with prefix and holds the id, "-" and exactly tailLength more
-// characters; 0 when the name is not of that form.
-pid_t pidInName(std::string_view name, std::string_view prefix, std::size_t tailLength) {
+// Whether a name starts with prefix and then holds a number, "-" and exactly tailLength more characters.
+bool isMarkedName(std::string_view name, std::string_view prefix, std::size_t tailLength) {
     if (!name.starts_with(prefix))
-        return 0;
+        return false;
     name.remove_prefix(prefix.size());
     const auto dash = name.find('-');
     if (dash == std::string_view::npos || dash == 0 || name.size() - dash - 1 != tailLength)
-        return 0;
+        return false;
     long pid = 0;
     auto [end, ec] = std::from_chars(name.data(), name.data() + dash, pid);
-    if (ec != std::errc() || end != name.data() + dash || pid <= 0)
-        return 0;
-    return static_cast<pid_t>(pid);
+    return ec == std::errc() && end == name.data() + dash && pid > 0;
 }
 
-// True when no process has the id any more (a process of another user still counts as running).
-bool processIsGone(pid_t pid) {
-    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+// A live run holds an advisory lock on each of its temporaries (a save temporary itself, the lock file
+// inside an alignment folder) for as long as it uses them. Locks are seen across PID namespaces and, on
+// Linux, over NFS, where the process id in a name tells nothing. An entry is left behind when its lock is
+// free and it is older than a short grace (the moment between its creation and its lock); where locks
+// cannot be taken at all, only age decides, and only after a day.
+constexpr long kGraceSeconds = 60;
+constexpr long kNoLockSeconds = 24 * 60 * 60;
+
+bool isLeftBehind(const std::string &entry, const std::string &lockPath) {
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        // No lock file (a folder killed before it had one, or from an older version): age alone.
+        return ::lstat(entry.c_str(), &st) == 0 && std::time(nullptr) - st.st_mtime > kNoLockSeconds;
+    }
+    const long age = static_cast<long>(std::time(nullptr) - st.st_mtime);
+    bool stale;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        stale = age > kGraceSeconds;
+    else
+        stale = errno != EWOULDBLOCK && age > kNoLockSeconds;
+    ::close(fd);
+    return stale;
 }
 
-// Removes the entries of folder named prefix PID "-" tail whose process is gone and which are ours and
-// of the expected kind; wantFolder picks folders (removed with their contents) or regular files.
+// Removes the entries of folder named prefix PID "-" tail that are ours, of the expected kind (wantFolder:
+// folders, removed with their contents, else regular files) and left behind by their run.
 void removeStale(const std::string &folder, std::string_view prefix, std::size_t tailLength, bool wantFolder) {
     std::error_code ec;
     std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        const pid_t pid = pidInName(name, prefix, tailLength);
-        if (pid == 0)
+        if (!isMarkedName(name, prefix, tailLength))
             continue;
         struct stat st {};
         if (::lstat(it->path().c_str(), &st) != 0 || st.st_uid != ::geteuid())
             continue;
         if (wantFolder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
             continue;
-        if (!processIsGone(pid))
+        const std::string entry = it->path().string();
+        if (!isLeftBehind(entry, wantFolder ? entry + "/" + std::string(kLockName) : entry))
             continue;
         std::error_code ignored;
         std::filesystem::remove_all(it->path(), ignored);
@@ -163,15 +185,26 @@ int createNoted(const std::string &folder, std::string_view prefix, int letters,
 
 int createSaveTemp(const std::string &folder, unsigned mode, std::string &path, int &handle) {
     return createNoted(folder, kSavePrefix, 4, false, path, handle, [mode](const std::string &name) {
-        return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        // Held until the descriptor is closed: the sign that this run still uses the file.
+        if (fd >= 0)
+            ::flock(fd, LOCK_EX);
+        return fd;
     });
 }
 
-std::string createAlignFolder(const std::string &folder, int &handle) {
+std::string createAlignFolder(const std::string &folder, int &handle, int &lock) {
     std::string path;
+    lock = -1;
     const int made = createNoted(folder, kAlignPrefix, 6, true, path, handle,
                                  [](const std::string &name) { return ::mkdir(name.c_str(), 0700); });
-    return made < 0 ? std::string() : path;
+    if (made < 0)
+        return {};
+    // The folder's lock, held while the folder is in use.
+    lock = ::open((path + "/" + std::string(kLockName)).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX);
+    return path;
 }
 
 int rememberPath(const std::string &path, bool folder) {

@@ -615,6 +615,10 @@ void AlignmentWindow::saveInFormat() {
         return;
     // The format follows the name's extension; any other name gets the window's own file.
     const auto format = basepad::alignmentFormatOfPath(path.toStdString());
+    if (!basepad::formatHoldsRows(model_.rows(), format.value_or(basepad::AlignmentFormat::aligned))) {
+        showMessage(this, QStringLiteral("Error"), QString::fromLatin1(basepad::kNoColumnsToWrite));
+        return;
+    }
     if (basepad::writeAlignment(path.toStdString(), model_.rows(), format.value_or(basepad::AlignmentFormat::aligned)))
         markSaved();
     else

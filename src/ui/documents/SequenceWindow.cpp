@@ -15,17 +15,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/documents/SequenceFile.h"
+#include "core/documents/SequenceRecords.h"
+#include "core/util/SafeFile.h"
 #include "ui/common/ChildWindows.h"
-#include "ui/common/Printing.h"
 #include "ui/common/HistoryActions.h"
+#include "ui/common/Printing.h"
 #include "ui/common/UserDialogs.h"
+#include "ui/documents/CellGrid.h"
 #include "ui/documents/GutterView.h"
 #include "ui/documents/RulerView.h"
 #include "ui/documents/SequenceEditor.h"
-#include "core/documents/SequenceFile.h"
-#include "core/documents/SequenceRecords.h"
 #include "ui/documents/ToolIcons.h"
-#include "ui/documents/CellGrid.h"
 
 #include "ui/documents/WindowHost.h" // the frame opens protein records in a protein window
 
@@ -347,7 +348,8 @@ bool SequenceWindow::readFile(const QString &path, std::size_t record) {
         status = ReadStatus::NoSuchRecord;
     if (status != ReadStatus::Ok) {
         showMessage(this, QStringLiteral("Error"),
-                    QString::fromLatin1(status == ReadStatus::NotSequence ? kNotSequenceFile : kCannotOpenFile));
+                    status == ReadStatus::NotSequence ? QString::fromLatin1(kNotSequenceFile)
+                                                      : QString::fromStdString(cannotOpenMessage(path.toStdString())));
         return false;
     }
     // A record without bases (a contig master, a report) holds nothing a window could show.
@@ -390,7 +392,7 @@ SequenceWindow *SequenceWindow::openRecord(std::size_t index) {
 
 bool SequenceWindow::writeFile(const QString &path) {
     if (!writeSequenceFile(path.toStdString(), doc_.kind, editor_->text())) {
-        showMessage(this, QStringLiteral("Error"), QString::fromLatin1(kCannotWriteFile));
+        showMessage(this, QStringLiteral("Error"), QString::fromLatin1(saveFailureMessage()));
         return false;
     }
     return true;

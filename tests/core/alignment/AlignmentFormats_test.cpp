@@ -86,7 +86,7 @@ TEST(AlignmentFormats, BlockLayout) {
     const AlignedRows rows{{"a b", "c"}, {"ACGT", "AC-T"}};
     EXPECT_EQ(alignmentText(rows, AlignmentFormat::clustal), "CLUSTAL\n\na_b    ACGT\nc      AC-T\n       ** *\n");
     EXPECT_EQ(alignmentText(rows, AlignmentFormat::stockholm), "# STOCKHOLM 1.0\n\na_b  ACGT\nc    AC-T\n//\n");
-    EXPECT_EQ(alignmentText(rows, AlignmentFormat::phylip), "2 4\na_b  ACGT\nc    AC-T\n");
+    EXPECT_EQ(alignmentText(rows, AlignmentFormat::phylipRelaxed), "2 4\na_b  ACGT\nc    AC-T\n");
     EXPECT_EQ(alignmentText(rows, AlignmentFormat::fasta), ">a_b\nACGT\n>c\nAC-T\n");
     // Names that only the replacements make equal stay apart; a repeated name stays one name.
     const std::string fasta = alignmentText({{"a b", "a_b", "", "a b"}, {"A", "C", "G", "T"}}, AlignmentFormat::fasta);
@@ -104,7 +104,8 @@ TEST(AlignmentFormats, BiopythonReadsEachFormatAsTheSameAlignment) {
     } cases[] = {{AlignmentFormat::fasta, "fasta"},
                  {AlignmentFormat::clustal, "clustal"},
                  {AlignmentFormat::msf, "msf"},
-                 {AlignmentFormat::phylip, "phylip-relaxed"},
+                 {AlignmentFormat::phylip, "phylip"},
+                 {AlignmentFormat::phylipRelaxed, "phylip-relaxed"},
                  {AlignmentFormat::stockholm, "stockholm"}};
     // One interpreter for all formats: each file is read and its rows written beside it.
     const std::string script = folder.filePath("read.py");
@@ -133,20 +134,67 @@ TEST(AlignmentFormats, BiopythonReadsEachFormatAsTheSameAlignment) {
     }
 }
 
-TEST(AlignmentFormats, LoaderReadsBackTheFormatsItKnows) {
+// Every format the window writes reopens as the same rows (names as the format writes them), a row
+// without residues included.
+TEST(AlignmentFormats, EveryFormatReopensAsTheSameRows) {
     align::WorkFolder folder;
-    const AlignedRows want = expected();
-    for (const AlignmentFormat f : {AlignmentFormat::fasta, AlignmentFormat::clustal, AlignmentFormat::msf}) {
-        const std::string name(alignmentFormatName(f));
-        const std::string path = folder.filePath("saved." + name);
-        ASSERT_TRUE(writeAlignment(path, fixture(), f));
+    const AlignedRows emptyRow = {{"full", "empty", "gaps"}, {"AC-GT", "", "-----"}};
+    const AlignedRows emptyWant = {{"full", "empty", "gaps"}, {"AC-GT", "-----", "-----"}};
+    const AlignedRows allEmpty = {{"one", "two", "three"}, {"", "", ""}};
+    const AlignedRows allEmptyWant = {{"one", "two", "three"}, {"", "", ""}};
+    // Names that would read as a Stockholm end line or a CLUSTAL comment.
+    const AlignedRows marks = {{"//end", "!note", "ok"}, {"AC", "AG", "AT"}};
+    const AlignedRows marksWant = {{"_/end", "_note", "ok"}, {"AC", "AG", "AT"}};
+    for (const auto &[rowsIn, want] : {std::pair{fixture(), expected()}, std::pair{emptyRow, emptyWant},
+                                       std::pair{allEmpty, allEmptyWant}, std::pair{marks, marksWant}}) {
+        for (const AlignmentFormat f : kAlignmentFormats) {
+            if (f == AlignmentFormat::aligned)
+                continue; // the window's own file keeps blanks and its names: AlignedFile_test covers it
+            const std::string name(alignmentFormatName(f));
+            SCOPED_TRACE(name + ", " + rowsIn.names.front());
+            const std::string path = folder.filePath("saved." + name);
+            // Rows without a single column: refused where the format cannot hold them, else they reopen.
+            const bool noColumns = rowsIn.names.front() == "one";
+            const bool refused = noColumns && (f == AlignmentFormat::clustal || f == AlignmentFormat::msf);
+            EXPECT_EQ(formatHoldsRows(rowsIn, f), !refused);
+            if (refused) {
+                EXPECT_FALSE(writeAlignment(path, rowsIn, f));
+                continue;
+            }
+            ASSERT_TRUE(writeAlignment(path, rowsIn, f));
+            basepad::testing::ErrorRecorder messages;
+            align::Engine engine(messages);
+            engine.init();
+            EXPECT_EQ(engine.loadSequenceFile(path, false).count, 3) << readAll(path);
+            const AlignedRows rows = rowsInIndexOrder(engine);
+            EXPECT_EQ(rows.names, want.names);
+            EXPECT_EQ(rows.texts, want.texts);
+            EXPECT_TRUE(messages.errors.empty()) << (messages.errors.empty() ? "" : messages.errors.front());
+        }
+    }
+}
+
+// Strict PHYLIP cuts names to ten characters and keeps them apart; both PHYLIP forms reopen.
+TEST(AlignmentFormats, StrictPhylipNames) {
+    const AlignedRows rows = {{"a_long_sequence_name", "a_long_sequence_other", "short"}, {"ACGT", "AC-T", "A--T"}};
+    EXPECT_EQ(alignmentText(rows, AlignmentFormat::phylip), "3 4\n"
+                                                            "a_long_seq ACGT\n"
+                                                            "a_long_se2 AC-T\n"
+                                                            "short      A--T\n");
+    EXPECT_EQ(alignmentText(rows, AlignmentFormat::phylipRelaxed), "3 4\n"
+                                                                   "a_long_sequence_name   ACGT\n"
+                                                                   "a_long_sequence_other  AC-T\n"
+                                                                   "short                  A--T\n");
+    align::WorkFolder folder;
+    for (const AlignmentFormat f : {AlignmentFormat::phylip, AlignmentFormat::phylipRelaxed}) {
+        const std::string path = folder.filePath("names.phy");
+        ASSERT_TRUE(writeAlignment(path, rows, f));
         basepad::testing::ErrorRecorder messages;
         align::Engine engine(messages);
         engine.init();
-        ASSERT_EQ(engine.loadSequenceFile(path, false).count, 3) << name;
-        const AlignedRows rows = rowsInIndexOrder(engine);
-        EXPECT_EQ(rows.names, want.names) << name;
-        EXPECT_EQ(rows.texts, want.texts) << name;
-        EXPECT_TRUE(messages.errors.empty()) << name;
+        ASSERT_EQ(engine.loadSequenceFile(path, false).count, 3);
+        EXPECT_EQ(rowsInIndexOrder(engine).texts, rows.texts);
+        EXPECT_EQ(rowsInIndexOrder(engine).names[1],
+                  f == AlignmentFormat::phylip ? "a_long_se2" : "a_long_sequence_other");
     }
 }
