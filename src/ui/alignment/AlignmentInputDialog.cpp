@@ -172,7 +172,8 @@ AlignmentInputDialog::AlignmentInputDialog(std::vector<std::string> &fileList, Q
     connect(folderList, &QListWidget::itemActivated, this, &AlignmentInputDialog::openFolderItem);
 
     const QString last = lastFolder();
-    setDirectory(!last.isEmpty() && QDir(last).exists() ? last : QDir::homePath());
+    // The folder Basepad was started in, where the user's files usually are.
+    setDirectory(!last.isEmpty() && QDir(last).exists() ? last : QDir::currentPath());
 }
 
 AlignmentInputDialog::~AlignmentInputDialog() { lastFolder() = directory_; }
@@ -183,7 +184,7 @@ bool AlignmentInputDialog::eventFilter(QObject *watched, QEvent *event) {
     if (watched == pathEdit && isEnter(event)) {
         if (pathEdit->completer() && pathEdit->completer()->popup()->isVisible())
             pathEdit->completer()->popup()->hide();
-        setDirectory(QDir::fromNativeSeparators(pathEdit->text().trimmed()));
+        goToTypedPath(QDir::fromNativeSeparators(pathEdit->text().trimmed()));
         pathEdit->setText(QDir::toNativeSeparators(directory_)); // a folder that is not there: back to the shown one
         return true;
     }
@@ -192,6 +193,22 @@ bool AlignmentInputDialog::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void AlignmentInputDialog::goToTypedPath(QString typed) {
+    // "~" is the home folder; other relative paths start at the folder shown.
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        typed = QDir::homePath() + typed.mid(1);
+    const QFileInfo info(QDir(directory_), typed);
+    if (info.isFile()) {
+        // A file: its folder, with the file selected in the list.
+        setDirectory(info.absolutePath());
+        for (int i = 0; i < folderFiles->count(); ++i)
+            if (folderFiles->item(i)->text() == info.fileName())
+                folderFiles->setCurrentRow(i);
+        return;
+    }
+    setDirectory(info.absoluteFilePath());
 }
 
 void AlignmentInputDialog::openFolderItem(QListWidgetItem *item) {

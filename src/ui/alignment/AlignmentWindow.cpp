@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPromise>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -82,8 +83,10 @@ public:
         return ask<char>('n', [this, text]() -> char {
             if (!link->window)
                 return 'n';
-            return showMessage(link->window, QStringLiteral("Prompt"), QString::fromStdString(text), Buttons::YesNo,
-                               Icon::Question) == Answer::Yes
+            // The engine's warning as it wrote it, then the question that the Yes and No answer.
+            const QString question = QString::fromStdString(text) + QStringLiteral("\n\nContinue the alignment?");
+            return showMessage(link->window, QStringLiteral("Prompt"), question, Buttons::YesNo, Icon::Question) ==
+                           Answer::Yes
                        ? 'y'
                        : 'n';
         });
@@ -159,13 +162,15 @@ private:
 };
 
 AlignmentWindow::RowsState AlignmentWindow::rowsState() const {
-    return {model_.fileList, model_.nameList, model_.seqTexts, alignEnabled_};
+    return {model_.fileList, model_.nameList, model_.seqTexts, treeView_->newick(), alignEnabled_};
 }
 
 void AlignmentWindow::setRowsState(const RowsState &state) {
     model_.fileList = state.fileList;
     model_.nameList = state.nameList;
     model_.seqTexts = state.seqTexts;
+    if (state.tree != treeView_->newick())
+        treeView_->setNewick(state.tree);
     refresh();
     setAlignEnabled(state.alignEnabled);
 }
@@ -175,7 +180,8 @@ template <typename F> void AlignmentWindow::editRows(const QString &step, F edit
     edit();
     RowsState after = rowsState();
     // Only a change of the rows is a step: enabling the run alone is not worth one.
-    if (after.fileList != before.fileList || after.nameList != before.nameList || after.seqTexts != before.seqTexts)
+    if (after.fileList != before.fileList || after.nameList != before.nameList || after.seqTexts != before.seqTexts ||
+        after.tree != before.tree)
         history_->push(new RowsEditStep(*this, step, std::move(before), std::move(after)));
 }
 
@@ -195,7 +201,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
 
     chooseBlockWidth = [this]() -> std::optional<int> {
         bool ok = false;
-        const int width = QInputDialog::getInt(this, QStringLiteral("Export figure"), QStringLiteral("Columns per block:"),
+        const int width = QInputDialog::getInt(this, QStringLiteral("导出图形"), QStringLiteral("每块列数:"),
                                                60, 10, 1000, 10, &ok);
         return ok ? std::optional<int>(width) : std::nullopt;
     };
@@ -225,9 +231,9 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
     a.openAlignedFile = addItem(file, QStringLiteral("打开队列文件..."), &AlignmentWindow::chooseAlignedFile,
                                 QKeySequence::Open);
     a.saveAs = addItem(file, QStringLiteral("保存为..."), &AlignmentWindow::saveAs, QKeySequence::Save);
-    a.saveInFormat = addItem(file, QStringLiteral("Save in format..."), &AlignmentWindow::saveInFormat);
-    a.exportFigure = addItem(file, QStringLiteral("Export figure..."), &AlignmentWindow::exportFigure);
-    a.exportTree = addItem(file, QStringLiteral("Export tree..."), &AlignmentWindow::exportTree);
+    a.saveInFormat = addItem(file, QStringLiteral("按格式保存..."), &AlignmentWindow::saveInFormat);
+    a.exportFigure = addItem(file, QStringLiteral("导出图形..."), &AlignmentWindow::exportFigure);
+    a.exportTree = addItem(file, QStringLiteral("导出树..."), &AlignmentWindow::exportTree);
     a.exportTree->setEnabled(false); // until a run has drawn a tree
     a.printStyle = addItem(file, QStringLiteral("打印设置..."), &AlignmentWindow::printShaded);
     a.print = addItem(file, QStringLiteral("打印..."), &AlignmentWindow::print);
@@ -249,6 +255,8 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
     QMenu *align = menuBar_->addMenu(QStringLiteral("队列"));
     a.runAlignment = addItem(align, QStringLiteral("执行排列..."), &AlignmentWindow::runAlignment);
     a.undoAlignment = addItem(align, QStringLiteral("撤销排列"), &AlignmentWindow::undoAlignment);
+    a.sortByTree = addItem(align, QStringLiteral("按树排序"), &AlignmentWindow::sortByTree);
+    a.sortByTree->setEnabled(false); // until a tree stands beside rows in another order
 
     addTool(a.importSequences, QStringLiteral("导入序列"), QStyle::SP_FileDialogNewFolder);
     addTool(a.openAlignedFile, QStringLiteral("打开队列"), QStyle::SP_DialogOpenButton);
@@ -297,8 +305,15 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
     // The guide tree sits left of the names once a run has made one.
     treeView_ = new GuideTreeView(this);
     treeView_->setObjectName(QStringLiteral("guideTree"));
-    treeView_->hide();
-    splitter_->insertWidget(0, treeView_);
+    treePanel_ = new QScrollArea(this);
+    treePanel_->setObjectName(QStringLiteral("guideTreePanel"));
+    treePanel_->setWidgetResizable(true);
+    treePanel_->setFrameShape(QFrame::NoFrame);
+    treePanel_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    treePanel_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    treePanel_->setWidget(treeView_);
+    treePanel_->hide();
+    splitter_->insertWidget(0, treePanel_);
     connect(alignmentList_, &AlignmentListView::topLineChanged, treeView_, &GuideTreeView::setTopLine);
 
     auto *statusBar = new QStatusBar(this);
@@ -384,8 +399,16 @@ void AlignmentWindow::updateGuideTree() {
         std::sort(names.begin(), names.end());
         fits = leaves == names;
     }
+    // Beside rows in another order the tree stands apart until the rows are sorted by it.
+    const bool linedUp = fits && basepad::figures::leafNames(*treeView_->tree()) == model_.nameList;
+    treeView_->setLinedUp(!fits || linedUp);
+    treePanel_->setFrameShape(linedUp ? QFrame::NoFrame : QFrame::StyledPanel);
+    treePanel_->setVerticalScrollBarPolicy(linedUp ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    treePanel_->setHorizontalScrollBarPolicy(linedUp ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     treeView_->setVisible(fits);
+    treePanel_->setVisible(fits);
     actions_.exportTree->setEnabled(fits);
+    actions_.sortByTree->setEnabled(fits && !linedUp);
 }
 
 void AlignmentWindow::setAlignEnabled(bool enabled) {
@@ -452,7 +475,10 @@ void AlignmentWindow::openAlignedFile(const QString &path) {
     if (running_)
         return;
     if (!path.isEmpty()) {
+        const QString status = statusText();
         if (!host_->engine.loadSequenceFile(path.toStdString(), false).loaded()) {
+            // The failed file's format is no word about the rows still shown.
+            setStatusText(status);
             showMessage(this, QStringLiteral("Error"), QStringLiteral("File not loaded"));
             return;
         }
@@ -504,7 +530,7 @@ void AlignmentWindow::insertSequence() {
     std::string text;
     if (!basepad::readSequenceText(path.toStdString(), text))
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
-    editRows(QStringLiteral("insert sequence"), [&] {
+    editRows(QStringLiteral("插入一序列"), [&] {
         model_.insertSequence(path.toStdString(), text);
         refresh();
         setAlignEnabled(true);
@@ -512,7 +538,7 @@ void AlignmentWindow::insertSequence() {
 }
 
 void AlignmentWindow::deleteSequence() {
-    editRows(QStringLiteral("delete sequence"), [this] {
+    editRows(QStringLiteral("删除一序列"), [this] {
         model_.deleteSequence(alignmentList_->selectedLine());
         refresh();
     });
@@ -524,21 +550,23 @@ void AlignmentWindow::toggleBlockMode() {
 }
 
 void AlignmentWindow::insertOneSpace() {
-    editRows(QStringLiteral("insert gap"), [this] {
+    editRows(QStringLiteral("插入一空格"), [this] {
         model_.insertOneSpace();
         refresh();
     });
 }
 
 void AlignmentWindow::deleteSelectedSpaces() {
-    editRows(QStringLiteral("delete gaps"), [this] {
+    editRows(QStringLiteral("删除选中的空格"), [this] {
         model_.deleteSelectedSpaces();
         refresh();
     });
 }
 
 void AlignmentWindow::undoAlignment() {
-    editRows(QStringLiteral("strip gaps"), [this] {
+    editRows(QStringLiteral("去除空格"), [this] {
+        // The tree goes with the alignment it guided.
+        treeView_->setNewick({});
         model_.undoAlignment();
         refresh();
         setAlignEnabled(true);
@@ -588,12 +616,12 @@ void AlignmentWindow::showGuideTree() {
     std::string text;
     if (in)
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const bool wasShown = treeView_->isVisibleTo(this);
+    const bool wasShown = treePanel_->isVisibleTo(this);
     treeView_->setNewick(text);
     updateGuideTree();
-    if (treeView_->isVisibleTo(this) && !wasShown) {
+    if (treePanel_->isVisibleTo(this) && !wasShown) {
         QList<int> sizes = splitter_->sizes();
-        sizes[0] = treeView_->sizeHint().width();
+        sizes[0] = treeView_->sizeHint().width() + treePanel_->verticalScrollBar()->sizeHint().width();
         splitter_->setSizes(sizes);
     }
 }
@@ -651,6 +679,34 @@ void AlignmentWindow::exportTree() {
     }
     if (!written)
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));
+}
+
+void AlignmentWindow::sortByTree() {
+    if (!actions_.sortByTree->isEnabled())
+        return;
+    const std::vector<std::string> leaves = basepad::figures::leafNames(*treeView_->tree());
+    editRows(QStringLiteral("按树排序"), [&] {
+        // Rows of the same name keep their order among themselves.
+        std::vector<bool> taken(model_.nameList.size(), false);
+        std::vector<std::string> names, texts;
+        int selected = model_.selRow;
+        for (const std::string &leaf : leaves) {
+            for (std::size_t i = 0; i < model_.nameList.size(); ++i) {
+                if (!taken[i] && model_.nameList[i] == leaf) {
+                    taken[i] = true;
+                    if (static_cast<int>(i) == model_.selRow) // the selection moves with its row
+                        selected = static_cast<int>(names.size());
+                    names.push_back(model_.nameList[i]);
+                    texts.push_back(model_.seqTexts[i]);
+                    break;
+                }
+            }
+        }
+        model_.nameList = std::move(names);
+        model_.seqTexts = std::move(texts);
+        model_.selRow = selected;
+        refresh();
+    });
 }
 
 AlignmentWindow *openAlignmentWindow(QWidget &owner, WindowHost *host) {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLayout>
 #include <QMdiArea>
 #include <QScreen>
 #include <QSplashScreen>
@@ -17,6 +18,8 @@
 #include "ui/app/SplashPicture.h"
 #include "ui/common/ChildWindows.h"
 #include "ui/common/UserDialogs.h"
+#include "ui/documents/CellGrid.h"
+#include "ui/documents/SequenceEditor.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
 
@@ -26,7 +29,11 @@ namespace {
 
 const QSize kDocumentClientSize(625, 428);
 
-const char *kFrameOpenFilter = "%1 DNA Files|*.dna|%1 Protein Files|*.pro|Text Files|*.TXT|All Files|*.*";
+const char *kFrameOpenFilter =
+    "%1 DNA Files|*.dna|%1 Protein Files|*.pro|GenBank|*.gb;*.gbk;*.genbank;*.gp|"
+    "FASTA|*.fa;*.fasta;*.fna;*.faa;*.fas|EMBL|*.embl|"
+    "All Sequence Files|*.dna;*.pro;*.gb;*.gbk;*.genbank;*.gp;*.fa;*.fasta;*.fna;*.faa;*.fas;*.embl;*.seq;*.txt|"
+    "Text Files|*.TXT|All Files|*.*";
 
 FrameMenus *menusOf(QMdiSubWindow *sub) { return sub ? dynamic_cast<FrameMenus *>(sub->widget()) : nullptr; }
 
@@ -144,6 +151,10 @@ void MainWindow::updateWindowMenu() {
 }
 
 QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool centred, ChildSize sizeOf) {
+    // While the area shows a maximised child, a new one opens maximised too, its title in the
+    // frame's: sized as a normal window it would keep the maximised look without a title bar.
+    const QMdiSubWindow *active = mdiArea_->activeSubWindow();
+    const bool maximised = active && active->isMaximized();
     QMdiSubWindow *sub = mdiArea_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // Its menus show in the frame's menu bar: one "文件" on screen.
@@ -151,6 +162,13 @@ QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool cen
         for (QMenuBar *own : w->findChildren<QMenuBar *>(Qt::FindDirectChildrenOnly))
             own->hide();
     w->resize(clientSize);
+    if (maximised) {
+        sub->showMaximized();
+        mdiArea_->setActiveSubWindow(sub);
+        w->setFocus();
+        updateMenus();
+        return sub;
+    }
     sub->show();
     // The frame around the child is known only once it is shown.
     const QSize extra = sub->size() - w->size();
@@ -184,10 +202,26 @@ QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool cen
     return sub;
 }
 
+namespace {
+
+/// Widens a new sequence window's frame until its text shows whole rows of 60 (six ten-base
+/// blocks); the gutter and scroll bar take what the style gives them.
+void fitSixtyColumns(QMdiSubWindow *sub, SequenceWindow &w) {
+    if (!sub || sub->isMaximized())
+        return;
+    if (QLayout *l = w.layout())
+        l->activate();
+    const int missing = 60 * kCellWidth - w.editor()->viewport()->width();
+    if (missing > 0)
+        sub->resize(sub->width() + missing, sub->height());
+}
+
+} // namespace
+
 DnaWindow *MainWindow::newDnaWindow() {
     auto *w = new DnaWindow(this);
     installDnaCommands(*w);
-    addChildWindow(w, kDocumentClientSize, false);
+    fitSixtyColumns(addChildWindow(w, kDocumentClientSize, false), *w);
     currentDna_ = w;
     w->setFileName(QString::fromLatin1(basepad::kUntitled.data(), basepad::kUntitled.size()));
     w->setModified(false);
@@ -197,7 +231,7 @@ DnaWindow *MainWindow::newDnaWindow() {
 ProteinWindow *MainWindow::newProteinWindow() {
     auto *w = new ProteinWindow(this);
     installProteinCommands(*w);
-    addChildWindow(w, kDocumentClientSize, false);
+    fitSixtyColumns(addChildWindow(w, kDocumentClientSize, false), *w);
     currentProtein_ = w;
     w->setFileName(QString::fromLatin1(basepad::kUntitled.data(), basepad::kUntitled.size()));
     w->setModified(false);

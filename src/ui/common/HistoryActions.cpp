@@ -8,7 +8,9 @@
 namespace basepad::ui {
 
 HistoryActions addHistoryActions(QUndoStack &history, QWidget &owner, QMenu &menu) {
-    const HistoryActions actions{history.createUndoAction(&owner), history.createRedoAction(&owner)};
+    // "撤销 粘贴", "重做 插入空格"; the bare word while there is no step.
+    const HistoryActions actions{history.createUndoAction(&owner, QStringLiteral("撤销")),
+                                 history.createRedoAction(&owner, QStringLiteral("重做"))};
     actions.undo->setShortcuts(QKeySequence::Undo);
     actions.redo->setShortcuts(QKeySequence::Redo);
     for (QAction *a : {actions.undo, actions.redo}) {

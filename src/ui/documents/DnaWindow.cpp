@@ -3,13 +3,16 @@
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
+#include <QUndoStack>
 #include <algorithm>
 
 #include "core/documents/SequenceRecords.h"
 #include "core/util/Ascii.h"
 #include "core/util/PlatformInt.h"
 #include "ui/common/UserDialogs.h"
+#include "ui/common/ChildWindows.h"
 #include "ui/documents/FeatureListView.h"
+#include "ui/documents/ProteinWindow.h"
 #include "ui/documents/RecordsChooser.h"
 #include "ui/documents/SelectRangeDialog.h"
 #include "ui/documents/SequenceEditor.h"
@@ -30,6 +33,7 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
     QMenu *file = addMenu(QStringLiteral("文件"));
     a.newWindow = addItem(file, QStringLiteral("新建"), [this] { newWindow(); });
     a.open = addItem(file, QStringLiteral("打开..."), [this] { openFile(); }, QKeySequence::Open);
+    a.openProteinFile = addItem(file, QStringLiteral("打开蛋白质文件..."), [this] { openProteinFile(); });
     a.close = addItem(file, QStringLiteral("关闭"), [this] { closeWindow(); });
     file->addSeparator();
     a.save = addItem(file, QStringLiteral("保存"), [this] { save(); }, QKeySequence::Save);
@@ -50,7 +54,6 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
     a.exit = addItem(file, QStringLiteral("退出"), [this] { exitProgram(); });
 
     QMenu *edit = addMenu(QStringLiteral("编辑"));
-    a.undo = addItem(edit, QStringLiteral("撤销"), [this] { undo(); });
     addHistoryItems(edit, a);
     a.removeVector = addItem(edit, QStringLiteral("移除载体序列"));
     edit->addSeparator();
@@ -71,7 +74,12 @@ DnaWindow::DnaWindow(WindowHost *frame, QWidget *parent) : SequenceWindow(SeqKin
     a.findOrfsSixFrames = addItem(edit, QStringLiteral("ORF 查找器 (六个框架)..."));
     a.openMapView = addItem(edit, QStringLiteral("图形图谱..."));
     edit->addSeparator();
-    a.circular = addItem(edit, QStringLiteral("环状序列"), [this](bool on) { setCircular(on); });
+    a.circular = addItem(edit, QStringLiteral("环状序列"), [this](bool on) {
+        setCircular(on);
+        // A switched topology is unsaved work that no walk through the text's history takes back.
+        setModified(true);
+        editor()->history()->resetClean();
+    });
     a.circular->setCheckable(true);
 
     QMenu *convert = addMenu(QStringLiteral("转换"));
@@ -143,10 +151,21 @@ void DnaWindow::importSequenceFile() {
         host()->openDnaFile();
 }
 
+void DnaWindow::openProteinFile() {
+    if (!host())
+        return;
+    // The new window asks with its own filters; a choice cancelled or refused leaves no empty window.
+    ProteinWindow *p = host()->newProteinWindow();
+    if (!p)
+        return;
+    p->openFile();
+    if (p->document().isUntitled())
+        closeChildWindow(p);
+}
 
 void DnaWindow::clear() {
     if (selection().length > 0)
-        replaceSelection({}, QStringLiteral("clear"));
+        replaceSelection({}, QStringLiteral("清除"));
 }
 
 void DnaWindow::selectAll() {
@@ -159,8 +178,7 @@ bool DnaWindow::applySelectFromTo(const QString &from, const QString &to) {
     const auto a = parsePlatformInt(fromText);
     const auto b = a ? parsePlatformInt(toText) : std::nullopt;
     if (!a || !b) {
-        showMessage(this, QStringLiteral("Basepad"),
-                    QString::fromStdString(invalidIntegerMessage(a ? toText : fromText)), Buttons::Ok, Icon::Error);
+        showInvalidInteger(this, a ? to : from);
         return false;
     }
     const auto sel = selectFromTo(*a, *b, text().size());
@@ -184,7 +202,7 @@ void DnaWindow::changeCase(bool upper) {
             c = upper ? basepad::asciiUpper(c) : basepad::asciiLower(c);
         return s;
     };
-    const QString step = upper ? QStringLiteral("upper case") : QStringLiteral("lower case");
+    const QString step = upper ? QStringLiteral("转为大写字母") : QStringLiteral("转为小写字母");
     const Selection sel = selection();
     if (sel.length == 0) {
         setText(convert(text()), step);

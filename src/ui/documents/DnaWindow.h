@@ -20,6 +20,7 @@ struct DnaWindowActions : SequenceWindowActions {
     QAction *circular = nullptr; ///< checked while the sequence is circular
     QAction *exportGenBank = nullptr, *exportFasta = nullptr;
     QAction *findOrfsSixFrames = nullptr, *translateSixFrames = nullptr;
+    QAction *openProteinFile = nullptr; ///< a protein file, into a protein window
 };
 
 /// The DNA window: one DNA sequence with its editing, selection and file commands
@@ -46,6 +47,8 @@ public:
 public slots:
     void newWindow();
     void importSequenceFile();
+    /// Asks for a protein file and opens it in a protein window of its own.
+    void openProteinFile();
     void clear();
     void selectRange();
     void selectAll();

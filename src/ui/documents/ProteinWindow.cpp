@@ -30,7 +30,6 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
     a.exit = addItem(file, QStringLiteral("退出"), [this] { exitProgram(); });
 
     QMenu *edit = addMenu(QStringLiteral("编辑"));
-    a.undo = addItem(edit, QStringLiteral("撤销"), [this] { undo(); });
     addHistoryItems(edit, a);
     edit->addSeparator();
     a.cut = addItem(edit, QStringLiteral("剪切"), [this] { cut(); });

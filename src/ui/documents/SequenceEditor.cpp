@@ -202,6 +202,15 @@ void SequenceEditor::setText(const std::string &text, const QString &step) {
     changed();
 }
 
+void SequenceEditor::startText(const std::string &text) {
+    buf_.setText(text);
+    (void)buf_.takeLastChange();
+    latestEdit_ = nullptr;
+    history_->clear();
+    verticalScrollBar()->setValue(0);
+    changed();
+}
+
 void SequenceEditor::setSelection(basepad::Selection sel) {
     buf_.setSelection(sel);
     viewport()->update();
@@ -233,7 +242,7 @@ void SequenceEditor::cut() {
         return;
     copy();
     buf_.replaceSelection({});
-    recordStep(QStringLiteral("cut"));
+    recordStep(QStringLiteral("剪切"));
     changed();
 }
 
@@ -247,7 +256,7 @@ void SequenceEditor::deleteSelection() {
     if (buf_.selection().length == 0)
         return;
     buf_.replaceSelection({});
-    recordStep(QStringLiteral("delete"));
+    recordStep(QStringLiteral("删除"));
     changed();
 }
 
@@ -398,14 +407,14 @@ void SequenceEditor::keyPressEvent(QKeyEvent *e) {
     case Qt::Key_End: moveCaret(ctrl ? buf_.size() : std::min(caret - caret % cpr + cpr, buf_.size()), shift); return;
     case Qt::Key_Backspace:
         if (buf_.deleteBackward()) {
-            recordStep(QStringLiteral("delete"));
+            recordStep(QStringLiteral("删除"));
             changed();
             scrollToCaret();
         }
         return;
     case Qt::Key_Delete:
         if (buf_.deleteForward()) {
-            recordStep(QStringLiteral("delete"));
+            recordStep(QStringLiteral("删除"));
             changed();
             scrollToCaret();
         }
@@ -418,7 +427,7 @@ void SequenceEditor::keyPressEvent(QKeyEvent *e) {
         const char c = qc.unicode() < 128 ? static_cast<char>(qc.unicode()) : '\0';
         if (c != '\0' && acceptsTypedChar && acceptsTypedChar(c)) {
             buf_.replaceSelection(std::string(1, c), true);
-            recordStep(QStringLiteral("typing"), true);
+            recordStep(QStringLiteral("输入"), true);
             changed();
             scrollToCaret();
         }

@@ -43,11 +43,15 @@ struct KindTexts {
 // clang-format off
 const KindTexts kDnaTexts = {
     {"新建", "打开", "保存为", "打印", "退出", "撤销", "剪切", "复制", "粘贴", "关于"},
-    "%1|*.dna|All Files|*.*", "dna", "%1 Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna",
+    "%1|*.dna|GenBank|*.gb;*.gbk;*.genbank;*.gp|FASTA|*.fa;*.fasta;*.fna;*.faa;*.fas|EMBL|*.embl|"
+    "All Sequence Files|*.dna;*.pro;*.gb;*.gbk;*.genbank;*.gp;*.fa;*.fasta;*.fna;*.faa;*.fas;*.embl;*.seq;*.txt|"
+    "All Files|*.*", "dna", "%1 Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna",
     "DNA长度", "bp", "选择从"};
 const KindTexts kProteinTexts = {
     {"新建", "Open", "保存为", "打印", "退出", "撤销", "剪切", "复制", "粘贴", "关于"},
-    "%1|*.pro|All Files|*.*", ".pro", "%1 Files|*.pro|Text Files|*.TXT", "pro",
+    "%1|*.pro|GenBank|*.gb;*.gbk;*.genbank;*.gp|FASTA|*.fa;*.fasta;*.fna;*.faa;*.fas|EMBL|*.embl|"
+    "All Sequence Files|*.dna;*.pro;*.gb;*.gbk;*.genbank;*.gp;*.fa;*.fasta;*.fna;*.faa;*.fas;*.embl;*.seq;*.txt|"
+    "All Files|*.*", ".pro", "%1 Files|*.pro|Text Files|*.TXT", "pro",
     "蛋白质长度", "AA", "选择 从"};
 // clang-format on
 
@@ -168,6 +172,9 @@ void SequenceWindow::buildLayout() {
     editor_->pasteHandler = [this](const std::string &clip) { pasteText(clip); };
     connect(editor_, &SequenceEditor::textChanged, this, &SequenceWindow::onTextChanged);
     connect(editor_, &SequenceEditor::viewChanged, this, &SequenceWindow::onViewChanged);
+    // Whichever way the history moves (menu, keys, tool bar, the text's own menu), the flag and
+    // the panels follow; the signal comes once the step is made.
+    connect(editor_->history(), &QUndoStack::indexChanged, this, &SequenceWindow::afterHistoryStep);
     connect(editor_, &SequenceEditor::keyReleased, this, [this] {
         updateSelectionLabels();
         updateGutter();
@@ -217,11 +224,8 @@ QMenu *SequenceWindow::addMenu(const QString &title) {
 
 void SequenceWindow::addHistoryItems(QMenu *menu, SequenceWindowActions &actions) {
     const HistoryActions history = addHistoryActions(*editor_->history(), *this, *menu);
-    actions.undoStep = history.undo;
+    actions.undo = actions.undoStep = history.undo;
     actions.redoStep = history.redo;
-    // Connected after the history's own handler: runs once the step is made.
-    for (QAction *a : {history.undo, history.redo})
-        connect(a, &QAction::triggered, this, &SequenceWindow::afterHistoryStep);
 }
 
 QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption) {
@@ -329,7 +333,14 @@ void SequenceWindow::setHeader(const QString &header) {
 
 void SequenceWindow::setFileName(const QString &name) {
     doc_.fileName = name.toStdString();
-    setWindowTitle(fromBytes(doc_.title()));
+    updateTitle();
+}
+
+void SequenceWindow::updateTitle() {
+    QString title = fromBytes(doc_.title());
+    if (recordIndex_ > 0 && recordIndex_ < recordNames_.size())
+        title += QStringLiteral(" [%1: %2]").arg(recordIndex_ + 1).arg(fromBytes(recordNames_[recordIndex_]));
+    setWindowTitle(title);
 }
 
 void SequenceWindow::setModified(bool modified) {
@@ -360,13 +371,19 @@ bool SequenceWindow::readFile(const QString &path, std::size_t record) {
     foreignFile_ = records.size() > 1 || r.header.compare(0, nativeStart.size(), nativeStart) != 0;
     setFileName(path);
     setHeader(fromBytes(r.header));
-    editor_->setText(r.sequence, QStringLiteral("open file")); // already filtered by the reader
+    // Already filtered by the reader; a file read starts a new history, with nothing to undo.
+    editor_->startText(r.sequence);
     editor_->setFocus();
     setModified(false);
     recordNames_.clear();
-    for (const auto &each : records)
+    recordSummaries_.clear();
+    heldRecords_.clear();
+    for (const auto &each : records) {
         recordNames_.push_back(each.name);
+        recordSummaries_.push_back({each.sequence.size(), each.description});
+    }
     recordIndex_ = record;
+    updateTitle();
     if (actions().otherRecords)
         actions().otherRecords->setEnabled(records.size() > 1);
     recordRead(r);
@@ -374,12 +391,55 @@ bool SequenceWindow::readFile(const QString &path, std::size_t record) {
 }
 
 SequenceWindow *SequenceWindow::openRecord(std::size_t index) {
+    if (!heldRecords_.empty()) {
+        if (index < heldRecords_.size())
+            showHeldRecord(index);
+        return this;
+    }
     SequenceWindow *w = newWindowOfSameKind();
     if (w && !w->readFile(fileName(), index)) {
         closeChildWindow(w);
         return nullptr;
     }
     return w;
+}
+
+void SequenceWindow::holdRecords(std::vector<SequenceRecord> records) {
+    heldRecords_ = std::move(records);
+    recordNames_.clear();
+    recordSummaries_.clear();
+    for (const auto &each : heldRecords_) {
+        recordNames_.push_back(each.name);
+        recordSummaries_.push_back({each.sequence.size(), each.description});
+    }
+    if (actions().otherRecords)
+        actions().otherRecords->setEnabled(heldRecords_.size() > 1);
+    if (heldRecords_.empty())
+        return;
+    recordIndex_ = 0;
+    setHeader(fromBytes(heldRecords_.front().header));
+    editor_->startText(heldRecords_.front().sequence);
+    // Records without a file are unsaved work: no walk through the history makes them saved.
+    doc_.modified = true;
+    editor_->history()->resetClean();
+    updateTitle();
+}
+
+void SequenceWindow::showHeldRecord(std::size_t index) {
+    // The record shown keeps what was done to it while it was shown.
+    SequenceRecord &shown = heldRecords_[recordIndex_];
+    shown.sequence = text();
+    shown.header = doc_.header;
+    recordSummaries_[recordIndex_].length = shown.sequence.size();
+    recordIndex_ = index;
+    const bool modified = doc_.modified;
+    setHeader(fromBytes(heldRecords_[index].header));
+    editor_->startText(heldRecords_[index].sequence);
+    if (modified) { // what the other records hold is still unsaved
+        doc_.modified = true;
+        editor_->history()->resetClean();
+    }
+    updateTitle();
 }
 
 bool SequenceWindow::writeFile(const QString &path) {
@@ -425,6 +485,14 @@ void SequenceWindow::saveAs() {
         return;
     // Only a written file becomes the window's file; a failure keeps the old name and title.
     if (writeFile(path)) {
+        // The native file holds the record shown, as its only one.
+        if (heldRecords_.empty()) {
+            recordIndex_ = 0;
+            recordNames_.clear();
+            recordSummaries_.clear();
+            if (actions().otherRecords)
+                actions().otherRecords->setEnabled(false);
+        }
         setFileName(path);
         setModified(false);
         foreignFile_ = false;
@@ -482,13 +550,7 @@ void SequenceWindow::exitProgram() {
 
 void SequenceWindow::printSetup() { editPrintSetup(this); }
 
-void SequenceWindow::undo() {
-    // "撤销" is the editor's own undo, now the first step of the history: a text change like any
-    // other, so the window is modified after it, as it always was.
-    editor_->undo();
-    updateGutter();
-    lengthLabel_->setText(QString::number(text().size()));
-}
+void SequenceWindow::undo() { editor_->undo(); }
 
 void SequenceWindow::afterHistoryStep() {
     // Every text change sets the flag; walking the history back to the saved text clears it.
@@ -504,16 +566,14 @@ void SequenceWindow::copy() { editor_->copy(); }
 void SequenceWindow::paste() { editor_->paste(); }
 
 void SequenceWindow::pasteText(const std::string &clip) {
-    // The pasted text joins the sequence at the selection and the whole result goes through
-    // the alphabet filter, as one change (one undo step).
-    if (clip.empty())
+    // The pasted text goes through the alphabet filter and replaces the selection as one change
+    // (one undo step); the caret stands after it, in view, where the user goes on.
+    const std::string kept = filterToAlphabet(doc_.kind, clip);
+    if (clip.empty() || (kept.empty() && editor_->selection().length == 0))
         return;
-    const Selection sel = editor_->selection();
-    const std::string &t = editor_->text();
-    std::string joined;
-    joined.reserve(t.size() + clip.size());
-    joined.append(t, 0, sel.start).append(clip).append(t, sel.start + sel.length);
-    editor_->setText(filterToAlphabet(doc_.kind, joined), QStringLiteral("paste"));
+    editor_->replaceSelection(kept, QStringLiteral("粘贴"));
+    editor_->scrollToCaret();
+    updateSelectionLabels();
 }
 
 } // namespace basepad::ui

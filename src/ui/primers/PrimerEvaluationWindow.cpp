@@ -72,13 +72,16 @@ PrimerEvaluationWindow::PrimerEvaluationWindow(QWidget *owner) : QWidget(owner, 
 void PrimerEvaluationWindow::pastePrimer() { primerEdit->paste(); }
 
 void PrimerEvaluationWindow::evaluate() {
+    QLabel *const labels[] = {dG37Value, dHValue, dSValue, tmPcrValue, tmProbeValue, endStabilityValue, dimerValue, hairpinValue, gcValue, lengthValue};
     const auto e = basepad::primers::evaluatePrimer(primerEdit->text().toStdString());
     if (!e) {
+        // The results of an earlier primer must not stand beside a text they do not belong to.
+        for (QLabel *l : labels)
+            l->clear();
         basepad::ui::showMessage(this, QStringLiteral("Error"), QString::fromLatin1(basepad::primers::kNotOligoPrimer),
                                  basepad::ui::Buttons::Ok, basepad::ui::Icon::Warning);
         return;
     }
-    QLabel *const labels[] = {dG37Value, dHValue, dSValue, tmPcrValue, tmProbeValue, endStabilityValue, dimerValue, hairpinValue, gcValue, lengthValue};
     const auto texts = e->labels();
     for (std::size_t i = 0; i < texts.size(); ++i)
         labels[i]->setText(QString::fromStdString(texts[i].second));

@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/common/ChildWindows.h"
 
@@ -80,7 +81,7 @@ PrimerPairListWindow::PrimerPairListWindow(std::vector<PrimerRow> forward, std::
     pairHeader = new QHeaderView(Qt::Horizontal, this);
     auto *headerModel = new QStandardItemModel(0, 4, pairHeader);
     const QString heads[] = {QStringLiteral("Pair Position"), QStringLiteral("Primer Sequences"),
-                             QStringLiteral("Tm "), QStringLiteral("Product")};
+                             QStringLiteral("ΔTm"), QStringLiteral("Product")};
     for (int i = 0; i < 4; ++i)
         headerModel->setHeaderData(i, Qt::Horizontal, heads[i]);
     headerModel->setHeaderData(0, Qt::Horizontal, QVariant::fromValue(Qt::AlignCenter), Qt::TextAlignmentRole);
@@ -122,6 +123,17 @@ std::vector<PairRowItem> PrimerPairListWindow::rowItems(int k, int x0, int y0) c
                          regionLength_, x0, y0);
 }
 
+std::vector<PairRowItem> PrimerPairListWindow::shownRowItems(int k, int x0, int y0, const QFontMetrics &metrics) const {
+    std::vector<PairRowItem> items = rowItems(k, x0, y0);
+    // Two primers close together on a long region would print their positions over each other:
+    // the reverse primer's number (item 6) moves right of the forward one's (item 5).
+    if (items.size() > 6) {
+        const int forwardEnd = items[5].x + metrics.horizontalAdvance(QString::fromStdString(items[5].text)) + 4;
+        items[6].x = std::max(items[6].x, forwardEnd);
+    }
+    return items;
+}
+
 void PrimerPairListWindow::drawRow(QPainter &painter, int k, const QRect &rect) const {
     painter.fillRect(rect, Qt::white);
     if (k < 0 || static_cast<std::size_t>(k) >= pairs_.size())
@@ -129,7 +141,7 @@ void PrimerPairListWindow::drawRow(QPainter &painter, int k, const QRect &rect) 
     painter.setFont(pairList->font());
     painter.setPen(Qt::blue);
     const QFontMetrics metrics(painter.font());
-    for (const PairRowItem &item : rowItems(k, rect.left(), rect.top())) {
+    for (const PairRowItem &item : shownRowItems(k, rect.left(), rect.top(), metrics)) {
         switch (item.kind) {
         case PairRowItem::Kind::Bar:
             painter.drawPixmap(item.x, item.y, barImage());

@@ -178,6 +178,7 @@ void MapViewWindow::print() {
 
 MapViewWindow *openMapView(DnaWindow &dna) {
     auto *view = new MapViewWindow(dna);
+    titleAfterDocument(*view, view->windowTitle(), dna);
     if (WindowHost *host = dna.host())
         host->addChildWindow(view, QSize(820, 620), false, ChildSize::outer);
     else

@@ -398,8 +398,7 @@ bool RestrictionMapWindow::addTranslation(const QString &start, const QString &e
     const auto s = parsePlatformInt(startText);
     const auto e = s ? parsePlatformInt(endText) : std::nullopt;
     if (!s || !e) {
-        showMessage(this, QStringLiteral("Basepad"), QString::fromStdString(invalidIntegerMessage(s ? endText : startText)),
-                    Buttons::Ok, Icon::Error);
+        showInvalidInteger(this, s ? end : start);
         return false;
     }
     if (work_)
