@@ -603,7 +603,8 @@ private slots:
         fake_.answer = Answer::Yes;
         QVERIFY(!fake_.shown.isEmpty());
         const auto &asked = fake_.shown.first();
-        QVERIFY2(asked.text.startsWith(QStringLiteral("The following sequences are too divergent")), qPrintable(asked.text));
+        QVERIFY2(asked.text.startsWith(QStringLiteral("The following sequences are too divergent")),
+                 qPrintable(asked.text));
         QVERIFY(asked.text.endsWith(QStringLiteral("\n\nContinue the alignment?")));
         QCOMPARE(asked.buttons, Buttons::YesNo);
     }

@@ -173,9 +173,9 @@ private slots:
                                a.evaluatePrimer, a.openAlignmentWindow, a.print}) {
             QVERIFY(later);
         }
-        for (QAction *now : {a.newWindow, a.open, a.close, a.save, a.saveAs, a.importGenbank, a.importFasta,
-                             a.importDnaStar, a.printSetup, a.exit, a.cut, a.clear, a.selectRange,
-                             a.selectAll, a.toUpperCase, a.toLowerCase})
+        for (QAction *now :
+             {a.newWindow, a.open, a.close, a.save, a.saveAs, a.importGenbank, a.importFasta, a.importDnaStar,
+              a.printSetup, a.exit, a.cut, a.clear, a.selectRange, a.selectAll, a.toUpperCase, a.toLowerCase})
             QVERIFY2(now && now->isEnabled(), qPrintable(now->text()));
         ProteinWindow *p = frame->newProteinWindow();
         QCOMPARE(p->windowTitle(), QStringLiteral("Protein->Untitled"));
@@ -193,10 +193,19 @@ private slots:
         DnaWindow *dna = frame->currentDnaWindow();
         ProteinWindow *pro = frame->newProteinWindow();
         const Expect cases[] = {
-            {dna, "Basepad|*.dna|" + kRecordFilters + "|All Files|*.*", "dna",
-             "Basepad Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna", "打开", {"DNA长度", "bp", "选择从", "到", "长度"}},
-            {pro, "Basepad|*.pro|" + kRecordFilters + "|All Files|*.*", ".pro", "Basepad Files|*.pro|Text Files|*.TXT",
-             "pro", "Open",
+            {dna,
+             "Basepad|*.dna|" + kRecordFilters + "|All Files|*.*",
+             "dna",
+             "Basepad Files|*.dna|Text Files|*.TXT|DNAStar|*.seq",
+             "dna",
+             "打开",
+             {"DNA长度", "bp", "选择从", "到", "长度"}},
+            {pro,
+             "Basepad|*.pro|" + kRecordFilters + "|All Files|*.*",
+             ".pro",
+             "Basepad Files|*.pro|Text Files|*.TXT",
+             "pro",
+             "Open",
              {"蛋白质长度", "AA", "选择 从", "到", "长度"}},
         };
         for (const Expect &e : cases) {

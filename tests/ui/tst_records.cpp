@@ -4,8 +4,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -269,7 +269,8 @@ private slots:
 
     void mapWindowsCarryTheirDocumentsNameAndGoWithIt() {
         DnaWindow *w = frame->currentDnaWindow();
-        QVERIFY(w->readFile(file("plasmid.gb", "LOCUS       pl 12 bp DNA circular\nORIGIN\n        1 gaattcgaattc\n//\n")));
+        QVERIFY(
+            w->readFile(file("plasmid.gb", "LOCUS       pl 12 bp DNA circular\nORIGIN\n        1 gaattcgaattc\n//\n")));
         QPointer<RestrictionMapWindow> map = openRestrictionMap(*w);
         QCOMPARE(map->windowTitle(), QStringLiteral("限制性酶切图谱 - DNA->plasmid.gb"));
         QPointer<MapViewWindow> view = openMapView(*w);
@@ -310,8 +311,8 @@ private slots:
             QCOMPARE(frame->mdiArea()->subWindowList().size(), before + 1);
             auto *p = qobject_cast<ProteinWindow *>(frame->mdiArea()->activeSubWindow()->widget());
             QVERIFY(p);
-            QCOMPARE(p->recordNames(), (std::vector<std::string>{"Frame+1", "Frame+2", "Frame+3", "Frame-1",
-                                                                 "Frame-2", "Frame-3"}));
+            QCOMPARE(p->recordNames(),
+                     (std::vector<std::string>{"Frame+1", "Frame+2", "Frame+3", "Frame-1", "Frame-2", "Frame-3"}));
             QVERIFY(p->actions().otherRecords->isEnabled());
             QVERIFY(p->header().endsWith(QStringLiteral("Frame+1")));
             QCOMPARE(QString::fromStdString(p->text()), QString::fromLatin1(plusOne));
@@ -323,7 +324,8 @@ private slots:
             QCOMPARE(p->openRecord(5), p);
             QVERIFY(p->header().endsWith(QStringLiteral("Frame-3")));
             QCOMPARE(p->windowTitle(), QStringLiteral("Protein->Untitled [6: Frame-3]"));
-            QCOMPARE(p->text(), basepad::translateWithCode("ATGTGAAAA", {}, "", 6, *basepad::geneticCode(table))[5].protein);
+            QCOMPARE(p->text(),
+                     basepad::translateWithCode("ATGTGAAAA", {}, "", 6, *basepad::geneticCode(table))[5].protein);
             QVERIFY(!p->actions().undoStep->isEnabled()); // the switch is no step to undo
             QVERIFY(p->isModified());
             RecordsChooser chooser(*p);

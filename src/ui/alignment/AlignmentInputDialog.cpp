@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
 
 namespace basepad::ui {
@@ -75,7 +76,7 @@ void InputDropList::dropEvent(QDropEvent *event) {
 }
 
 AlignmentInputDialog::AlignmentInputDialog(std::vector<std::string> &fileList, QWidget *parent) : QDialog(parent), fileList_(fileList) {
-    setWindowTitle(QStringLiteral("序列比对"));
+    setWindowTitle(trUi("序列比对"));
     resize(408, 408);
 
     rootBox = new QComboBox(this);
@@ -122,17 +123,17 @@ AlignmentInputDialog::AlignmentInputDialog(std::vector<std::string> &fileList, Q
     chosenFiles->partner = folderFiles;
 
     dnaRadio = new QRadioButton(QStringLiteral("DNAs"), this);
-    proteinRadio = new QRadioButton(QStringLiteral("蛋白质"), this);
+    proteinRadio = new QRadioButton(trUi("蛋白质"), this);
     dnaRadio->setAutoExclusive(false); // "All files" unchecks both
     proteinRadio->setAutoExclusive(false);
     proteinRadio->setChecked(true);
 
-    addButton = new QPushButton(QStringLiteral("添加"), this);
-    addAllButton = new QPushButton(QStringLiteral("添加所有"), this);
-    removeButton = new QPushButton(QStringLiteral("移除"), this);
-    removeAllButton = new QPushButton(QStringLiteral("移除所有"), this);
-    runButton = new QPushButton(QStringLiteral("执行"), this);
-    closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    addButton = new QPushButton(trUi("添加"), this);
+    addAllButton = new QPushButton(trUi("添加所有"), this);
+    removeButton = new QPushButton(trUi("移除"), this);
+    removeAllButton = new QPushButton(trUi("移除所有"), this);
+    runButton = new QPushButton(trUi("执行"), this);
+    closeButton = new QPushButton(trUi("关闭"), this);
     runButton->setDefault(true);
 
     auto *grid = new QGridLayout(this);

@@ -41,6 +41,7 @@
 #include "ui/common/FigurePainter.h"
 #include "ui/common/HistoryActions.h"
 #include "ui/common/Printing.h"
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/SequenceWindow.h"
 #include "ui/documents/WindowHost.h"
@@ -187,7 +188,7 @@ template <typename F> void AlignmentWindow::editRows(const QString &step, F edit
 
 AlignmentWindow::AlignmentWindow(QWidget *parent)
     : QWidget(parent), history_(new QUndoStack(this)), host_(std::make_shared<EngineHost>()) {
-    setWindowTitle(QStringLiteral("序列比对"));
+    setWindowTitle(trUi("序列比对"));
     setAttribute(Qt::WA_DeleteOnClose);
     host_->messages.link->window = this;
     // Gaps of loaded files are stripped: a run always starts from the bare sequences.
@@ -201,8 +202,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
 
     chooseBlockWidth = [this]() -> std::optional<int> {
         bool ok = false;
-        const int width = QInputDialog::getInt(this, QStringLiteral("导出图形"), QStringLiteral("每块列数:"),
-                                               60, 10, 1000, 10, &ok);
+        const int width = QInputDialog::getInt(this, trUi("导出图形"), trUi("每块列数:"), 60, 10, 1000, 10, &ok);
         return ok ? std::optional<int>(width) : std::nullopt;
     };
 
@@ -226,57 +226,56 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
     };
 
     AlignmentWindowActions &a = actions_;
-    QMenu *file = menuBar_->addMenu(QStringLiteral("文件"));
-    a.importSequences = addItem(file, QStringLiteral("输入序列"), &AlignmentWindow::importSequences);
-    a.openAlignedFile = addItem(file, QStringLiteral("打开队列文件..."), &AlignmentWindow::chooseAlignedFile,
-                                QKeySequence::Open);
-    a.saveAs = addItem(file, QStringLiteral("保存为..."), &AlignmentWindow::saveAs, QKeySequence::Save);
-    a.saveInFormat = addItem(file, QStringLiteral("按格式保存..."), &AlignmentWindow::saveInFormat);
-    a.exportFigure = addItem(file, QStringLiteral("导出图形..."), &AlignmentWindow::exportFigure);
-    a.exportTree = addItem(file, QStringLiteral("导出树..."), &AlignmentWindow::exportTree);
+    QMenu *file = menuBar_->addMenu(trUi("文件"));
+    a.importSequences = addItem(file, trUi("输入序列"), &AlignmentWindow::importSequences);
+    a.openAlignedFile = addItem(file, trUi("打开队列文件..."), &AlignmentWindow::chooseAlignedFile, QKeySequence::Open);
+    a.saveAs = addItem(file, trUi("保存为..."), &AlignmentWindow::saveAs, QKeySequence::Save);
+    a.saveInFormat = addItem(file, trUi("按格式保存..."), &AlignmentWindow::saveInFormat);
+    a.exportFigure = addItem(file, trUi("导出图形..."), &AlignmentWindow::exportFigure);
+    a.exportTree = addItem(file, trUi("导出树..."), &AlignmentWindow::exportTree);
     a.exportTree->setEnabled(false); // until a run has drawn a tree
-    a.printStyle = addItem(file, QStringLiteral("打印设置..."), &AlignmentWindow::printShaded);
-    a.print = addItem(file, QStringLiteral("打印..."), &AlignmentWindow::print);
-    a.close = addItem(file, QStringLiteral("关闭"), &AlignmentWindow::closeWindow);
-    QMenu *edit = menuBar_->addMenu(QStringLiteral("编辑"));
-    a.insertSequence = addItem(edit, QStringLiteral("插入一序列"), &AlignmentWindow::insertSequence,
-                               QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-    a.deleteSequence = addItem(edit, QStringLiteral("删除一序列"), &AlignmentWindow::deleteSequence,
-                               QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    a.toggleBlockMode = addItem(edit, QStringLiteral("改变模式..."), &AlignmentWindow::toggleBlockMode);
-    a.insertOneSpace = addItem(edit, QStringLiteral("插入一空格"), &AlignmentWindow::insertOneSpace,
-                               QKeySequence(Qt::Key_Insert));
-    a.deleteSelectedSpaces = addItem(edit, QStringLiteral("删除选中的空格"), &AlignmentWindow::deleteSelectedSpaces,
-                                     QKeySequence(Qt::Key_Delete));
+    a.printStyle = addItem(file, trUi("打印设置..."), &AlignmentWindow::printShaded);
+    a.print = addItem(file, trUi("打印..."), &AlignmentWindow::print);
+    a.close = addItem(file, trUi("关闭"), &AlignmentWindow::closeWindow);
+    QMenu *edit = menuBar_->addMenu(trUi("编辑"));
+    a.insertSequence =
+        addItem(edit, trUi("插入一序列"), &AlignmentWindow::insertSequence, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    a.deleteSequence =
+        addItem(edit, trUi("删除一序列"), &AlignmentWindow::deleteSequence, QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    a.toggleBlockMode = addItem(edit, trUi("改变模式..."), &AlignmentWindow::toggleBlockMode);
+    a.insertOneSpace =
+        addItem(edit, trUi("插入一空格"), &AlignmentWindow::insertOneSpace, QKeySequence(Qt::Key_Insert));
+    a.deleteSelectedSpaces =
+        addItem(edit, trUi("删除选中的空格"), &AlignmentWindow::deleteSelectedSpaces, QKeySequence(Qt::Key_Delete));
     edit->addSeparator();
     const HistoryActions history = addHistoryActions(*history_, *this, *edit);
     a.undoStep = history.undo;
     a.redoStep = history.redo;
-    QMenu *align = menuBar_->addMenu(QStringLiteral("队列"));
-    a.runAlignment = addItem(align, QStringLiteral("执行排列..."), &AlignmentWindow::runAlignment);
-    a.undoAlignment = addItem(align, QStringLiteral("撤销排列"), &AlignmentWindow::undoAlignment);
-    a.sortByTree = addItem(align, QStringLiteral("按树排序"), &AlignmentWindow::sortByTree);
+    QMenu *align = menuBar_->addMenu(trUi("队列"));
+    a.runAlignment = addItem(align, trUi("执行排列..."), &AlignmentWindow::runAlignment);
+    a.undoAlignment = addItem(align, trUi("撤销排列"), &AlignmentWindow::undoAlignment);
+    a.sortByTree = addItem(align, trUi("按树排序"), &AlignmentWindow::sortByTree);
     a.sortByTree->setEnabled(false); // until a tree stands beside rows in another order
 
-    addTool(a.importSequences, QStringLiteral("导入序列"), QStyle::SP_FileDialogNewFolder);
-    addTool(a.openAlignedFile, QStringLiteral("打开队列"), QStyle::SP_DialogOpenButton);
-    addTool(a.saveAs, QStringLiteral("保存为..."), QStyle::SP_DialogSaveButton);
-    addTool(a.print, QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    addTool(a.importSequences, trUi("导入序列"), QStyle::SP_FileDialogNewFolder);
+    addTool(a.openAlignedFile, trUi("打开队列"), QStyle::SP_DialogOpenButton);
+    addTool(a.saveAs, trUi("保存为..."), QStyle::SP_DialogSaveButton);
+    addTool(a.print, trUi("打印"), QStyle::SP_FileDialogDetailedView);
     toolBar_->addSeparator();
     // Two buttons of the tool bar that have no command: shown disabled, so that none looks usable.
-    for (const auto &[hint, icon] : {std::pair{QStringLiteral("插入 (添加) 序列"), QStyle::SP_FileDialogStart},
-                                     std::pair{QStringLiteral("删除序列"), QStyle::SP_TrashIcon}}) {
+    for (const auto &[hint, icon] : {std::pair{trUi("插入 (添加) 序列"), QStyle::SP_FileDialogStart},
+                                     std::pair{trUi("删除序列"), QStyle::SP_TrashIcon}}) {
         auto *inert = new QAction(this);
         inert->setEnabled(false);
         addTool(inert, hint, icon);
     }
-    addTool(a.toggleBlockMode, QStringLiteral("改变格式"), QStyle::SP_BrowserReload);
-    addTool(a.runAlignment, QStringLiteral("执行排列..."), QStyle::SP_MediaPlay);
-    fastMode_ = new QCheckBox(QStringLiteral("快速模式 (k-tuple)"), toolBar_);
-    fastMode_->setToolTip(QStringLiteral("k-tuple 距离代替两两比对, 用于大量序列"));
+    addTool(a.toggleBlockMode, trUi("改变格式"), QStyle::SP_BrowserReload);
+    addTool(a.runAlignment, trUi("执行排列..."), QStyle::SP_MediaPlay);
+    fastMode_ = new QCheckBox(trUi("快速模式 (k-tuple)"), toolBar_);
+    fastMode_->setToolTip(trUi("k-tuple 距离代替两两比对, 用于大量序列"));
     toolBar_->addWidget(fastMode_);
-    accurateMode_ = new QCheckBox(QStringLiteral("精确模式"), toolBar_);
-    accurateMode_->setToolTip(QStringLiteral("一致性打分与迭代优化, 较慢但更准确"));
+    accurateMode_ = new QCheckBox(trUi("精确模式"), toolBar_);
+    accurateMode_->setToolTip(trUi("一致性打分与迭代优化, 较慢但更准确"));
     toolBar_->addWidget(accurateMode_);
     // One mode per run: ticking one clears the other.
     connect(fastMode_, &QCheckBox::toggled, this, [this](bool on) {
@@ -288,7 +287,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
             fastMode_->setChecked(false);
     });
     toolBar_->addSeparator();
-    addTool(a.close, QStringLiteral("关闭"), QStyle::SP_DialogCloseButton);
+    addTool(a.close, trUi("关闭"), QStyle::SP_DialogCloseButton);
 
     nameList_ = new AlignmentListView(AlignmentListView::Kind::Names, model_, this);
     nameList_->setObjectName(QStringLiteral("nameList"));
@@ -530,7 +529,7 @@ void AlignmentWindow::insertSequence() {
     std::string text;
     if (!basepad::readSequenceText(path.toStdString(), text))
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
-    editRows(QStringLiteral("插入一序列"), [&] {
+    editRows(trUi("插入一序列"), [&] {
         model_.insertSequence(path.toStdString(), text);
         refresh();
         setAlignEnabled(true);
@@ -538,7 +537,7 @@ void AlignmentWindow::insertSequence() {
 }
 
 void AlignmentWindow::deleteSequence() {
-    editRows(QStringLiteral("删除一序列"), [this] {
+    editRows(trUi("删除一序列"), [this] {
         model_.deleteSequence(alignmentList_->selectedLine());
         refresh();
     });
@@ -550,21 +549,21 @@ void AlignmentWindow::toggleBlockMode() {
 }
 
 void AlignmentWindow::insertOneSpace() {
-    editRows(QStringLiteral("插入一空格"), [this] {
+    editRows(trUi("插入一空格"), [this] {
         model_.insertOneSpace();
         refresh();
     });
 }
 
 void AlignmentWindow::deleteSelectedSpaces() {
-    editRows(QStringLiteral("删除选中的空格"), [this] {
+    editRows(trUi("删除选中的空格"), [this] {
         model_.deleteSelectedSpaces();
         refresh();
     });
 }
 
 void AlignmentWindow::undoAlignment() {
-    editRows(QStringLiteral("去除空格"), [this] {
+    editRows(trUi("去除空格"), [this] {
         // The tree goes with the alignment it guided.
         treeView_->setNewick({});
         model_.undoAlignment();
@@ -685,7 +684,7 @@ void AlignmentWindow::sortByTree() {
     if (!actions_.sortByTree->isEnabled())
         return;
     const std::vector<std::string> leaves = basepad::figures::leafNames(*treeView_->tree());
-    editRows(QStringLiteral("按树排序"), [&] {
+    editRows(trUi("按树排序"), [&] {
         // Rows of the same name keep their order among themselves.
         std::vector<bool> taken(model_.nameList.size(), false);
         std::vector<std::string> names, texts;

@@ -5,6 +5,7 @@
 #include "core/alignment/AlignmentWorkspace.h"
 #include "ui/alignment/AlignmentListView.h"
 #include "ui/common/FigurePainter.h"
+#include "ui/common/UiText.h"
 
 namespace basepad::ui {
 
@@ -65,7 +66,7 @@ void GuideTreeView::paintEvent(QPaintEvent *) {
         bold.setBold(true);
         painter.setFont(bold);
         painter.drawText(QRect(6, 0, width() - 12, kAlignLineHeight * 2), Qt::AlignLeft | Qt::AlignVCenter,
-                         tr("导引树 (行未按树排序)"));
+                         trUi("导引树 (行未按树排序)"));
         figures::Figure f = figure();
         f.background.reset();
         paintFigure(painter, f);

@@ -1,27 +1,30 @@
 #include "ui/app/MainWindow.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLayout>
 #include <QMdiArea>
-#include <QScreen>
-#include <QSplashScreen>
-#include <QTimer>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSplashScreen>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "ui/app/AboutDialog.h"
 #include "ui/app/CommandWiring.h"
 #include "ui/app/SplashPicture.h"
 #include "ui/common/ChildWindows.h"
+#include "ui/common/Language.h"
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/CellGrid.h"
-#include "ui/documents/SequenceEditor.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
+#include "ui/documents/SequenceEditor.h"
 
 using namespace basepad::ui;
 
@@ -55,23 +58,39 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
 
-    fileMenu_ = new QMenu(QStringLiteral("文件"), this);
-    QMenu *newMenu = fileMenu_->addMenu(QStringLiteral("新建"));
-    newMenu->addAction(QStringLiteral("新的 DNA 序列"), this, [this] { newDnaWindow(); });
-    newMenu->addAction(QStringLiteral("新的蛋白质序列"), this, [this] { newProteinWindow(); });
-    QMenu *openMenu = fileMenu_->addMenu(QStringLiteral("打开"));
-    openMenu->addAction(QStringLiteral("打开 DNA 文件"), this, &MainWindow::openDnaFile)->setShortcut(QKeySequence::Open);
-    openMenu->addAction(QStringLiteral("打开蛋白质文件"), this, &MainWindow::openProteinFile);
+    fileMenu_ = new QMenu(trUi("文件"), this);
+    QMenu *newMenu = fileMenu_->addMenu(trUi("新建"));
+    newMenu->addAction(trUi("新的 DNA 序列"), this, [this] { newDnaWindow(); });
+    newMenu->addAction(trUi("新的蛋白质序列"), this, [this] { newProteinWindow(); });
+    QMenu *openMenu = fileMenu_->addMenu(trUi("打开"));
+    openMenu->addAction(trUi("打开 DNA 文件"), this, &MainWindow::openDnaFile)->setShortcut(QKeySequence::Open);
+    openMenu->addAction(trUi("打开蛋白质文件"), this, &MainWindow::openProteinFile);
     fileMenu_->addSeparator();
-    fileMenu_->addAction(QStringLiteral("退出"), this, &MainWindow::close);
+    fileMenu_->addAction(trUi("退出"), this, &MainWindow::close);
 
-    windowMenu_ = new QMenu(QStringLiteral("窗口"), this);
-    windowMenu_->addAction(QStringLiteral("平铺"), this, &MainWindow::tile);
-    windowMenu_->addAction(QStringLiteral("层叠"), this, &MainWindow::cascade);
-    windowMenu_->addAction(QStringLiteral("排列图标"), this, &MainWindow::arrangeIcons);
+    windowMenu_ = new QMenu(trUi("窗口"), this);
+    windowMenu_->addAction(trUi("平铺"), this, &MainWindow::tile);
+    windowMenu_->addAction(trUi("层叠"), this, &MainWindow::cascade);
+    windowMenu_->addAction(trUi("排列图标"), this, &MainWindow::arrangeIcons);
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::updateWindowMenu);
-    helpMenu_ = new QMenu(QStringLiteral("帮助"), this);
-    helpMenu_->addAction(QStringLiteral("关于..."), this, &MainWindow::showAbout);
+    helpMenu_ = new QMenu(trUi("帮助"), this);
+    helpMenu_->addAction(trUi("关于..."), this, &MainWindow::showAbout);
+    // Named in both languages, so that either reader finds it; the choice applies from the next start.
+    QMenu *languageMenu = helpMenu_->addMenu(QString::fromUtf8("语言 / Language"));
+    auto *languages = new QActionGroup(languageMenu);
+    for (const auto &[name, code] : {std::pair{"中文", kChinese}, std::pair{"English", kEnglish}}) {
+        QAction *a = languageMenu->addAction(QString::fromUtf8(name));
+        a->setCheckable(true);
+        a->setChecked(chosenLanguage() == QLatin1String(code));
+        a->setData(QString::fromLatin1(code));
+        languages->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] {
+            setChosenLanguage(a->data().toString());
+            showMessage(this, QString::fromUtf8("语言 / Language"),
+                        QString::fromUtf8("重新启动 Basepad 后生效。\nTakes effect when Basepad starts again."),
+                        Buttons::Ok, Icon::Information);
+        });
+    }
 
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::updateMenus);
     updateMenus();

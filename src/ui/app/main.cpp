@@ -4,11 +4,12 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "core/util/TempCleanup.h"
+#include "ui/alignment/AlignmentWindow.h"
 #include "ui/app/MainWindow.h"
+#include "ui/common/Language.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
-#include "ui/alignment/AlignmentWindow.h"
-#include "core/util/TempCleanup.h"
 
 using namespace basepad::ui;
 
@@ -19,6 +20,8 @@ int main(int argc, char **argv) try {
     // No display name: the platform would append it to every dialog's caption, and a narrow box
     // would then elide its own caption to make room for it.
     QApplication::setApplicationName(QStringLiteral("Basepad"));
+    // Chinese unless English was chosen with "帮助 > 语言 / Language".
+    installLanguage(chosenLanguage());
 
     MainWindow frame;
     frame.showMaximized();

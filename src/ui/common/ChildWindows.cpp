@@ -21,7 +21,9 @@ Answer askSaveChanges(QWidget *w) {
 }
 
 void titleAfterDocument(QWidget &w, const QString &caption, const QWidget &document) {
-    const auto update = [&w, caption](const QString &title) { w.setWindowTitle(caption + QStringLiteral(" - ") + title); };
+    const auto update = [&w, caption](const QString &title) {
+        w.setWindowTitle(caption + QStringLiteral(" - ") + title);
+    };
     update(document.windowTitle());
     QObject::connect(&document, &QWidget::windowTitleChanged, &w, update);
 }

@@ -6,7 +6,7 @@
 #include <QPrinter>
 
 #include "core/util/PlatformInt.h"
-
+#include "ui/common/UiText.h"
 
 namespace basepad::ui {
 namespace {
@@ -113,7 +113,7 @@ QString toQtFilter(const QString &pipeFilter) {
 }
 
 void showInvalidInteger(QWidget *parent, const QString &entry) {
-    showMessage(parent, QStringLiteral("错误"), QString::fromStdString(basepad::invalidIntegerMessage(entry.toStdString())),
+    showMessage(parent, trUi("错误"), QString::fromStdString(basepad::invalidIntegerMessage(entry.toStdString())),
                 Buttons::Ok, Icon::Error);
 }
 

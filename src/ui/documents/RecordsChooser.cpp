@@ -2,14 +2,16 @@
 
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/common/UiText.h"
 #include "ui/documents/SequenceWindow.h"
 
 namespace basepad::ui {
 
 RecordsChooser::RecordsChooser(SequenceWindow &window, QWidget *parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("其他记录"));
+    setWindowTitle(trUi("其他记录"));
     list = new QListWidget(this);
     list->setObjectName(QStringLiteral("recordList"));
     const auto &names = window.recordNames();
@@ -28,6 +30,9 @@ RecordsChooser::RecordsChooser(SequenceWindow &window, QWidget *parent) : QDialo
     // The window's own record is where the list starts, as the others are what is asked for.
     list->setCurrentRow(static_cast<int>(window.recordIndex()));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // In the interface's language, not the platform's.
+    buttons->button(QDialogButtonBox::Ok)->setText(trUi("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(trUi("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);

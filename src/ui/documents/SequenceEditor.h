@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/common/UiText.h"
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <functional>
@@ -32,11 +33,11 @@ public:
 
     const std::string &text() const { return buf_.text(); }
     /// Replaces the whole text as one step of the history, named step.
-    void setText(const std::string &text, const QString &step = QStringLiteral("替换文本"));
+    void setText(const std::string &text, const QString &step = trUi("替换文本"));
     basepad::Selection selection() const { return buf_.selection(); }
     void setSelection(basepad::Selection sel);
     std::string selectedText() const { return buf_.selectedText(); }
-    void replaceSelection(const std::string &text, const QString &step = QStringLiteral("替换选择"));
+    void replaceSelection(const std::string &text, const QString &step = trUi("替换选择"));
     /// Replaces range by text as one step; the new text is left selected.
     void replaceRange(basepad::Selection range, const std::string &text, const QString &step);
 

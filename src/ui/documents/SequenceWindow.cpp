@@ -15,17 +15,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/documents/SequenceFile.h"
+#include "core/documents/SequenceRecords.h"
 #include "ui/common/ChildWindows.h"
-#include "ui/common/Printing.h"
 #include "ui/common/HistoryActions.h"
+#include "ui/common/Printing.h"
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
+#include "ui/documents/CellGrid.h"
 #include "ui/documents/GutterView.h"
 #include "ui/documents/RulerView.h"
 #include "ui/documents/SequenceEditor.h"
-#include "core/documents/SequenceFile.h"
-#include "core/documents/SequenceRecords.h"
 #include "ui/documents/ToolIcons.h"
-#include "ui/documents/CellGrid.h"
 
 namespace basepad::ui {
 
@@ -106,7 +107,7 @@ void SequenceWindow::buildLayout() {
         b->setIcon(toolIcon(icons[i]));
         b->setIconSize(QSize(20, 20));
         b->setGeometry(x, 4, 25, 25);
-        b->setToolTip(QString::fromUtf8(texts.toolHints[i]));
+        b->setToolTip(trUi(texts.toolHints[i]));
         b->setFocusPolicy(Qt::NoFocus);
         toolButtons_.push_back(b);
         x += 25;
@@ -124,7 +125,7 @@ void SequenceWindow::buildLayout() {
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(6, 4, 6, 4);
     row->setSpacing(6);
-    auto *lengthCaption = new QLabel(QString::fromUtf8(texts.lengthCaption), panel);
+    auto *lengthCaption = new QLabel(trUi(texts.lengthCaption), panel);
     QFont bold = lengthCaption->font();
     bold.setBold(true);
     lengthCaption->setFont(bold);
@@ -136,13 +137,13 @@ void SequenceWindow::buildLayout() {
     row->addWidget(lengthLabel_);
     row->addWidget(new QLabel(QString::fromUtf8(texts.lengthUnit), panel));
     row->addSpacing(12);
-    row->addWidget(new QLabel(QString::fromUtf8(texts.fromCaption), panel));
+    row->addWidget(new QLabel(trUi(texts.fromCaption), panel));
     fromLabel_ = fixedLabel(panel, QStringLiteral("FromLabel"), 49);
     row->addWidget(fromLabel_);
-    row->addWidget(new QLabel(QStringLiteral("到"), panel));
+    row->addWidget(new QLabel(trUi("到"), panel));
     toLabel_ = fixedLabel(panel, QStringLiteral("ToLabel"), 49);
     row->addWidget(toLabel_);
-    row->addWidget(new QLabel(QStringLiteral("长度"), panel));
+    row->addWidget(new QLabel(trUi("长度"), panel));
     selLengthLabel_ = fixedLabel(panel, QStringLiteral("SelLengthLabel"), 65);
     row->addWidget(selLengthLabel_);
     row->addStretch(1);
@@ -571,7 +572,7 @@ void SequenceWindow::pasteText(const std::string &clip) {
     const std::string kept = filterToAlphabet(doc_.kind, clip);
     if (clip.empty() || (kept.empty() && editor_->selection().length == 0))
         return;
-    editor_->replaceSelection(kept, QStringLiteral("粘贴"));
+    editor_->replaceSelection(kept, trUi("粘贴"));
     editor_->scrollToCaret();
     updateSelectionLabels();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/common/UiText.h"
 #include <QPointer>
 #include <QWidget>
 #include <string>
@@ -53,7 +54,7 @@ public:
     const std::string &text() const;
     /// Replaces the text as a change (modified set, gutter and length refreshed), unfiltered;
     /// step names it in the history.
-    void setText(const std::string &text, const QString &step = QStringLiteral("替换文本"));
+    void setText(const std::string &text, const QString &step = trUi("替换文本"));
     /// Filters text to the window's alphabet and makes it the text; empty => filter the own text.
     void setFilteredText(const std::string &text);
     basepad::Selection selection() const;
@@ -61,7 +62,7 @@ public:
     std::string selectedText() const;
     /// What the tools work on: the selected text, or the whole text when nothing is selected.
     std::string selectionOrAll() const;
-    void replaceSelection(const std::string &text, const QString &step = QStringLiteral("替换选择"));
+    void replaceSelection(const std::string &text, const QString &step = trUi("替换选择"));
     void updateSelectionLabels();
     void updateGutter();
     void updateRuler();

@@ -3,19 +3,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QProgressDialog>
 #include <QThread>
 #include <atomic>
 #include <memory>
-#include <QMdiSubWindow>
 
+#include "core/util/PlatformInt.h"
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/WindowHost.h"
+#include "ui/primers/PrimerEvaluationWindow.h"
 #include "ui/primers/PrimerListWindow.h"
 #include "ui/primers/PrimerParametersDialog.h"
-#include "ui/primers/PrimerEvaluationWindow.h"
-#include "core/util/PlatformInt.h"
 
 using namespace basepad::primers;
 
@@ -46,7 +47,7 @@ void searchInBackground(DnaWindow &w, PrimerListWindow *list) {
     QThread *worker = QThread::create([job] {
         job->complete = searchPrimerCandidates(job->text, job->params, job->state, job->result, &job->cancel);
     });
-    auto *progress = new QProgressDialog(QStringLiteral("正在查找引物..."), QStringLiteral("取消"), 0, 0, &w);
+    auto *progress = new QProgressDialog(trUi("正在查找引物..."), trUi("取消"), 0, 0, &w);
     progress->setObjectName(QStringLiteral("primerSearchProgress"));
     progress->setWindowModality(Qt::WindowModal); // no second search of this window while one runs
     progress->setMinimumDuration(0);

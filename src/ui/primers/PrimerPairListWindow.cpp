@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "ui/common/ChildWindows.h"
+#include "ui/common/UiText.h"
 
 namespace basepad::ui {
 
@@ -71,7 +72,7 @@ PrimerPairListWindow::PrimerPairListWindow(std::vector<PrimerRow> forward, std::
                      long long regionStart, long long regionLength, QWidget *parent)
     : QWidget(parent), forward_(std::move(forward)), reverse_(std::move(reverse)), pairs_(std::move(pairs)),
       regionStart_(regionStart), regionLength_(regionLength) {
-    setWindowTitle(QStringLiteral("引物碱基对列表"));
+    setWindowTitle(trUi("引物碱基对列表"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -80,8 +81,8 @@ PrimerPairListWindow::PrimerPairListWindow(std::vector<PrimerRow> forward, std::
 
     pairHeader = new QHeaderView(Qt::Horizontal, this);
     auto *headerModel = new QStandardItemModel(0, 4, pairHeader);
-    const QString heads[] = {QStringLiteral("Pair Position"), QStringLiteral("Primer Sequences"),
-                             QStringLiteral("ΔTm"), QStringLiteral("Product")};
+    const QString heads[] = {QStringLiteral("Pair Position"), QStringLiteral("Primer Sequences"), QStringLiteral("ΔTm"),
+                             QStringLiteral("Product")};
     for (int i = 0; i < 4; ++i)
         headerModel->setHeaderData(i, Qt::Horizontal, heads[i]);
     headerModel->setHeaderData(0, Qt::Horizontal, QVariant::fromValue(Qt::AlignCenter), Qt::TextAlignmentRole);
@@ -102,7 +103,7 @@ PrimerPairListWindow::PrimerPairListWindow(std::vector<PrimerRow> forward, std::
     for (std::size_t k = 0; k < pairs_.size(); ++k)
         pairList->addItem(QString());
 
-    closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    closeButton = new QPushButton(trUi("关闭"), this);
     connect(closeButton, &QPushButton::clicked, this, [this] { basepad::ui::closeChildWindow(this); });
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 6, 0);

@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include "ui/common/ChildWindows.h"
+#include "ui/common/UiText.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/WindowHost.h"
 #include "ui/restriction/CutSitesView.h"
@@ -18,7 +19,7 @@ void installRestrictionCommands(DnaWindow &w) {
     QAction *a = w.actions().openRestrictionMap;
     a->setEnabled(true);
     if (a->statusTip().isEmpty())
-        a->setStatusTip(QStringLiteral("打开限制性酶切图谱窗口"));
+        a->setStatusTip(trUi("打开限制性酶切图谱窗口"));
     QObject::connect(a, &QAction::triggered, &w, [&w] { openRestrictionMap(w); });
     QAction *map = w.actions().openMapView;
     map->setEnabled(true);

@@ -19,6 +19,7 @@
 #include "ui/tools/OrfFinderDialog.h"
 #include "ui/tools/VectorRemovalDialog.h"
 
+#include "ui/common/UiText.h"
 #include <QInputDialog>
 
 namespace basepad::ui {
@@ -48,9 +49,8 @@ void translate(DnaWindow &w, bool threeFrames) {
     const auto results = basepad::translateCommand(w.text(), w.selection(),
                                                    basepad::fileNameOf(w.fileName().toStdString()), threeFrames);
     // One window holds the six frames as its records, named by their frame.
-    const std::string base = basepad::translationInput(w.text(), w.selection(),
-                                                       basepad::fileNameOf(w.fileName().toStdString()))
-                                 .header;
+    const std::string base =
+        basepad::translationInput(w.text(), w.selection(), basepad::fileNameOf(w.fileName().toStdString())).header;
     std::vector<basepad::SequenceRecord> frames;
     for (const auto &r : results) {
         basepad::SequenceRecord record;
@@ -70,8 +70,7 @@ void askTableAndTranslate(DnaWindow &w) {
     for (const auto &choice : choices)
         names << choice.second;
     bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(&w, QStringLiteral("翻译 六个框架"), QStringLiteral("密码表"), names, 0, false, &ok);
+    const QString chosen = QInputDialog::getItem(&w, trUi("翻译 六个框架"), trUi("密码表"), names, 0, false, &ok);
     if (ok)
         translateInSixFrames(w, choices[static_cast<std::size_t>(names.indexOf(chosen))].first);
 }
@@ -105,7 +104,7 @@ void applyVectorRemoval(DnaWindow &w, bool ok, const std::string &left, const st
     sites.confirm(ok, left, right);
     const std::string cut = basepad::removeVector(w.text(), sites.left, sites.right);
     if (cut != w.text())
-        w.setText(cut, QStringLiteral("移除载体序列"));
+        w.setText(cut, trUi("移除载体序列"));
 }
 
 void translateInSixFrames(DnaWindow &w, int table) {
@@ -116,9 +115,8 @@ void translateInSixFrames(DnaWindow &w, int table) {
     const auto results =
         basepad::translateWithCode(w.text(), w.selection(), basepad::fileNameOf(w.fileName().toStdString()), 6, *code);
     // One window holds the six frames as its records, named by their frame.
-    const std::string base = basepad::translationInput(w.text(), w.selection(),
-                                                       basepad::fileNameOf(w.fileName().toStdString()))
-                                 .header;
+    const std::string base =
+        basepad::translationInput(w.text(), w.selection(), basepad::fileNameOf(w.fileName().toStdString())).header;
     std::vector<basepad::SequenceRecord> frames;
     for (const auto &r : results) {
         basepad::SequenceRecord record;
