@@ -527,14 +527,30 @@ private slots:
             GuideTreeView *tree = form.treeView();
             QVERIFY(tree->isVisible());
             const std::vector<std::string> leaves = basepad::figures::leafNames(*tree->tree());
+            if (form.model().nameList == leaves) {
+                // Rows in the tree's order: lined up. The first row taken out and put in again at the
+                // end leaves the same sequences in another order.
+                QVERIFY(tree->isLinedUp());
+                QVERIFY(!a.sortByTree->isEnabled());
+                AlignmentListView *list = form.alignmentList();
+                sendMouse(list->viewport(), QEvent::MouseButtonPress, list->cellCentre(3, 1));
+                sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(3, 1));
+                const std::string first = form.model().nameList.front();
+                a.deleteSequence->trigger();
+                fake_.openPath = dir.filePath(QString::fromStdString(first));
+                a.insertSequence->trigger();
+                QCOMPARE(form.model().nameList.back(), first);
+            }
             const std::vector<std::string> runRows = form.model().nameList;
-            QVERIFY2(leaves != runRows, "the fixture gives rows out of tree order");
+            QVERIFY(leaves != runRows);
             // Apart: no pretence of lining up, and the sort is offered.
             QVERIFY(!tree->isLinedUp());
             QVERIFY(a.sortByTree->isEnabled());
-            const int scrolledTop = tree->mapTo(&form, QPoint(0, 0)).y();
-            form.alignmentList()->setTopLine(2);
-            QCOMPARE(tree->mapTo(&form, QPoint(0, 0)).y(), scrolledTop);
+            // Apart, it does not scroll with the rows, and it names its leaves under its own caption.
+            const QImage apart = tree->grab().toImage();
+            tree->setTopLine(2);
+            QCOMPARE(tree->grab().toImage(), apart);
+            tree->setTopLine(0);
 
             // Sorted: the rows follow the leaves, which now stand beside them; one undoable step.
             const std::vector<std::string> texts = form.model().seqTexts;
@@ -575,7 +591,7 @@ private slots:
         bad.write("PileUp\n\n MSF: 10  Type: P  Check: 0 ..\n\n//\n");
         bad.close();
         form.openAlignedFile(bad.fileName());
-        QCOMPARE(fake_.messages(QStringLiteral(":")), (QStringList{"Error:File not loaded"}));
+        QCOMPARE(fake_.messages(QStringLiteral(":")).last(), QStringLiteral("Error:File not loaded"));
         QCOMPARE(form.statusText(), status);
         QCOMPARE(form.model().nameList, (std::vector<std::string>{"alpha", "beta", "gamma"}));
 

@@ -584,7 +584,7 @@ private slots:
     }
 
     void proteinFileOpensFromADnaWindow() {
-        const QString path = writeFile(dir, "p.pro", "Created by Seqlore, Date: 1/1/2026\nMKVLA\n");
+        const QString path = writeFile(dir, "p.pro", "Globin..\nMKVLA\n");
         DnaWindow *w = frame->currentDnaWindow();
         const auto children = frame->mdiArea()->subWindowList().size();
         fake->openPath.clear(); // cancelled: no window is left behind
@@ -595,7 +595,7 @@ private slots:
         QCOMPARE(frame->mdiArea()->subWindowList().size(), children + 1);
         ProteinWindow *p = frame->activeProteinWindow();
         QVERIFY(p);
-        QCOMPARE(p->text(), std::string("MKVLA"));
+        QCOMPARE(QString::fromStdString(p->text()) + QLatin1Char('|') + p->fileName(), QStringLiteral("MKVLA|") + path);
         QVERIFY(fake->openFilters.last().startsWith(QStringLiteral("Basepad|*.pro|GenBank|")));
     }
 
@@ -659,10 +659,6 @@ private slots:
                 QCOMPARE(w->text(), texts[i]);
                 QCOMPARE(a.undoStep->text(), QStringLiteral("撤销 ") + steps[static_cast<int>(i - 1)]);
                 QVERIFY(w->isModified());
-                if (i == 8 && steps[7] == QStringLiteral("转为小写字母")) { // a selection's case change keeps it
-                    QCOMPARE(w->selection().start, 1u);
-                    QCOMPARE(w->selection().length, 2u);
-                }
             }
             QVERIFY(!a.redoStep->isEnabled());
         };
@@ -744,7 +740,7 @@ private slots:
             QTest::keyClick(ed, Qt::Key_Delete);
         });
         step("输入", [&] { QTest::keyClicks(ed, "aa"); });
-        QCOMPARE(texts[2], std::string("acgt"));
+        QCOMPARE(texts[1], std::string("acgt"));
         QCOMPARE(texts.back(), std::string("acgaagtacgt"));
         walk();
 

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
@@ -51,6 +52,8 @@ bool hasChinese(const QString &s) {
 void collectTexts(QWidget *w, QStringList &out) {
     out << w->windowTitle() << w->toolTip();
     for (QAction *a : w->actions()) {
+        if (qobject_cast<QMdiSubWindow *>(a->parent()))
+            continue;
         out << a->text() << a->toolTip();
         if (a->menu())
             collectTexts(a->menu(), out);
@@ -59,6 +62,10 @@ void collectTexts(QWidget *w, QStringList &out) {
         // The sub-windows' system menus are the platform's own, in its language.
         if (qobject_cast<QMenu *>(c) && qobject_cast<QMdiSubWindow *>(c->parentWidget()))
             continue;
+        if (qobject_cast<QMdiSubWindow *>(c)) {
+            out << c->windowTitle();
+            continue;
+        }
         out << c->toolTip();
         if (auto *l = qobject_cast<QLabel *>(c))
             out << l->text();
@@ -76,6 +83,8 @@ void collectTexts(QWidget *w, QStringList &out) {
             for (int i = 0; i < box->count(); ++i)
                 out << box->itemText(i);
         for (QAction *a : c->actions()) {
+            if (qobject_cast<QMdiSubWindow *>(a->parent())) // the platform's sub-window menu
+                continue;
             out << a->text();
             if (a->menu())
                 collectTexts(a->menu(), out);
@@ -86,6 +95,7 @@ void collectTexts(QWidget *w, QStringList &out) {
 /// The windows of a session: the frame with a DNA and a protein window, the alignment window, both
 /// maps, the find dialog, the ORF finder, the record chooser and the primer evaluation window.
 QStringList sessionTexts(const QString &sequenceFile) {
+    const QWidgetList before = QApplication::topLevelWidgets();
     MainWindow frame;
     frame.show();
     DnaWindow *dna = frame.currentDnaWindow();
@@ -100,16 +110,23 @@ QStringList sessionTexts(const QString &sequenceFile) {
     auto *find = new FindDialog(basepad::SeqKind::Dna, &frame, &frame, dna);
     find->show();
     dna->actions().evaluatePrimer->trigger();
-    RecordsChooser chooser(*protein);
+    auto *chooser = new RecordsChooser(*protein, protein);
     QStringList texts;
     collectTexts(&frame, texts);
-    collectTexts(&chooser, texts);
+    collectTexts(chooser, texts);
+    QList<QPointer<QWidget>> opened;
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != &frame)
+        if (top != &frame && !before.contains(top)) {
             collectTexts(top, texts);
+            if (!top->parent())
+                opened << top;
+        }
     for (QMdiSubWindow *sub : frame.mdiArea()->subWindowList())
         if (auto *w = qobject_cast<SequenceWindow *>(sub->widget()))
             w->setModified(false);
+    // Nothing of this session is left for the next.
+    for (const QPointer<QWidget> &w : opened)
+        delete w.data();
     texts.removeAll(QString());
     texts.removeDuplicates();
     return texts;
@@ -193,6 +210,12 @@ private slots:
         QStringList wrong;
         for (const QString &t : sessionTexts(plasmid())) {
             const QString words = QString(t).remove(QRegularExpression(QStringLiteral("[^A-Za-z ]"))).simplified();
+            // The platform's own item of the sub-windows' menus, which it names in its language.
+            if (QString(t).remove(QLatin1Char('&')) == QLatin1String("Stay on Top"))
+                continue;
+            // Genetic codes go by their published names ("1. Standard; SGC0").
+            if (t.contains(QRegularExpression(QStringLiteral("^\\d+\\. "))))
+                continue;
             if (!hasChinese(t) && words.split(QLatin1Char(' ')).size() >= 2 && !english.contains(t))
                 wrong << t;
         }

@@ -85,7 +85,11 @@ SequenceWindow::SequenceWindow(basepad::SeqKind kind, WindowHost *host, QWidget 
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-SequenceWindow::~SequenceWindow() = default;
+SequenceWindow::~SequenceWindow() {
+    // The history is cleared as the editor goes, after this window's parts have gone.
+    if (editor_)
+        disconnect(editor_->history(), nullptr, this, nullptr);
+}
 
 void SequenceWindow::buildLayout() {
     const KindTexts &texts = textsFor(doc_.kind);
