@@ -206,7 +206,7 @@ private slots:
         // Chinese: menu items and window titles are Chinese, but for names and the first release's
         // English words (file formats, tool names, units).
         const QStringList english = {QStringLiteral("Basepad"), QStringLiteral("Open"), QStringLiteral("DNAs"),
-                                     QStringLiteral("English"), QStringLiteral("OK"), QStringLiteral("ΔTm")};
+                                     QStringLiteral("English"), QStringLiteral("OK"),   QStringLiteral("ΔTm")};
         QStringList wrong;
         for (const QString &t : sessionTexts(plasmid())) {
             const QString words = QString(t).remove(QRegularExpression(QStringLiteral("[^A-Za-z ]"))).simplified();
@@ -220,9 +220,9 @@ private slots:
                 wrong << t;
         }
         // Several-word English captions: the ones the first release had, and no others.
-        const QStringList firstRelease = {QStringLiteral("Pair Position"), QStringLiteral("Primer Sequences"),
+        const QStringList firstRelease = {QStringLiteral("Pair Position"),  QStringLiteral("Primer Sequences"),
                                           QStringLiteral("Delta G (37 C)"), QStringLiteral("Delta H"),
-                                          QStringLiteral("Delta S"), QStringLiteral("Tm in PCR")};
+                                          QStringLiteral("Delta S"),        QStringLiteral("Tm in PCR")};
         for (const QString &t : firstRelease)
             wrong.removeAll(t);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
