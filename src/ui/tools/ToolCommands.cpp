@@ -48,20 +48,8 @@ void translate(DnaWindow &w, bool threeFrames) {
     // Computed before any window opens: the new windows must not change what is translated.
     const auto results = basepad::translateCommand(w.text(), w.selection(),
                                                    basepad::fileNameOf(w.fileName().toStdString()), threeFrames);
-    // One window holds the six frames as its records, named by their frame.
-    const std::string base =
-        basepad::translationInput(w.text(), w.selection(), basepad::fileNameOf(w.fileName().toStdString())).header;
-    std::vector<basepad::SequenceRecord> frames;
-    for (const auto &r : results) {
-        basepad::SequenceRecord record;
-        record.name = r.header.size() > base.size() ? r.header.substr(base.size()) : r.header;
-        record.description = r.header;
-        record.header = r.header;
-        record.sequence = r.protein;
-        frames.push_back(std::move(record));
-    }
-    if (ProteinWindow *p = host->newProteinWindow())
-        p->holdRecords(std::move(frames));
+    for (const auto &r : results)
+        host->showProteinResult(r.protein, r.header);
 }
 
 void askTableAndTranslate(DnaWindow &w) {
