@@ -6,7 +6,7 @@ packages=(build-essential cmake ninja-build pkg-config git
           qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-svg-dev libgl1-mesa-dev
           libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev zlib1g-dev libcairo2-dev libpng-dev
           fonts-wqy-microhei fonts-dejavu-core xvfb xauth poppler-utils librsvg2-bin python3-biopython emboss primer3
-          clang libclang-rt-14-dev clang-format-14)
+          clang libclang-rt-14-dev clang-format-14 qt6-tools-dev qt6-l10n-tools)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -115,7 +115,7 @@ private slots:
         }
         std::vector<std::string> fileList;
         AlignmentInputDialog form(fileList);
-        QCOMPARE(form.directory(), QDir(QDir::homePath()).canonicalPath());
+        QCOMPARE(form.directory(), QDir(QDir::currentPath()).canonicalPath()); // where Basepad started
         QVERIFY(form.proteinRadio->isChecked());
         form.setDirectory(dir.path());
         const QString canonical = form.directory();
@@ -209,7 +209,10 @@ private slots:
             QString typed, shown;
         } paths[] = {{root + QStringLiteral("/other"), root + QStringLiteral("/other")},
                      {root + QStringLiteral("/no-such"), root + QStringLiteral("/other")},
-                     {root + QStringLiteral("/seqs/deep/.."), root + QStringLiteral("/seqs")}};
+                     {root + QStringLiteral("/seqs/deep/.."), root + QStringLiteral("/seqs")},
+                     // relative to the folder shown; a file goes to its folder
+                     {QStringLiteral("../other"), root + QStringLiteral("/other")},
+                     {QStringLiteral("../seqs/a.pro"), root + QStringLiteral("/seqs")}};
         for (const auto &p : paths) {
             form.pathEdit->setText(QDir::toNativeSeparators(p.typed));
             QTest::keyClick(form.pathEdit, Qt::Key_Return);
@@ -217,6 +220,7 @@ private slots:
             QCOMPARE(form.pathEdit->text(), QDir::toNativeSeparators(p.shown));
             QVERIFY(form.isVisible());
         }
+        QCOMPARE(form.folderFiles->currentItem()->text(), QStringLiteral("a.pro"));
         QCOMPARE(form.result(), int(QDialog::Rejected)); // none of it closed the chooser
         QVERIFY(fileList.empty());
     }
@@ -484,6 +488,143 @@ private slots:
         QVERIFY(!form.actions().exportTree->isEnabled());
     }
 
+    void treeLinesUpWithItsRowsOrStandsApart() {
+        // Two pairs of close sequences given crosswise (a1 b1 a2 b2): the tree joins a1 with a2,
+        // so its leaves come in another order than the rows the run gives back.
+        QTemporaryDir dir;
+        const char *base = "MKVLAAGIVALLLAAGCSSSKEETPKVTQEQLQEAIKLAEQSGNWEEAR";
+        const char *other = "GSHMTTPLQRWLDNHPEYKALVRQLNAEVFTSDDLLKVAEYLGEEHKQ";
+        auto mutate = [](std::string s, std::size_t at) {
+            s[at] = s[at] == 'W' ? 'F' : 'W';
+            return s;
+        };
+        const std::pair<const char *, std::string> files[] = {{"a1.pro", mutate(base, 5)},
+                                                              {"b1.pro", mutate(other, 9)},
+                                                              {"a2.pro", mutate(base, 30)},
+                                                              {"b2.pro", mutate(other, 33)}};
+        std::vector<std::string> paths;
+        for (const auto &[name, letters] : files) {
+            QFile f(dir.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write((std::string(name) + "..\n" + letters + "\n").c_str());
+            paths.push_back(f.fileName().toStdString());
+        }
+        for (const bool fast : {false, true}) {
+            AlignmentWindow form;
+            form.resize(718, 425);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            const AlignmentWindowActions &a = form.actions();
+            form.chooseFiles = [&](std::vector<std::string> &chosen) {
+                chosen = paths;
+                return true;
+            };
+            form.importSequences();
+            form.fastModeBox()->setChecked(fast);
+            QSignalSpy finished(&form, &AlignmentWindow::runFinished);
+            form.runAlignment();
+            QVERIFY(finished.wait(20000) || finished.count() == 1);
+            GuideTreeView *tree = form.treeView();
+            QVERIFY(tree->isVisible());
+            const std::vector<std::string> leaves = basepad::figures::leafNames(*tree->tree());
+            if (form.model().nameList == leaves) {
+                // Rows in the tree's order: lined up. The first row taken out and put in again at the
+                // end leaves the same sequences in another order.
+                QVERIFY(tree->isLinedUp());
+                QVERIFY(!a.sortByTree->isEnabled());
+                AlignmentListView *list = form.alignmentList();
+                sendMouse(list->viewport(), QEvent::MouseButtonPress, list->cellCentre(3, 1));
+                sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(3, 1));
+                const std::string first = form.model().nameList.front();
+                a.deleteSequence->trigger();
+                fake_.openPath = dir.filePath(QString::fromStdString(first));
+                a.insertSequence->trigger();
+                QCOMPARE(form.model().nameList.back(), first);
+            }
+            const std::vector<std::string> runRows = form.model().nameList;
+            QVERIFY(leaves != runRows);
+            // Apart: no pretence of lining up, and the sort is offered.
+            QVERIFY(!tree->isLinedUp());
+            QVERIFY(a.sortByTree->isEnabled());
+            // Apart, it does not scroll with the rows, and it names its leaves under its own caption.
+            const QImage apart = tree->grab().toImage();
+            tree->setTopLine(2);
+            QCOMPARE(tree->grab().toImage(), apart);
+            tree->setTopLine(0);
+
+            // Sorted: the rows follow the leaves, which now stand beside them; one undoable step.
+            const std::vector<std::string> texts = form.model().seqTexts;
+            a.sortByTree->trigger();
+            QCOMPARE(form.model().nameList, leaves);
+            for (std::size_t i = 0; i < leaves.size(); ++i) {
+                const auto was = std::find(runRows.begin(), runRows.end(), leaves[i]) - runRows.begin();
+                QCOMPARE(form.model().seqTexts[i], texts[static_cast<std::size_t>(was)]);
+            }
+            QVERIFY(tree->isLinedUp());
+            QVERIFY(!a.sortByTree->isEnabled());
+            QCOMPARE(a.undoStep->text(), QStringLiteral("撤销 按树排序"));
+            a.undoStep->trigger();
+            QCOMPARE(form.model().nameList, runRows);
+            QVERIFY(!tree->isLinedUp());
+            a.redoStep->trigger();
+            QVERIFY(tree->isLinedUp());
+
+            // "撤销排列" takes the tree with the alignment; its undo brings both back.
+            a.undoAlignment->trigger();
+            QVERIFY(!tree->isVisible());
+            QVERIFY(!a.exportTree->isEnabled());
+            QVERIFY(!a.sortByTree->isEnabled());
+            a.undoStep->trigger();
+            QVERIFY(tree->isVisible());
+            QVERIFY(tree->isLinedUp());
+        }
+    }
+
+    void failedOpenKeepsTheStatusAndTheDivergenceWarningAsks() {
+        AlignmentWindow form;
+        form.openAlignedFile(fixture("small.aln"));
+        const QString status = form.statusText();
+        QVERIFY(!status.isEmpty());
+        QTemporaryDir dir;
+        QFile bad(dir.filePath(QStringLiteral("bad.msf")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("PileUp\n\n MSF: 10  Type: P  Check: 0 ..\n\n//\n");
+        bad.close();
+        form.openAlignedFile(bad.fileName());
+        QCOMPARE(fake_.messages(QStringLiteral(":")).last(), QStringLiteral("Error:File not loaded"));
+        QCOMPARE(form.statusText(), status);
+        QCOMPARE(form.model().nameList, (std::vector<std::string>{"alpha", "beta", "gamma"}));
+
+        // Sequences too far apart: the engine's warning, then the question it asks; No stops the run.
+        fake_.shown.clear();
+        const std::pair<const char *, const char *> files[] = {
+            {"p.pro", "MKKLLPTAAAGLLLLAAQPAMAMDIGINSDPNSSSVDKLAAALEHHHHHH"},
+            {"q.pro", "WWYCRQHEFNGDTWYCRQHEFNGDTWYCRQHEFNGDTWYCRQHEFNGDTW"}};
+        std::vector<std::string> paths;
+        for (const auto &[name, letters] : files) {
+            QFile f(dir.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write((std::string(name) + "..\n" + letters + "\n").c_str());
+            paths.push_back(f.fileName().toStdString());
+        }
+        form.chooseFiles = [&](std::vector<std::string> &chosen) {
+            chosen = paths;
+            return true;
+        };
+        form.importSequences();
+        fake_.answer = Answer::No;
+        QSignalSpy finished(&form, &AlignmentWindow::runFinished);
+        form.runAlignment();
+        QVERIFY(finished.wait(20000) || finished.count() == 1);
+        fake_.answer = Answer::Yes;
+        QVERIFY(!fake_.shown.isEmpty());
+        const auto &asked = fake_.shown.first();
+        QVERIFY2(asked.text.startsWith(QStringLiteral("The following sequences are too divergent")),
+                 qPrintable(asked.text));
+        QVERIFY(asked.text.endsWith(QStringLiteral("\n\nContinue the alignment?")));
+        QCOMPARE(asked.buttons, Buttons::YesNo);
+    }
+
     void emptyChoiceAsksForSequences() {
         AlignmentWindow form;
         form.chooseFiles = [](std::vector<std::string> &) { return true; };
@@ -507,35 +648,35 @@ private slots:
             edit();
             states.push_back(rows());
             steps << QString::fromUtf8(name);
-            QCOMPARE(a.undoStep->text(), QStringLiteral("Undo ") + steps.last());
+            QCOMPARE(a.undoStep->text(), QStringLiteral("撤销 ") + steps.last());
         };
-        step("delete gaps", [&] {
+        step("删除选中的空格", [&] {
             dragRow(form, 2, 3, 2);
             a.deleteSelectedSpaces->trigger();
         });
-        step("insert gap", [&] {
+        step("插入一空格", [&] {
             dragRow(form, 0, 2, 2);
             a.insertOneSpace->trigger();
         });
-        step("insert gap", [&] { a.insertOneSpace->trigger(); });
+        step("插入一空格", [&] { a.insertOneSpace->trigger(); });
         a.deleteSelectedSpaces->trigger(); // the selection holds a residue: no change, no step
         QCOMPARE(rows(), states.back());
         QCOMPARE(form.history()->count(), 3);
-        step("delete sequence", [&] {
+        step("删除一序列", [&] {
             AlignmentListView *list = form.alignmentList();
             sendMouse(list->viewport(), QEvent::MouseButtonPress, list->cellCentre(4, 1));
             sendMouse(list->viewport(), QEvent::MouseButtonRelease, list->cellCentre(4, 1));
             a.deleteSequence->trigger();
         });
-        step("insert sequence", [&] {
+        step("插入一序列", [&] {
             fake_.openPath = fixture("glob1.pro");
             a.insertSequence->trigger();
         });
-        step("insert gap", [&] {
+        step("插入一空格", [&] {
             dragRow(form, 2, 1, 1);
             a.insertOneSpace->trigger();
         });
-        step("strip gaps", [&] { a.undoAlignment->trigger(); });
+        step("去除空格", [&] { a.undoAlignment->trigger(); });
         QCOMPARE(states[3].second, (std::vector<std::string>{"MK---VLA", "MKAVL-", "MVLA"}));
         QCOMPARE(states[4].first, (std::vector<std::string>{"alpha", "gamma"}));
         QCOMPARE(states[5].first, (std::vector<std::string>{"alpha", "gamma", "glob1.pro"}));
@@ -545,7 +686,7 @@ private slots:
             a.undoStep->trigger();
             QCOMPARE(rows(), states[i - 1]);
             QCOMPARE(form.alignmentList()->lineCount(), 3 + static_cast<int>(states[i - 1].first.size()));
-            QCOMPARE(a.redoStep->text(), QStringLiteral("Redo ") + steps[static_cast<int>(i - 1)]);
+            QCOMPARE(a.redoStep->text(), QStringLiteral("重做 ") + steps[static_cast<int>(i - 1)]);
         }
         QVERIFY(!a.undoStep->isEnabled());
         for (std::size_t i = 1; i < states.size(); ++i) {
@@ -573,6 +714,19 @@ private slots:
         toolButtonAction(form, QStringLiteral("改变格式"))->trigger();
         QCOMPARE(cellColour(form, 3, 2), QColor(255, 0, 0));
         QCOMPARE(cellColour(form, 0, 2), QColor(255, 255, 0)); // the ruler line
+        // Letters on dark cells (purple "M", navy, maroon, blue) are white, on light ones black.
+        const auto letterPixels = [&](int line, int column, QColor ink) {
+            AlignmentListView *list = form.alignmentList();
+            const QImage image = list->viewport()->grab().toImage();
+            const QPoint centre = list->cellCentre(line, column);
+            int count = 0;
+            for (int y = centre.y() - 7; y <= centre.y() + 7; ++y)
+                for (int x = centre.x() - 3; x <= centre.x() + 3; ++x)
+                    count += image.pixelColor(x, y) == ink;
+            return count;
+        };
+        QVERIFY(letterPixels(3, 1, Qt::white) > 0);
+        QCOMPARE(letterPixels(3, 1, Qt::black), 0);
         form.toggleBlockMode();
         QCOMPARE(cellColour(form, 3, 2), QColor(Qt::white));
 

@@ -36,6 +36,11 @@ using namespace basepad::ui::testing;
 
 namespace {
 
+/// The open dialogs' filters for the files of records, between the native and the catch-all ones.
+const QString kRecordFilters = QStringLiteral(
+    "GenBank|*.gb;*.gbk;*.genbank;*.gp|FASTA|*.fa;*.fasta;*.fna;*.faa;*.fas|EMBL|*.embl|All Sequence Files|"
+    "*.dna;*.pro;*.gb;*.gbk;*.genbank;*.gp;*.fa;*.fasta;*.fna;*.faa;*.fas;*.embl;*.seq;*.txt");
+
 QString label(QWidget *w, const char *name) { return w->findChild<QLabel *>(name)->text(); }
 
 QStringList labels(QWidget *w) {
@@ -168,9 +173,9 @@ private slots:
                                a.evaluatePrimer, a.openAlignmentWindow, a.print}) {
             QVERIFY(later);
         }
-        for (QAction *now : {a.newWindow, a.open, a.close, a.save, a.saveAs, a.importGenbank, a.importFasta,
-                             a.importDnaStar, a.printSetup, a.exit, a.undo, a.cut, a.clear, a.selectRange,
-                             a.selectAll, a.toUpperCase, a.toLowerCase})
+        for (QAction *now :
+             {a.newWindow, a.open, a.close, a.save, a.saveAs, a.importGenbank, a.importFasta, a.importDnaStar,
+              a.printSetup, a.exit, a.cut, a.clear, a.selectRange, a.selectAll, a.toUpperCase, a.toLowerCase})
             QVERIFY2(now && now->isEnabled(), qPrintable(now->text()));
         ProteinWindow *p = frame->newProteinWindow();
         QCOMPARE(p->windowTitle(), QStringLiteral("Protein->Untitled"));
@@ -188,9 +193,19 @@ private slots:
         DnaWindow *dna = frame->currentDnaWindow();
         ProteinWindow *pro = frame->newProteinWindow();
         const Expect cases[] = {
-            {dna, "Seqlore|*.dna|All Files|*.*", "dna", "Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna",
-             "打开", {"DNA长度", "bp", "选择从", "到", "长度"}},
-            {pro, "Seqlore|*.pro|All Files|*.*", ".pro", "Seqlore Files|*.pro|Text Files|*.TXT", "pro", "Open",
+            {dna,
+             "Basepad|*.dna|" + kRecordFilters + "|All Files|*.*",
+             "dna",
+             "Basepad Files|*.dna|Text Files|*.TXT|DNAStar|*.seq",
+             "dna",
+             "打开",
+             {"DNA长度", "bp", "选择从", "到", "长度"}},
+            {pro,
+             "Basepad|*.pro|" + kRecordFilters + "|All Files|*.*",
+             ".pro",
+             "Basepad Files|*.pro|Text Files|*.TXT",
+             "pro",
+             "Open",
              {"蛋白质长度", "AA", "选择 从", "到", "长度"}},
         };
         for (const Expect &e : cases) {
@@ -374,8 +389,8 @@ private slots:
         const QString path = writeFile(dir, "one.dna", "head..\nacgg");
         fake->openPaths = {path};
         frame->openDnaFile();
-        QCOMPARE(fake->openFilters.last(),
-                 QStringLiteral("Seqlore DNA Files|*.dna|Seqlore Protein Files|*.pro|Text Files|*.TXT|All Files|*.*"));
+        QCOMPARE(fake->openFilters.last(), "Basepad DNA Files|*.dna|Basepad Protein Files|*.pro|" + kRecordFilters +
+                                               "|Text Files|*.TXT|All Files|*.*");
         QCOMPARE(b->text(), std::string("acgg"));
         QCOMPARE(b->windowTitle(), QStringLiteral("DNA->one.dna"));
         QCOMPARE(b->header(), QStringLiteral("head.."));
@@ -492,6 +507,7 @@ private slots:
         w->setSelection({1, 2});
         QVERIFY(!w->applySelectFromTo("x", "5"));
         QCOMPARE(fake->shown.last().text, QStringLiteral("'x' is not a valid integer value"));
+        QCOMPARE(fake->shown.last().caption, QStringLiteral("错误")); // one caption in every window
         QVERIFY(!w->applySelectFromTo("2", "5.0"));
         QCOMPARE(fake->shown.last().text, QStringLiteral("'5.0' is not a valid integer value"));
         QCOMPARE(w->selection().start, 1u);
@@ -519,6 +535,70 @@ private slots:
         QCOMPARE(w->text(), std::string("AT"));
     }
 
+    void newChildrenOpenMaximisedWhileTheAreaIs() {
+        QMdiArea *area = frame->mdiArea();
+        frame->resize(900, 700);
+        QMdiSubWindow *first = area->activeSubWindow();
+        QVERIFY(first && !first->isMaximized());
+        // Normal: the new window has its own frame, inside the area.
+        frame->newProteinWindow();
+        QVERIFY(!area->activeSubWindow()->isMaximized());
+        first->showMaximized();
+        area->setActiveSubWindow(first);
+        QVERIFY(first->isMaximized());
+        // Maximised: every kind of new child fills the area, its title in the frame's.
+        DnaWindow *dna = frame->newDnaWindow();
+        QMdiSubWindow *sub = area->activeSubWindow();
+        QCOMPARE(sub->widget(), dna);
+        QVERIFY(sub->isMaximized());
+        QCOMPARE(sub->geometry(), area->viewport()->rect());
+        QVERIFY2(frame->windowTitle().contains(dna->windowTitle()), qPrintable(frame->windowTitle()));
+        AlignmentWindow *alignment = openAlignmentWindow(*dna, frame);
+        QCOMPARE(area->activeSubWindow()->widget(), alignment);
+        QVERIFY(area->activeSubWindow()->isMaximized());
+        // Back to normal, new children open normal again.
+        area->activeSubWindow()->showNormal();
+        frame->newProteinWindow();
+        QVERIFY(!area->activeSubWindow()->isMaximized());
+        QVERIFY(area->activeSubWindow()->geometry().height() < area->viewport()->height());
+    }
+
+    void defaultSizeShowsSixtyBasesAndPasteKeepsItsPlace() {
+        for (SequenceWindow *w : {static_cast<SequenceWindow *>(frame->newDnaWindow()),
+                                  static_cast<SequenceWindow *>(frame->newProteinWindow())})
+            QCOMPARE(w->editor()->charsPerRow(), 60);
+        DnaWindow *w = frame->newDnaWindow();
+        w->setText(std::string(3000, 'a'));
+        w->setSelection({2400, 0});
+        w->scrollToCaret();
+        const std::size_t first = w->editor()->firstVisibleRow();
+        QVERIFY(first > 0);
+        QApplication::clipboard()->setText(QStringLiteral("cc gg\n"));
+        w->actions().paste->trigger();
+        // The caret after the pasted bases, the view where it was.
+        QCOMPARE(w->text().substr(2400, 4), std::string("ccgg"));
+        QCOMPARE(w->selection().start, 2404u);
+        QCOMPARE(w->selection().length, 0u);
+        QCOMPARE(w->editor()->firstVisibleRow(), first);
+        QCOMPARE(label(w, "FromLabel"), QStringLiteral("2405"));
+    }
+
+    void proteinFileOpensFromADnaWindow() {
+        const QString path = writeFile(dir, "p.pro", "Globin..\nMKVLA\n");
+        DnaWindow *w = frame->currentDnaWindow();
+        const auto children = frame->mdiArea()->subWindowList().size();
+        fake->openPath.clear(); // cancelled: no window is left behind
+        w->actions().openProteinFile->trigger();
+        QCOMPARE(frame->mdiArea()->subWindowList().size(), children);
+        fake->openPath = path;
+        w->actions().openProteinFile->trigger();
+        QCOMPARE(frame->mdiArea()->subWindowList().size(), children + 1);
+        ProteinWindow *p = frame->activeProteinWindow();
+        QVERIFY(p);
+        QCOMPARE(QString::fromStdString(p->text()) + QLatin1Char('|') + p->fileName(), QStringLiteral("MKVLA|") + path);
+        QVERIFY(fake->openFilters.last().startsWith(QStringLiteral("Basepad|*.pro|GenBank|")));
+    }
+
     void historyWalksBackAndForthOverEveryKindOfEdit() {
         DnaWindow *w = frame->currentDnaWindow();
         SequenceEditor *ed = w->editor();
@@ -528,131 +608,141 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(frame));
         ed->setFocus();
         const QString path = writeFile(dir, "vector.dna", "head..\nccGAATTCacgtAAGCTTgg");
+        // One entry for each direction, named by its step; "撤销" alone is the old one-level undo.
+        QCOMPARE(a.undo, a.undoStep);
+        QCOMPARE(a.undoStep->text(), QStringLiteral("撤销"));
+        QCOMPARE(a.redoStep->text(), QStringLiteral("重做"));
+        QCOMPARE(a.undoStep->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QVERIFY(a.redoStep->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
         std::vector<std::string> texts{""};
         QStringList steps;
         const auto step = [&](const char *name, auto edit) {
             edit();
             texts.push_back(w->text());
             steps << QString::fromUtf8(name);
-            QCOMPARE(a.undoStep->text(), QStringLiteral("Undo ") + steps.last());
+            QCOMPARE(a.undoStep->text(), QStringLiteral("撤销 ") + steps.last());
         };
         const auto paste = [&](const char *clip) {
             QApplication::clipboard()->setText(QString::fromLatin1(clip));
             a.paste->trigger();
         };
-        step("typing", [&] { QTest::keyClicks(ed, "acgtac"); }); // a run is one step
-        step("typing", [&] {
+        // Back to the history's start one step at a time, by the entry, by the tool button and by
+        // the key; then forward again by the entry and by its key. The start is the saved text.
+        const auto walk = [&] {
+            for (std::size_t i = texts.size() - 1; i > 0; --i) {
+                const int way = static_cast<int>(i % 3);
+                if (way == 0)
+                    a.undoStep->trigger();
+                else if (way == 1)
+                    w->undo();
+                else
+                    QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier);
+                QCOMPARE(w->text(), texts[i - 1]);
+                QCOMPARE(a.redoStep->text(), QStringLiteral("重做 ") + steps[static_cast<int>(i - 1)]);
+                QCOMPARE(label(w, "LengthLabel"), QString::number(texts[i - 1].size()));
+                QCOMPARE(w->isModified(), i != 1);
+                if (i == 7 && steps[6] == QStringLiteral("剪切")) { // the cut comes back with its selection
+                    QCOMPARE(w->selection().start, 2u);
+                    QCOMPARE(w->selection().length, 3u);
+                }
+            }
+            QVERIFY(!a.undoStep->isEnabled());
+            QCOMPARE(a.undoStep->text(), QStringLiteral("撤销"));
+            const std::string start = w->text();
+            QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier); // nothing left: nothing happens
+            QCOMPARE(w->text(), start);
+            for (std::size_t i = 1; i < texts.size(); ++i) {
+                if (i % 2)
+                    a.redoStep->trigger();
+                else
+                    QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                QCOMPARE(w->text(), texts[i]);
+                QCOMPARE(a.undoStep->text(), QStringLiteral("撤销 ") + steps[static_cast<int>(i - 1)]);
+                QVERIFY(w->isModified());
+            }
+            QVERIFY(!a.redoStep->isEnabled());
+        };
+        step("输入", [&] { QTest::keyClicks(ed, "acgtac"); }); // a run is one step
+        step("输入", [&] {
             QTest::keyClick(ed, Qt::Key_Left);
             QTest::keyClick(ed, Qt::Key_Left);
             QTest::keyClicks(ed, "gg");
         });
-        step("paste", [&] { paste("tt aa\n"); });
-        step("delete", [&] {
+        step("粘贴", [&] { paste("tt aa\n"); });
+        step("删除", [&] {
             QTest::keyClick(ed, Qt::Key_End, Qt::ControlModifier);
             QTest::keyClick(ed, Qt::Key_Backspace);
         });
-        step("delete", [&] {
+        step("删除", [&] {
             w->setSelection({0, 2});
             QTest::keyClick(ed, Qt::Key_Delete);
         });
-        step("upper case", [&] {
+        step("转为大写字母", [&] {
             w->setSelection({0, 0});
             a.toUpperCase->trigger();
         });
-        step("cut", [&] {
+        step("剪切", [&] {
             w->setSelection({2, 3});
             a.cut->trigger();
         });
-        step("lower case", [&] {
+        step("转为小写字母", [&] {
             w->setSelection({1, 2});
             a.toLowerCase->trigger();
         });
-        step("typing", [&] {
+        step("输入", [&] {
             QTest::keyClick(ed, Qt::Key_Home, Qt::ControlModifier);
             QTest::keyClicks(ed, "cc");
         });
-        step("clear", [&] {
+        step("清除", [&] {
             w->setSelection({0, 1});
             a.clear->trigger();
         });
-        step("paste", [&] { dropText(ed, 2, "aa"); });
-        step("open file", [&] { QVERIFY(w->readFile(path)); });
-        const std::size_t opened = texts.size() - 1;
-        step("remove vector", [&] { applyVectorRemoval(*w, true, "GAATTC", "AAGCTT"); });
-        step("typing", [&] { QTest::keyClicks(ed, "ttt"); });
-        step("typing", [&] {
+        step("粘贴", [&] { dropText(ed, 2, "aa"); });
+        QCOMPARE(texts[7], std::string("GTTAAA"));
+        QCOMPARE(texts[11], std::string("cGaattAAA"));
+        walk();
+
+        // Opening a file is no step: the history starts again at the file's text, and Ctrl+Z right
+        // after it keeps that text.
+        QVERIFY(w->readFile(path));
+        QVERIFY(!a.undoStep->isEnabled());
+        QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->text(), std::string("ccGAATTCacgtAAGCTTgg"));
+        QVERIFY(!w->isModified());
+        texts = {w->text()};
+        steps.clear();
+        step("移除载体序列", [&] { applyVectorRemoval(*w, true, "GAATTC", "AAGCTT"); });
+        step("输入", [&] { QTest::keyClicks(ed, "ttt"); });
+        step("输入", [&] {
             QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(ed, "g"); // typed over a selection: a new run
         });
-        step("delete", [&] {
+        step("删除", [&] {
             w->setSelection({0, 1});
             ed->deleteSelection();
         });
-        step("paste", [&] { paste("acgtacgtacgt"); });
-        step("upper case", [&] {
+
+        step("粘贴", [&] { paste("acgtacgtacgt"); });
+        step("转为大写字母", [&] {
             w->setSelection({4, 4});
             a.toUpperCase->trigger();
         });
-        step("delete", [&] {
+        step("删除", [&] {
             w->setSelection({6, 0});
             QTest::keyClick(ed, Qt::Key_Backspace);
         });
-        step("lower case", [&] {
+        step("转为小写字母", [&] {
             w->setSelection({0, 0});
             a.toLowerCase->trigger();
         });
-        step("delete", [&] {
+        step("删除", [&] {
             w->setSelection({3, 2});
             QTest::keyClick(ed, Qt::Key_Delete);
         });
-        step("typing", [&] { QTest::keyClicks(ed, "aa"); });
-        QCOMPARE(texts[7], std::string("GTTAAA"));
-        QCOMPARE(texts[11], std::string("cGaattAAA"));
-        QCOMPARE(texts[13], std::string("acgt"));
+        step("输入", [&] { QTest::keyClicks(ed, "aa"); });
+        QCOMPARE(texts[1], std::string("acgt"));
         QCOMPARE(texts.back(), std::string("acgaagtacgt"));
-        QCOMPARE(steps.size(), 22);
-
-        // Back one step at a time, by the named entry, by "撤销" and by its key, each on one history.
-        for (std::size_t i = texts.size() - 1; i > 0; --i) {
-            const int way = static_cast<int>(i % 3);
-            if (i == opened + 1 || way == 0)
-                a.undoStep->trigger();
-            else if (way == 1)
-                a.undo->trigger();
-            else
-                QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(w->text(), texts[i - 1]);
-            QCOMPARE(a.redoStep->text(), QStringLiteral("Redo ") + steps[static_cast<int>(i - 1)]);
-            QCOMPARE(label(w, "LengthLabel"), QString::number(texts[i - 1].size()));
-            if (i == opened + 1)
-                QVERIFY2(!w->isModified(), "back at the text as read");
-            else
-                QVERIFY(w->isModified());
-            if (i == 7) { // the cut comes back with the selection it had
-                QCOMPARE(w->selection().start, 2u);
-                QCOMPARE(w->selection().length, 3u);
-            }
-        }
-        QVERIFY(!a.undoStep->isEnabled());
-        QCOMPARE(a.undoStep->text(), QStringLiteral("Undo"));
-        a.undo->trigger(); // nothing left: nothing happens
-        QCOMPARE(w->text(), std::string());
-
-        // And forward again, by the named entry and by its key.
-        for (std::size_t i = 1; i < texts.size(); ++i) {
-            if (i % 2)
-                a.redoStep->trigger();
-            else
-                QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-            QCOMPARE(w->text(), texts[i]);
-            QCOMPARE(a.undoStep->text(), QStringLiteral("Undo ") + steps[static_cast<int>(i - 1)]);
-            QCOMPARE(w->isModified(), i != opened);
-            if (i == 8) { // a case change of a selection leaves it selected, redone or not
-                QCOMPARE(w->selection().start, 1u);
-                QCOMPARE(w->selection().length, 2u);
-            }
-        }
-        QVERIFY(!a.redoStep->isEnabled());
+        walk();
 
         // A new edit after undoing drops the steps that were undone.
         a.undoStep->trigger();
@@ -661,8 +751,8 @@ private slots:
     }
 
     void singleUndoIsTheOldOneLevelUndo() {
-        // Whatever the step, one "撤销" gives back the text and selection before it and leaves
-        // the window modified, as it always did; a typed run goes as one, a caret move ends it.
+        // Whatever the step, one "撤销" gives back the text and selection before it; back at the
+        // saved text the window is unmodified. A typed run goes as one, a caret move ends it.
         DnaWindow *w = frame->currentDnaWindow();
         w->setText("acgt");
         w->setModified(false);
@@ -671,7 +761,7 @@ private slots:
         w->actions().undo->trigger();
         QCOMPARE(w->text(), std::string("acgt"));
         QCOMPARE(w->selectedText(), std::string("cg"));
-        QVERIFY(w->isModified());
+        QVERIFY(!w->isModified());
 
         w->setSelection({4, 0});
         QTest::keyClicks(w->editor(), "gg");
@@ -691,19 +781,19 @@ private slots:
         w->actions().undo->trigger();
         QCOMPARE(w->text(), std::string("acgt"));
         QVERIFY(w->isCircular());
-        QCOMPARE(w->actions().redoStep->text(), QStringLiteral("Redo typing"));
+        QCOMPARE(w->actions().redoStep->text(), QStringLiteral("重做 输入"));
     }
 
     void historyBringsBackTheFeaturesAnEditDropped() {
         DnaWindow *w = frame->currentDnaWindow();
         SequenceEditor *ed = w->editor();
         const DnaWindowActions &a = w->actions();
+        QVERIFY(w->readFile(fixturePath("records", "export_plasmid.gb")));
         std::vector<RecordView> views{recordView(*w)};
         const auto step = [&](auto edit) {
             edit();
             views.push_back(recordView(*w));
         };
-        step([&] { QVERIFY(w->readFile(fixturePath("records", "export_plasmid.gb"))); });
         QCOMPARE(views.back().table.size(), 7);
         // Between the gene and the first misc_feature: only the features over the whole record go.
         step([&] {
@@ -746,13 +836,13 @@ private slots:
         QVERIFY(!views.back().listShown);
         step([&] { QTest::keyClicks(ed, "acgt"); });
 
-        // Back to the empty window, by the named entry and by "撤销", each step giving back exactly
+        // Back to the record as read, by the entry and by the tool button, each step giving back exactly
         // the features, rows and spans it had; then forward again, dropping them again.
         for (std::size_t i = views.size() - 1; i > 0; --i) {
             if (i % 2)
                 a.undoStep->trigger();
             else
-                a.undo->trigger();
+                w->undo();
             QVERIFY2(recordView(*w) == views[i - 1], qPrintable(QString::number(i - 1)));
         }
         for (std::size_t i = 1; i < views.size(); ++i) {
@@ -767,13 +857,10 @@ private slots:
         QTest::keyClicks(ed, "c");
         a.undoStep->trigger();
         QVERIFY(recordView(*w) == views[views.size() - 6]);
-        // A record read over features: undone, the table before it; redone, the record's own.
+        // A record read over features starts a new history with the record's own table.
         QVERIFY(w->readFile(fixturePath("records", "export_plasmid.gb")));
-        QVERIFY(recordView(*w) == views[1]);
-        a.undoStep->trigger();
-        QVERIFY(recordView(*w) == views[views.size() - 6]);
-        a.redoStep->trigger();
-        QVERIFY(recordView(*w) == views[1]);
+        QVERIFY(recordView(*w) == views[0]);
+        QVERIFY(!a.undoStep->isEnabled());
     }
 
     void proteinHistory() {
@@ -793,7 +880,7 @@ private slots:
         QTest::keyClicks(p->editor(), "GGG");
         texts.push_back(p->text());
         QCOMPARE(texts, (std::vector<std::string>{"", "MKLV", "MKLVWRX", "MVWRX", "MWRX", "MGGGWRX"}));
-        QCOMPARE(a.undoStep->text(), QStringLiteral("Undo typing"));
+        QCOMPARE(a.undoStep->text(), QStringLiteral("撤销 输入"));
         for (std::size_t i = texts.size() - 1; i > 0; --i) {
             a.undoStep->trigger();
             QCOMPARE(p->text(), texts[i - 1]);
@@ -803,7 +890,7 @@ private slots:
             a.redoStep->trigger();
             QCOMPARE(p->text(), texts[i]);
         }
-        QCOMPARE(a.redoStep->text(), QStringLiteral("Redo"));
+        QCOMPARE(a.redoStep->text(), QStringLiteral("重做"));
     }
 
     void failedSaveKeepsModifiedFlagNameAndTitle() {
@@ -812,7 +899,7 @@ private slots:
         fake->savePaths = {good};
         w->setText("acgt");
         w->actions().saveAs->trigger();
-        QCOMPARE(fake->saveFilters.last(), QStringLiteral("Seqlore Files|*.dna|Text Files|*.TXT|DNAStar|*.seq"));
+        QCOMPARE(fake->saveFilters.last(), QStringLiteral("Basepad Files|*.dna|Text Files|*.TXT|DNAStar|*.seq"));
         QVERIFY(!w->isModified());
         QCOMPARE(w->windowTitle(), QStringLiteral("DNA->kept.dna"));
 
@@ -906,7 +993,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::keyClick(frame->mdiArea(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(fake->openFilters.size(), opens + 2);
-        QVERIFY(fake->openFilters.last().startsWith(QStringLiteral("Seqlore DNA Files")));
+        QVERIFY(fake->openFilters.last().startsWith(QStringLiteral("Basepad DNA Files")));
     }
 
     void windowMenuListsAndActivatesTheOpenWindows() {

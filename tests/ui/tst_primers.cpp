@@ -130,14 +130,24 @@ private slots:
 
     void badIntegerStartsNothing() {
         DnaWindow *w = dnaWindow(templateText());
-        runWithDialog(w->actions().startPrimerSearch, [](PrimerParametersDialog &d) {
+        bool reopened = false;
+        runWithDialog(w->actions().startPrimerSearch, [&](PrimerParametersDialog &d) {
             d.targetTmEdit->setText("6o");
             d.tmToleranceEdit->setText("3");
+            // After the message the dialog is there again, the bad entry selected for its correction.
+            QTimer::singleShot(0, [&] {
+                reopened = QApplication::activeModalWidget() == &d && d.isVisible();
+                QCOMPARE(d.targetTmEdit->selectedText(), QStringLiteral("6o"));
+                QCOMPARE(PrimerDesign::of(*w).params.tmTolerance, 7); // nothing stored
+                d.targetTmEdit->setText("60");
+                d.reject();
+            });
             d.startButton->click();
         });
-        QCOMPARE(fake.messages(), QStringList{"Error: '6o' is not a valid integer value"});
+        QVERIFY(reopened);
+        QCOMPARE(fake.messages(), QStringList{"错误: '6o' is not a valid integer value"});
         QVERIFY(listWindows(frame).isEmpty());
-        QCOMPARE(PrimerDesign::of(*w).params.tmTolerance, 7); // nothing stored
+        QCOMPARE(PrimerDesign::of(*w).params.tmTolerance, 3); // Cancel keeps the corrected fields
     }
 
     void undefinedMeltingTemperatureIsRefused() {
@@ -239,6 +249,36 @@ private slots:
                                    f->tmProbeValue->text(), f->endStabilityValue->text(), f->dimerValue->text(), f->hairpinValue->text(),
                                    f->gcValue->text(), f->lengthValue->text()};
         QCOMPARE(shown, (QStringList{"-23.37", "-140.1", "-376.8", "48", "48", "High", "8", "2", "50", "20"}));
+
+        // A short primer after it: the message, and no results left from the primer before.
+        f->primerEdit->setText("ACG");
+        f->evaluateButton->click();
+        for (QLabel *l : {f->dG37Value, f->dHValue, f->dSValue, f->tmPcrValue, f->tmProbeValue, f->endStabilityValue,
+                          f->dimerValue, f->hairpinValue, f->gcValue, f->lengthValue})
+            QVERIFY2(l->text().isEmpty(), qPrintable(l->text()));
+    }
+
+    void pairListOnALongRegionKeepsItsNumbersApart() {
+        // Two primers 500 bases apart on 2 Mb sit at the same point of the bar.
+        basepad::primers::PrimerRow f, r;
+        f.number = r.number = 1;
+        f.primer = r.primer = "ACGTACGTACGTACGTACGT";
+        f.from = 1000000;
+        r.from = 1000500;
+        f.to = f.from + 20;
+        r.to = r.from + 20;
+        f.length = r.length = 20;
+        PrimerPairListWindow list({f}, {r}, {{0, 0}}, 1, 2000000);
+        const QFontMetrics metrics(list.pairList->font());
+        const auto items = list.shownRowItems(0, 0, 0, metrics);
+        QCOMPARE(QString::fromStdString(items[4].text), QStringLiteral("2000000")); // the last base
+        QCOMPARE(QString::fromStdString(items[5].text), QStringLiteral("1000000"));
+        QCOMPARE(QString::fromStdString(items[6].text), QStringLiteral("1000500"));
+        QVERIFY(items[6].x >= items[5].x + metrics.horizontalAdvance(QStringLiteral("1000000")));
+        // Far apart, the numbers stay where the markers are.
+        QCOMPARE(items[5].x, list.rowItems(0, 0, 0)[5].x);
+        // The column of the Tm difference says so.
+        QCOMPARE(list.pairHeader->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("ΔTm"));
     }
 
     void longSearchRunsOffTheInterfaceThreadAndCancels() {

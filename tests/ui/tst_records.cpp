@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -17,6 +18,8 @@
 
 #include "core/documents/SequenceFile.h"
 #include "core/documents/SequenceRecords.h"
+#include "core/tools/FrameTranslation.h"
+#include "core/tools/GeneticCodes.h"
 #include "ui/app/MainWindow.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
@@ -26,6 +29,7 @@
 #include "ui/documents/RecordsChooser.h"
 #include "ui/documents/SequenceEditor.h"
 #include "ui/restriction/CutSitesView.h"
+#include "ui/restriction/MapViewWindow.h"
 #include "ui/restriction/RestrictionCommands.h"
 #include "ui/restriction/RestrictionMapWindow.h"
 #include "ui/tools/OrfFinderDialog.h"
@@ -106,13 +110,27 @@ private slots:
         QVERIFY(w->actions().otherRecords->isEnabled());
         RecordsChooser chooser(*w);
         QCOMPARE(chooser.list->count(), 2);
-        QCOMPARE(chooser.list->item(1)->text(), QStringLiteral("2  two"));
+        // Each record with its length and definition.
+        QCOMPARE(chooser.list->item(0)->text(), QStringLiteral("1  one  8 bp  first record"));
+        QCOMPARE(chooser.list->item(1)->text(), QStringLiteral("2  two  4 bp  second"));
 
         auto *second = qobject_cast<DnaWindow *>(w->openRecord(1));
         QVERIFY(second && second != w);
         QCOMPARE(second->text(), std::string("GGCC"));
         QCOMPARE(second->recordIndex(), std::size_t{1});
         QCOMPARE(w->text(), std::string("ACGTacgt"));
+        // The first record's window is titled by its file; another record's also by number and name.
+        QCOMPARE(w->windowTitle(), QStringLiteral("DNA->two.fa"));
+        QCOMPARE(second->windowTitle(), QStringLiteral("DNA->two.fa [2: two]"));
+        // The export proposes a name beside the file: the file's for its first record.
+        dialogs_->savePath.clear();
+        w->actions().exportGenBank->trigger();
+        QCOMPARE(dialogs_->saveProposals.last(), dir.filePath(QStringLiteral("two.gb")));
+        // Saved as a native file, the record is that file's only one.
+        dialogs_->savePath = QDir(dir.path()).filePath(QStringLiteral("second.dna"));
+        second->saveAs();
+        QCOMPARE(second->windowTitle(), QStringLiteral("DNA->second.dna"));
+        QVERIFY(!second->actions().otherRecords->isEnabled());
 
         // A file without records is one document, as before: nothing else is offered.
         DnaWindow *plain = frame->newDnaWindow();
@@ -406,25 +424,77 @@ private slots:
         dialog->close();
     }
 
+    void mapWindowsCarryTheirDocumentsNameAndGoWithIt() {
+        DnaWindow *w = frame->currentDnaWindow();
+        QVERIFY(
+            w->readFile(file("plasmid.gb", "LOCUS       pl 12 bp DNA circular\nORIGIN\n        1 gaattcgaattc\n//\n")));
+        QPointer<RestrictionMapWindow> map = openRestrictionMap(*w);
+        QCOMPARE(map->windowTitle(), QStringLiteral("限制性酶切图谱 - DNA->plasmid.gb"));
+        QPointer<MapViewWindow> view = openMapView(*w);
+        QCOMPARE(view->windowTitle(), QStringLiteral("图形图谱 - DNA->plasmid.gb"));
+        // A save under another name renames them too.
+        dialogs_->savePath = dir.filePath(QStringLiteral("renamed.dna"));
+        w->saveAs();
+        QCOMPARE(map->windowTitle(), QStringLiteral("限制性酶切图谱 - DNA->renamed.dna"));
+        QCOMPARE(view->windowTitle(), QStringLiteral("图形图谱 - DNA->renamed.dna"));
+        // The restriction tab's box follows the document's topology; the switch is unsaved work.
+        QVERIFY(w->isCircular());
+        QVERIFY(map->cutSites->circularBox->isChecked());
+        QVERIFY(!w->isModified());
+        w->actions().circular->trigger();
+        QVERIFY(!map->cutSites->circularBox->isChecked());
+        QVERIFY(w->isModified());
+        QTest::keyClicks(w->editor(), "a");
+        w->undo();
+        QVERIFY2(w->isModified(), "the text is back, the topology is not");
+        w->actions().circular->trigger();
+        QVERIFY(map->cutSites->circularBox->isChecked());
+        w->setModified(false);
+        const auto children = frame->mdiArea()->subWindowList().size();
+        // The restriction map goes with its document, as the alignment window does.
+        QVERIFY(w->close());
+        QTRY_VERIFY(!map);
+        QVERIFY(frame->mdiArea()->subWindowList().size() < children);
+    }
+
     void sixFrameTranslationUsesTheChosenTable() {
         DnaWindow *w = frame->currentDnaWindow();
         w->setText("ATGTGAAAA");
         // TGA ends a protein in the standard code and reads as Trp in the vertebrate mitochondrial one.
         for (const auto &[table, plusOne] : {std::pair{1, "MZK"}, std::pair{2, "MWK"}}) {
+            const auto before = frame->mdiArea()->subWindowList().size();
             translateInSixFrames(*w, table);
-            QStringList headers;
-            QString frameOne;
-            for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList())
-                if (auto *p = qobject_cast<ProteinWindow *>(sub->widget())) {
-                    headers << p->header();
-                    if (p->header().endsWith(QStringLiteral("Frame+1")))
-                        frameOne = QString::fromStdString(p->text());
-                    p->setModified(false);
-                    sub->close();
-                }
-            QCOMPARE(headers.size(), 6);
-            QVERIFY(headers.last().endsWith(QStringLiteral("Frame-3")));
-            QCOMPARE(frameOne, QString::fromLatin1(plusOne));
+            // One window holds the six frames as its records; the chooser switches between them.
+            QCOMPARE(frame->mdiArea()->subWindowList().size(), before + 1);
+            auto *p = qobject_cast<ProteinWindow *>(frame->mdiArea()->activeSubWindow()->widget());
+            QVERIFY(p);
+            QCOMPARE(p->recordNames(),
+                     (std::vector<std::string>{"Frame+1", "Frame+2", "Frame+3", "Frame-1", "Frame-2", "Frame-3"}));
+            QVERIFY(p->actions().otherRecords->isEnabled());
+            QVERIFY(p->header().endsWith(QStringLiteral("Frame+1")));
+            QCOMPARE(QString::fromStdString(p->text()), QString::fromLatin1(plusOne));
+            QCOMPARE(p->windowTitle(), QStringLiteral("Protein->Untitled"));
+            QVERIFY(p->isModified());
+            // Switching keeps each record's edits, in the same window.
+            QTest::keyClicks(p->editor(), "W");
+            const std::string edited = p->text();
+            QCOMPARE(p->openRecord(5), p);
+            QVERIFY(p->header().endsWith(QStringLiteral("Frame-3")));
+            QCOMPARE(p->windowTitle(), QStringLiteral("Protein->Untitled [6: Frame-3]"));
+            QCOMPARE(p->text(),
+                     basepad::translateWithCode("ATGTGAAAA", {}, "", 6, *basepad::geneticCode(table))[5].protein);
+            QVERIFY(!p->actions().undoStep->isEnabled()); // the switch is no step to undo
+            QVERIFY(p->isModified());
+            RecordsChooser chooser(*p);
+            QCOMPARE(chooser.list->currentRow(), 5);
+            QVERIFY(chooser.list->item(0)->text().startsWith(QStringLiteral("1  Frame+1  %1 aa").arg(edited.size())));
+            p->openRecord(0);
+            QCOMPARE(p->text(), edited);
+            // One question on closing, not one per frame.
+            dialogs_->documentsAsked.clear();
+            dialogs_->answer = Answer::No;
+            QVERIFY(p->close());
+            QCOMPARE(dialogs_->documentsAsked.size(), 1);
         }
     }
 };

@@ -285,7 +285,7 @@ private slots:
             page = page.simplified();
         QVERIFY2(pages.size() >= 2, qPrintable(out.left(400)));
         const QString line1 = QStringLiteral("ACGTACGTAC GTACGTACGT ACGTACGTAC GTACGTACGT ACGTACGTAC GTACGTACGT 60");
-        QVERIFY2(pages[0].startsWith(QStringLiteral("Printed by Seqlore, Date: ")), qPrintable(pages[0].left(200)));
+        QVERIFY2(pages[0].startsWith(QStringLiteral("Printed by Basepad, Date: ")), qPrintable(pages[0].left(200)));
         const auto first = pages[0].indexOf(QStringLiteral(", DNA->Untitled ") + line1 + QLatin1Char(' '));
         QVERIFY2(first > 0, qPrintable(pages[0].left(200)));
         QVERIFY(pages[0].indexOf(QStringLiteral(" 120 ")) > first);
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("已打印到 ") + QDir::toNativeSeparators(second));
         QVERIFY(textOf(pdf).contains(QStringLiteral("DNA->Untitled")));
         const QString pout = textOf(second).simplified();
-        QVERIFY2(pout.contains(QStringLiteral("Printed by Seqlore, ")), qPrintable(pout));
+        QVERIFY2(pout.contains(QStringLiteral("Printed by Basepad, ")), qPrintable(pout));
         QVERIFY(!pout.contains(QStringLiteral("Date: ")));
         QVERIFY(pout.contains(QStringLiteral(", Protein->Untitled")));
         QVERIFY(pout.contains(QStringLiteral("MKV 3")));

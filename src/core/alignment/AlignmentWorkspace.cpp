@@ -194,7 +194,7 @@ PrintJob alignmentPrintJob(const std::vector<std::string> &names, const std::vec
     PrintJob job;
     job.title = "Alignment";
     job.pages.emplace_back();
-    job.pages.back().texts.push_back({kNameX, 50, std::string("Printed by ") + kNativeName + ", Date: " + date});
+    job.pages.back().texts.push_back({kNameX, 50, std::string("Printed by ") + kProductName + ", Date: " + date});
 
     const std::size_t n = std::min(names.size(), texts.size());
     if (n == 0)

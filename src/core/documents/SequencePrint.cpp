@@ -50,7 +50,7 @@ PrintJob sequencePrintJob(SeqKind kind, std::string_view text, std::string_view 
     job.title = std::string(windowTitle);
     job.dotsPerInch = 300;
     job.pages.emplace_back();
-    std::string header = std::string("Printed by ") + kNativeName + (kind == SeqKind::Dna ? ", Date: " : ", ");
+    std::string header = std::string("Printed by ") + kProductName + (kind == SeqKind::Dna ? ", Date: " : ", ");
     header.append(dateTime).append(", ").append(windowTitle);
     job.pages.back().texts.push_back(courier(kHeaderX, kHeaderY, std::move(header)));
     int r = 0;

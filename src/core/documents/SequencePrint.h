@@ -13,7 +13,7 @@ namespace basepad {
 std::vector<std::string> sequencePrintLines(std::string_view text);
 
 /// The print job of a sequence window's "打印": the header line at (80, 50) on the first page
-/// ("Printed by Seqlore, Date: " for DNA, "Printed by Seqlore, " for protein, then the date and
+/// ("Printed by Basepad, Date: " for DNA, "Printed by Basepad, " for protein, then the date and
 /// time, ", " and the window title), the lines at x = 125, y = 200 + 60 r, 45 to a page, a new
 /// page after every 45th line. Courier 12 pt, device units at 300 dots per inch.
 /// dateTime is passed in (currentDateTimeText() in the windows) so the layout is reproducible.

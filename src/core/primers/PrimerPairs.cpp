@@ -66,7 +66,8 @@ std::vector<PairRowItem> pairRowLayout(const PrimerRow &f, const PrimerRow &r, l
         {K::ForwardMarker, xf, y0 + 17, {}},
         {K::ReverseMarker, xr, y0 + 17, {}},
         {K::Text, 15, y0 + 2, std::to_string(regionStart)},
-        {K::Text, 415, y0 + 2, std::to_string(regionStart + regionLength)},
+        // The region's last base, not the one after it.
+        {K::Text, 415, y0 + 2, std::to_string(regionLength > 0 ? regionStart + regionLength - 1 : regionStart)},
         {K::Text, xf, y0 + 34, std::to_string(f.from)},
         {K::Text, xr, y0 + 34, std::to_string(r.from)},
         {K::Text, x0 + 450, y0 + 10, "F: " + f.primer},
@@ -82,7 +83,7 @@ PrintJob primerListPrintJob(const std::vector<PrimerRow> &forward, const std::ve
     job.title = "PCR引物列表";
     auto newPage = [&](const char *primersHead) {
         PrintPage &page = job.pages.emplace_back();
-        page.texts.push_back({80, 50, std::string("Printed by ") + kNativeName + ", Date: " + dateTime});
+        page.texts.push_back({80, 50, std::string("Printed by ") + kProductName + ", Date: " + dateTime});
         for (auto [x, text] : {std::pair{120, "No."}, {350, primersHead}, {1130, "Length"}, {1450, "Range"},
                                {1850, "Tm"}, {2000, "Delta G"}})
             page.texts.push_back({x, 150, text});

@@ -2,9 +2,11 @@
 
 namespace basepad {
 
-/// The name that native sequence files carry in their first line ("Created by …, Date: …"), printed
-/// pages in their header ("Printed by …") and the windows' file filters. Files written by earlier
-/// releases hold it, so it stays exactly as it is.
+/// The name that native sequence files carry in their first line ("Created by …, Date: …"). Files
+/// written by earlier releases hold it and readers look for it, so it stays exactly as it is.
 inline constexpr char kNativeName[] = "Seqlore";
+
+/// The program's name where the user reads it: printed pages ("Printed by …") and file filters.
+inline constexpr char kProductName[] = "Basepad";
 
 } // namespace basepad

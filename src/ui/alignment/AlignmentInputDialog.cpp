@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
 
 namespace basepad::ui {
@@ -75,7 +76,7 @@ void InputDropList::dropEvent(QDropEvent *event) {
 }
 
 AlignmentInputDialog::AlignmentInputDialog(std::vector<std::string> &fileList, QWidget *parent) : QDialog(parent), fileList_(fileList) {
-    setWindowTitle(QStringLiteral("序列比对"));
+    setWindowTitle(trUi("序列比对"));
     resize(408, 408);
 
     rootBox = new QComboBox(this);
@@ -122,17 +123,17 @@ AlignmentInputDialog::AlignmentInputDialog(std::vector<std::string> &fileList, Q
     chosenFiles->partner = folderFiles;
 
     dnaRadio = new QRadioButton(QStringLiteral("DNAs"), this);
-    proteinRadio = new QRadioButton(QStringLiteral("蛋白质"), this);
+    proteinRadio = new QRadioButton(trUi("蛋白质"), this);
     dnaRadio->setAutoExclusive(false); // "All files" unchecks both
     proteinRadio->setAutoExclusive(false);
     proteinRadio->setChecked(true);
 
-    addButton = new QPushButton(QStringLiteral("添加"), this);
-    addAllButton = new QPushButton(QStringLiteral("添加所有"), this);
-    removeButton = new QPushButton(QStringLiteral("移除"), this);
-    removeAllButton = new QPushButton(QStringLiteral("移除所有"), this);
-    runButton = new QPushButton(QStringLiteral("执行"), this);
-    closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    addButton = new QPushButton(trUi("添加"), this);
+    addAllButton = new QPushButton(trUi("添加所有"), this);
+    removeButton = new QPushButton(trUi("移除"), this);
+    removeAllButton = new QPushButton(trUi("移除所有"), this);
+    runButton = new QPushButton(trUi("执行"), this);
+    closeButton = new QPushButton(trUi("关闭"), this);
     runButton->setDefault(true);
 
     auto *grid = new QGridLayout(this);
@@ -172,7 +173,8 @@ AlignmentInputDialog::AlignmentInputDialog(std::vector<std::string> &fileList, Q
     connect(folderList, &QListWidget::itemActivated, this, &AlignmentInputDialog::openFolderItem);
 
     const QString last = lastFolder();
-    setDirectory(!last.isEmpty() && QDir(last).exists() ? last : QDir::homePath());
+    // The folder Basepad was started in, where the user's files usually are.
+    setDirectory(!last.isEmpty() && QDir(last).exists() ? last : QDir::currentPath());
 }
 
 AlignmentInputDialog::~AlignmentInputDialog() { lastFolder() = directory_; }
@@ -183,7 +185,7 @@ bool AlignmentInputDialog::eventFilter(QObject *watched, QEvent *event) {
     if (watched == pathEdit && isEnter(event)) {
         if (pathEdit->completer() && pathEdit->completer()->popup()->isVisible())
             pathEdit->completer()->popup()->hide();
-        setDirectory(QDir::fromNativeSeparators(pathEdit->text().trimmed()));
+        goToTypedPath(QDir::fromNativeSeparators(pathEdit->text().trimmed()));
         pathEdit->setText(QDir::toNativeSeparators(directory_)); // a folder that is not there: back to the shown one
         return true;
     }
@@ -192,6 +194,22 @@ bool AlignmentInputDialog::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void AlignmentInputDialog::goToTypedPath(QString typed) {
+    // "~" is the home folder; other relative paths start at the folder shown.
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        typed = QDir::homePath() + typed.mid(1);
+    const QFileInfo info(QDir(directory_), typed);
+    if (info.isFile()) {
+        // A file: its folder, with the file selected in the list.
+        setDirectory(info.absolutePath());
+        for (int i = 0; i < folderFiles->count(); ++i)
+            if (folderFiles->item(i)->text() == info.fileName())
+                folderFiles->setCurrentRow(i);
+        return;
+    }
+    setDirectory(info.absoluteFilePath());
 }
 
 void AlignmentInputDialog::openFolderItem(QListWidgetItem *item) {

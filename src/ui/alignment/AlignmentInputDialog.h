@@ -74,6 +74,8 @@ protected:
 private:
     void addFile(const QString &name);
     void openFolderItem(QListWidgetItem *item);
+    /// Enter in the path field: a folder (absolute, relative to the one shown, or under "~") or a file in one.
+    void goToTypedPath(QString typed);
     void fillFolders();
     void fillFiles();
 

@@ -14,6 +14,9 @@ namespace {
 
 QColor rgb(unsigned v) { return QColor::fromRgb(static_cast<QRgb>(v)); }
 
+/// Navy, maroon, purple or blue cells: black letters would barely show on them.
+bool isDark(const QColor &c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF() < 0.45; }
+
 } // namespace
 
 AlignmentListView::AlignmentListView(Kind kind, basepad::AlignmentWorkspace &model, QWidget *parent)
@@ -111,8 +114,9 @@ void AlignmentListView::drawRow(QPainter &p, const std::string &text, int y, boo
             p.setPen(Qt::black);
         } else if (model_.blockMode) {
             const auto colour = basepad::residueColour(c);
-            p.fillRect(cell, colour ? rgb(*colour) : QColor(Qt::white));
-            p.setPen(lineText);
+            const QColor background = colour ? rgb(*colour) : QColor(Qt::white);
+            p.fillRect(cell, background);
+            p.setPen(isDark(background) ? QColor(Qt::white) : lineText);
         } else {
             const auto colour = basepad::residueColour(c);
             p.setPen(colour ? rgb(*colour) : lineText);

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPromise>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -40,6 +41,7 @@
 #include "ui/common/FigurePainter.h"
 #include "ui/common/HistoryActions.h"
 #include "ui/common/Printing.h"
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/SequenceWindow.h"
 #include "ui/documents/WindowHost.h"
@@ -82,8 +84,10 @@ public:
         return ask<char>('n', [this, text]() -> char {
             if (!link->window)
                 return 'n';
-            return showMessage(link->window, QStringLiteral("Prompt"), QString::fromStdString(text), Buttons::YesNo,
-                               Icon::Question) == Answer::Yes
+            // The engine's warning as it wrote it, then the question that the Yes and No answer.
+            const QString question = QString::fromStdString(text) + QStringLiteral("\n\nContinue the alignment?");
+            return showMessage(link->window, QStringLiteral("Prompt"), question, Buttons::YesNo, Icon::Question) ==
+                           Answer::Yes
                        ? 'y'
                        : 'n';
         });
@@ -159,13 +163,15 @@ private:
 };
 
 AlignmentWindow::RowsState AlignmentWindow::rowsState() const {
-    return {model_.fileList, model_.nameList, model_.seqTexts, alignEnabled_};
+    return {model_.fileList, model_.nameList, model_.seqTexts, treeView_->newick(), alignEnabled_};
 }
 
 void AlignmentWindow::setRowsState(const RowsState &state) {
     model_.fileList = state.fileList;
     model_.nameList = state.nameList;
     model_.seqTexts = state.seqTexts;
+    if (state.tree != treeView_->newick())
+        treeView_->setNewick(state.tree);
     refresh();
     setAlignEnabled(state.alignEnabled);
 }
@@ -175,13 +181,14 @@ template <typename F> void AlignmentWindow::editRows(const QString &step, F edit
     edit();
     RowsState after = rowsState();
     // Only a change of the rows is a step: enabling the run alone is not worth one.
-    if (after.fileList != before.fileList || after.nameList != before.nameList || after.seqTexts != before.seqTexts)
+    if (after.fileList != before.fileList || after.nameList != before.nameList || after.seqTexts != before.seqTexts ||
+        after.tree != before.tree)
         history_->push(new RowsEditStep(*this, step, std::move(before), std::move(after)));
 }
 
 AlignmentWindow::AlignmentWindow(QWidget *parent)
     : QWidget(parent), history_(new QUndoStack(this)), host_(std::make_shared<EngineHost>()) {
-    setWindowTitle(QStringLiteral("序列比对"));
+    setWindowTitle(trUi("序列比对"));
     setAttribute(Qt::WA_DeleteOnClose);
     host_->messages.link->window = this;
     // Gaps of loaded files are stripped: a run always starts from the bare sequences.
@@ -195,8 +202,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
 
     chooseBlockWidth = [this]() -> std::optional<int> {
         bool ok = false;
-        const int width = QInputDialog::getInt(this, QStringLiteral("Export figure"), QStringLiteral("Columns per block:"),
-                                               60, 10, 1000, 10, &ok);
+        const int width = QInputDialog::getInt(this, trUi("导出图形"), trUi("每块列数:"), 60, 10, 1000, 10, &ok);
         return ok ? std::optional<int>(width) : std::nullopt;
     };
 
@@ -220,55 +226,56 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
     };
 
     AlignmentWindowActions &a = actions_;
-    QMenu *file = menuBar_->addMenu(QStringLiteral("文件"));
-    a.importSequences = addItem(file, QStringLiteral("输入序列"), &AlignmentWindow::importSequences);
-    a.openAlignedFile = addItem(file, QStringLiteral("打开队列文件..."), &AlignmentWindow::chooseAlignedFile,
-                                QKeySequence::Open);
-    a.saveAs = addItem(file, QStringLiteral("保存为..."), &AlignmentWindow::saveAs, QKeySequence::Save);
-    a.saveInFormat = addItem(file, QStringLiteral("Save in format..."), &AlignmentWindow::saveInFormat);
-    a.exportFigure = addItem(file, QStringLiteral("Export figure..."), &AlignmentWindow::exportFigure);
-    a.exportTree = addItem(file, QStringLiteral("Export tree..."), &AlignmentWindow::exportTree);
+    QMenu *file = menuBar_->addMenu(trUi("文件"));
+    a.importSequences = addItem(file, trUi("输入序列"), &AlignmentWindow::importSequences);
+    a.openAlignedFile = addItem(file, trUi("打开队列文件..."), &AlignmentWindow::chooseAlignedFile, QKeySequence::Open);
+    a.saveAs = addItem(file, trUi("保存为..."), &AlignmentWindow::saveAs, QKeySequence::Save);
+    a.saveInFormat = addItem(file, trUi("按格式保存..."), &AlignmentWindow::saveInFormat);
+    a.exportFigure = addItem(file, trUi("导出图形..."), &AlignmentWindow::exportFigure);
+    a.exportTree = addItem(file, trUi("导出树..."), &AlignmentWindow::exportTree);
     a.exportTree->setEnabled(false); // until a run has drawn a tree
-    a.printStyle = addItem(file, QStringLiteral("打印设置..."), &AlignmentWindow::printShaded);
-    a.print = addItem(file, QStringLiteral("打印..."), &AlignmentWindow::print);
-    a.close = addItem(file, QStringLiteral("关闭"), &AlignmentWindow::closeWindow);
-    QMenu *edit = menuBar_->addMenu(QStringLiteral("编辑"));
-    a.insertSequence = addItem(edit, QStringLiteral("插入一序列"), &AlignmentWindow::insertSequence,
-                               QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-    a.deleteSequence = addItem(edit, QStringLiteral("删除一序列"), &AlignmentWindow::deleteSequence,
-                               QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    a.toggleBlockMode = addItem(edit, QStringLiteral("改变模式..."), &AlignmentWindow::toggleBlockMode);
-    a.insertOneSpace = addItem(edit, QStringLiteral("插入一空格"), &AlignmentWindow::insertOneSpace,
-                               QKeySequence(Qt::Key_Insert));
-    a.deleteSelectedSpaces = addItem(edit, QStringLiteral("删除选中的空格"), &AlignmentWindow::deleteSelectedSpaces,
-                                     QKeySequence(Qt::Key_Delete));
+    a.printStyle = addItem(file, trUi("打印设置..."), &AlignmentWindow::printShaded);
+    a.print = addItem(file, trUi("打印..."), &AlignmentWindow::print);
+    a.close = addItem(file, trUi("关闭"), &AlignmentWindow::closeWindow);
+    QMenu *edit = menuBar_->addMenu(trUi("编辑"));
+    a.insertSequence =
+        addItem(edit, trUi("插入一序列"), &AlignmentWindow::insertSequence, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    a.deleteSequence =
+        addItem(edit, trUi("删除一序列"), &AlignmentWindow::deleteSequence, QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    a.toggleBlockMode = addItem(edit, trUi("改变模式..."), &AlignmentWindow::toggleBlockMode);
+    a.insertOneSpace =
+        addItem(edit, trUi("插入一空格"), &AlignmentWindow::insertOneSpace, QKeySequence(Qt::Key_Insert));
+    a.deleteSelectedSpaces =
+        addItem(edit, trUi("删除选中的空格"), &AlignmentWindow::deleteSelectedSpaces, QKeySequence(Qt::Key_Delete));
     edit->addSeparator();
     const HistoryActions history = addHistoryActions(*history_, *this, *edit);
     a.undoStep = history.undo;
     a.redoStep = history.redo;
-    QMenu *align = menuBar_->addMenu(QStringLiteral("队列"));
-    a.runAlignment = addItem(align, QStringLiteral("执行排列..."), &AlignmentWindow::runAlignment);
-    a.undoAlignment = addItem(align, QStringLiteral("撤销排列"), &AlignmentWindow::undoAlignment);
+    QMenu *align = menuBar_->addMenu(trUi("队列"));
+    a.runAlignment = addItem(align, trUi("执行排列..."), &AlignmentWindow::runAlignment);
+    a.undoAlignment = addItem(align, trUi("撤销排列"), &AlignmentWindow::undoAlignment);
+    a.sortByTree = addItem(align, trUi("按树排序"), &AlignmentWindow::sortByTree);
+    a.sortByTree->setEnabled(false); // until a tree stands beside rows in another order
 
-    addTool(a.importSequences, QStringLiteral("导入序列"), QStyle::SP_FileDialogNewFolder);
-    addTool(a.openAlignedFile, QStringLiteral("打开队列"), QStyle::SP_DialogOpenButton);
-    addTool(a.saveAs, QStringLiteral("保存为..."), QStyle::SP_DialogSaveButton);
-    addTool(a.print, QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView);
+    addTool(a.importSequences, trUi("导入序列"), QStyle::SP_FileDialogNewFolder);
+    addTool(a.openAlignedFile, trUi("打开队列"), QStyle::SP_DialogOpenButton);
+    addTool(a.saveAs, trUi("保存为..."), QStyle::SP_DialogSaveButton);
+    addTool(a.print, trUi("打印"), QStyle::SP_FileDialogDetailedView);
     toolBar_->addSeparator();
     // Two buttons of the tool bar that have no command: shown disabled, so that none looks usable.
-    for (const auto &[hint, icon] : {std::pair{QStringLiteral("插入 (添加) 序列"), QStyle::SP_FileDialogStart},
-                                     std::pair{QStringLiteral("删除序列"), QStyle::SP_TrashIcon}}) {
+    for (const auto &[hint, icon] : {std::pair{trUi("插入 (添加) 序列"), QStyle::SP_FileDialogStart},
+                                     std::pair{trUi("删除序列"), QStyle::SP_TrashIcon}}) {
         auto *inert = new QAction(this);
         inert->setEnabled(false);
         addTool(inert, hint, icon);
     }
-    addTool(a.toggleBlockMode, QStringLiteral("改变格式"), QStyle::SP_BrowserReload);
-    addTool(a.runAlignment, QStringLiteral("执行排列..."), QStyle::SP_MediaPlay);
-    fastMode_ = new QCheckBox(QStringLiteral("快速模式 (k-tuple)"), toolBar_);
-    fastMode_->setToolTip(QStringLiteral("k-tuple 距离代替两两比对, 用于大量序列"));
+    addTool(a.toggleBlockMode, trUi("改变格式"), QStyle::SP_BrowserReload);
+    addTool(a.runAlignment, trUi("执行排列..."), QStyle::SP_MediaPlay);
+    fastMode_ = new QCheckBox(trUi("快速模式 (k-tuple)"), toolBar_);
+    fastMode_->setToolTip(trUi("k-tuple 距离代替两两比对, 用于大量序列"));
     toolBar_->addWidget(fastMode_);
-    accurateMode_ = new QCheckBox(QStringLiteral("精确模式"), toolBar_);
-    accurateMode_->setToolTip(QStringLiteral("一致性打分与迭代优化, 较慢但更准确"));
+    accurateMode_ = new QCheckBox(trUi("精确模式"), toolBar_);
+    accurateMode_->setToolTip(trUi("一致性打分与迭代优化, 较慢但更准确"));
     toolBar_->addWidget(accurateMode_);
     // One mode per run: ticking one clears the other.
     connect(fastMode_, &QCheckBox::toggled, this, [this](bool on) {
@@ -280,7 +287,7 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
             fastMode_->setChecked(false);
     });
     toolBar_->addSeparator();
-    addTool(a.close, QStringLiteral("关闭"), QStyle::SP_DialogCloseButton);
+    addTool(a.close, trUi("关闭"), QStyle::SP_DialogCloseButton);
 
     nameList_ = new AlignmentListView(AlignmentListView::Kind::Names, model_, this);
     nameList_->setObjectName(QStringLiteral("nameList"));
@@ -297,8 +304,15 @@ AlignmentWindow::AlignmentWindow(QWidget *parent)
     // The guide tree sits left of the names once a run has made one.
     treeView_ = new GuideTreeView(this);
     treeView_->setObjectName(QStringLiteral("guideTree"));
-    treeView_->hide();
-    splitter_->insertWidget(0, treeView_);
+    treePanel_ = new QScrollArea(this);
+    treePanel_->setObjectName(QStringLiteral("guideTreePanel"));
+    treePanel_->setWidgetResizable(true);
+    treePanel_->setFrameShape(QFrame::NoFrame);
+    treePanel_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    treePanel_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    treePanel_->setWidget(treeView_);
+    treePanel_->hide();
+    splitter_->insertWidget(0, treePanel_);
     connect(alignmentList_, &AlignmentListView::topLineChanged, treeView_, &GuideTreeView::setTopLine);
 
     auto *statusBar = new QStatusBar(this);
@@ -384,8 +398,16 @@ void AlignmentWindow::updateGuideTree() {
         std::sort(names.begin(), names.end());
         fits = leaves == names;
     }
+    // Beside rows in another order the tree stands apart until the rows are sorted by it.
+    const bool linedUp = fits && basepad::figures::leafNames(*treeView_->tree()) == model_.nameList;
+    treeView_->setLinedUp(!fits || linedUp);
+    treePanel_->setFrameShape(linedUp ? QFrame::NoFrame : QFrame::StyledPanel);
+    treePanel_->setVerticalScrollBarPolicy(linedUp ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    treePanel_->setHorizontalScrollBarPolicy(linedUp ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     treeView_->setVisible(fits);
+    treePanel_->setVisible(fits);
     actions_.exportTree->setEnabled(fits);
+    actions_.sortByTree->setEnabled(fits && !linedUp);
 }
 
 void AlignmentWindow::setAlignEnabled(bool enabled) {
@@ -452,7 +474,10 @@ void AlignmentWindow::openAlignedFile(const QString &path) {
     if (running_)
         return;
     if (!path.isEmpty()) {
+        const QString status = statusText();
         if (!host_->engine.loadSequenceFile(path.toStdString(), false).loaded()) {
+            // The failed file's format is no word about the rows still shown.
+            setStatusText(status);
             showMessage(this, QStringLiteral("Error"), QStringLiteral("File not loaded"));
             return;
         }
@@ -504,7 +529,7 @@ void AlignmentWindow::insertSequence() {
     std::string text;
     if (!basepad::readSequenceText(path.toStdString(), text))
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot open the file"));
-    editRows(QStringLiteral("insert sequence"), [&] {
+    editRows(trUi("插入一序列"), [&] {
         model_.insertSequence(path.toStdString(), text);
         refresh();
         setAlignEnabled(true);
@@ -512,7 +537,7 @@ void AlignmentWindow::insertSequence() {
 }
 
 void AlignmentWindow::deleteSequence() {
-    editRows(QStringLiteral("delete sequence"), [this] {
+    editRows(trUi("删除一序列"), [this] {
         model_.deleteSequence(alignmentList_->selectedLine());
         refresh();
     });
@@ -524,21 +549,23 @@ void AlignmentWindow::toggleBlockMode() {
 }
 
 void AlignmentWindow::insertOneSpace() {
-    editRows(QStringLiteral("insert gap"), [this] {
+    editRows(trUi("插入一空格"), [this] {
         model_.insertOneSpace();
         refresh();
     });
 }
 
 void AlignmentWindow::deleteSelectedSpaces() {
-    editRows(QStringLiteral("delete gaps"), [this] {
+    editRows(trUi("删除选中的空格"), [this] {
         model_.deleteSelectedSpaces();
         refresh();
     });
 }
 
 void AlignmentWindow::undoAlignment() {
-    editRows(QStringLiteral("strip gaps"), [this] {
+    editRows(trUi("去除空格"), [this] {
+        // The tree goes with the alignment it guided.
+        treeView_->setNewick({});
         model_.undoAlignment();
         refresh();
         setAlignEnabled(true);
@@ -588,12 +615,12 @@ void AlignmentWindow::showGuideTree() {
     std::string text;
     if (in)
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const bool wasShown = treeView_->isVisibleTo(this);
+    const bool wasShown = treePanel_->isVisibleTo(this);
     treeView_->setNewick(text);
     updateGuideTree();
-    if (treeView_->isVisibleTo(this) && !wasShown) {
+    if (treePanel_->isVisibleTo(this) && !wasShown) {
         QList<int> sizes = splitter_->sizes();
-        sizes[0] = treeView_->sizeHint().width();
+        sizes[0] = treeView_->sizeHint().width() + treePanel_->verticalScrollBar()->sizeHint().width();
         splitter_->setSizes(sizes);
     }
 }
@@ -655,6 +682,34 @@ void AlignmentWindow::exportTree() {
     }
     if (!written)
         showMessage(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file"));
+}
+
+void AlignmentWindow::sortByTree() {
+    if (!actions_.sortByTree->isEnabled())
+        return;
+    const std::vector<std::string> leaves = basepad::figures::leafNames(*treeView_->tree());
+    editRows(trUi("按树排序"), [&] {
+        // Rows of the same name keep their order among themselves.
+        std::vector<bool> taken(model_.nameList.size(), false);
+        std::vector<std::string> names, texts;
+        int selected = model_.selRow;
+        for (const std::string &leaf : leaves) {
+            for (std::size_t i = 0; i < model_.nameList.size(); ++i) {
+                if (!taken[i] && model_.nameList[i] == leaf) {
+                    taken[i] = true;
+                    if (static_cast<int>(i) == model_.selRow) // the selection moves with its row
+                        selected = static_cast<int>(names.size());
+                    names.push_back(model_.nameList[i]);
+                    texts.push_back(model_.seqTexts[i]);
+                    break;
+                }
+            }
+        }
+        model_.nameList = std::move(names);
+        model_.seqTexts = std::move(texts);
+        model_.selRow = selected;
+        refresh();
+    });
 }
 
 AlignmentWindow *openAlignmentWindow(QWidget &owner, WindowHost *host) {

@@ -16,6 +16,7 @@ class QCheckBox;
 class QLabel;
 class QMenuBar;
 class QProgressBar;
+class QScrollArea;
 class QSplitter;
 class QToolBar;
 class QUndoStack;
@@ -32,6 +33,8 @@ struct AlignmentWindowActions {
     QAction *insertSequence = nullptr, *deleteSequence = nullptr, *toggleBlockMode = nullptr;
     QAction *insertOneSpace = nullptr, *deleteSelectedSpaces = nullptr;
     QAction *runAlignment = nullptr, *undoAlignment = nullptr;
+    /// Puts the rows in the guide tree's leaf order; enabled while a tree is shown apart.
+    QAction *sortByTree = nullptr;
     QAction *saveInFormat = nullptr, *exportFigure = nullptr, *exportTree = nullptr;
     /// The history entries that name their step ("Undo insert gap", "Redo delete sequence").
     QAction *undoStep = nullptr, *redoStep = nullptr;
@@ -99,6 +102,7 @@ public slots:
     void saveInFormat();
     void exportFigure();
     void exportTree();
+    void sortByTree();
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -110,9 +114,10 @@ signals:
 private:
     struct EngineHost;
     friend class RowsEditStep;
-    /// What a hand edit can change: the three lists and whether a run may start.
+    /// What a hand edit can change: the three lists, the guide tree and whether a run may start.
     struct RowsState {
         std::vector<std::string> fileList, nameList, seqTexts;
+        std::string tree;
         bool alignEnabled = true;
     };
     RowsState rowsState() const;
@@ -149,6 +154,7 @@ private:
     basepad::ui::AlignmentListView *nameList_ = nullptr; ///< names
     basepad::ui::AlignmentListView *alignmentList_ = nullptr; ///< alignment
     basepad::ui::GuideTreeView *treeView_ = nullptr;
+    QScrollArea *treePanel_ = nullptr; ///< holds the tree; scrolls it while it stands apart
     QLabel *status_ = nullptr;
     QProgressBar *progress_ = nullptr;
     AlignmentWindowActions actions_;

@@ -7,8 +7,9 @@
 
 namespace basepad::ui {
 
-/// The guide tree of the last run, drawn beside the names: one leaf per list line, scrolled with the
-/// lists so that the leaves stay level with the names when the rows come in tree order.
+/// The guide tree of the last run. While the rows come in the tree's leaf order it is drawn beside
+/// the names, one leaf per list line, scrolled with the lists; otherwise it stands apart, under a
+/// caption of its own, from the top of its panel, so that no leaf seems to belong to the row beside it.
 class GuideTreeView : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +23,10 @@ public:
     /// The tree as drawn here, without the scrolling (for export).
     figures::Figure figure() const;
 
+    /// True: the leaves stand level with the list lines (the rows are in leaf order).
+    void setLinedUp(bool linedUp);
+    bool isLinedUp() const { return linedUp_; }
+
     QSize sizeHint() const override;
 
 public slots:
@@ -34,6 +39,7 @@ private:
     std::string newick_;
     std::optional<figures::TreeNode> tree_;
     int topLine_ = 0;
+    bool linedUp_ = true;
 };
 
 } // namespace basepad::ui

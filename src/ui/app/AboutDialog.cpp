@@ -4,11 +4,12 @@
 #include <QLabel>
 
 #include "ui/common/ChildWindows.h"
+#include "ui/common/UiText.h"
 
 namespace basepad::ui {
 
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(trUi("关于"));
     setFixedSize(495, 222);
     setAutoFillBackground(true);
     QPalette pal = palette();

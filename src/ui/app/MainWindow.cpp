@@ -1,24 +1,30 @@
 #include "ui/app/MainWindow.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLayout>
 #include <QMdiArea>
-#include <QScreen>
-#include <QSplashScreen>
-#include <QTimer>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSplashScreen>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "ui/app/AboutDialog.h"
 #include "ui/app/CommandWiring.h"
 #include "ui/app/SplashPicture.h"
 #include "ui/common/ChildWindows.h"
+#include "ui/common/Language.h"
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
+#include "ui/documents/CellGrid.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
+#include "ui/documents/SequenceEditor.h"
 
 using namespace basepad::ui;
 
@@ -26,7 +32,11 @@ namespace {
 
 const QSize kDocumentClientSize(625, 428);
 
-const char *kFrameOpenFilter = "%1 DNA Files|*.dna|%1 Protein Files|*.pro|Text Files|*.TXT|All Files|*.*";
+const char *kFrameOpenFilter =
+    "%1 DNA Files|*.dna|%1 Protein Files|*.pro|GenBank|*.gb;*.gbk;*.genbank;*.gp|"
+    "FASTA|*.fa;*.fasta;*.fna;*.faa;*.fas|EMBL|*.embl|"
+    "All Sequence Files|*.dna;*.pro;*.gb;*.gbk;*.genbank;*.gp;*.fa;*.fasta;*.fna;*.faa;*.fas;*.embl;*.seq;*.txt|"
+    "Text Files|*.TXT|All Files|*.*";
 
 FrameMenus *menusOf(QMdiSubWindow *sub) { return sub ? dynamic_cast<FrameMenus *>(sub->widget()) : nullptr; }
 
@@ -48,23 +58,39 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
 
-    fileMenu_ = new QMenu(QStringLiteral("文件"), this);
-    QMenu *newMenu = fileMenu_->addMenu(QStringLiteral("新建"));
-    newMenu->addAction(QStringLiteral("新的 DNA 序列"), this, [this] { newDnaWindow(); });
-    newMenu->addAction(QStringLiteral("新的蛋白质序列"), this, [this] { newProteinWindow(); });
-    QMenu *openMenu = fileMenu_->addMenu(QStringLiteral("打开"));
-    openMenu->addAction(QStringLiteral("打开 DNA 文件"), this, &MainWindow::openDnaFile)->setShortcut(QKeySequence::Open);
-    openMenu->addAction(QStringLiteral("打开蛋白质文件"), this, &MainWindow::openProteinFile);
+    fileMenu_ = new QMenu(trUi("文件"), this);
+    QMenu *newMenu = fileMenu_->addMenu(trUi("新建"));
+    newMenu->addAction(trUi("新的 DNA 序列"), this, [this] { newDnaWindow(); });
+    newMenu->addAction(trUi("新的蛋白质序列"), this, [this] { newProteinWindow(); });
+    QMenu *openMenu = fileMenu_->addMenu(trUi("打开"));
+    openMenu->addAction(trUi("打开 DNA 文件"), this, &MainWindow::openDnaFile)->setShortcut(QKeySequence::Open);
+    openMenu->addAction(trUi("打开蛋白质文件"), this, &MainWindow::openProteinFile);
     fileMenu_->addSeparator();
-    fileMenu_->addAction(QStringLiteral("退出"), this, &MainWindow::close);
+    fileMenu_->addAction(trUi("退出"), this, &MainWindow::close);
 
-    windowMenu_ = new QMenu(QStringLiteral("窗口"), this);
-    windowMenu_->addAction(QStringLiteral("平铺"), this, &MainWindow::tile);
-    windowMenu_->addAction(QStringLiteral("层叠"), this, &MainWindow::cascade);
-    windowMenu_->addAction(QStringLiteral("排列图标"), this, &MainWindow::arrangeIcons);
+    windowMenu_ = new QMenu(trUi("窗口"), this);
+    windowMenu_->addAction(trUi("平铺"), this, &MainWindow::tile);
+    windowMenu_->addAction(trUi("层叠"), this, &MainWindow::cascade);
+    windowMenu_->addAction(trUi("排列图标"), this, &MainWindow::arrangeIcons);
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::updateWindowMenu);
-    helpMenu_ = new QMenu(QStringLiteral("帮助"), this);
-    helpMenu_->addAction(QStringLiteral("关于..."), this, &MainWindow::showAbout);
+    helpMenu_ = new QMenu(trUi("帮助"), this);
+    helpMenu_->addAction(trUi("关于..."), this, &MainWindow::showAbout);
+    // Named in both languages, so that either reader finds it; the choice applies from the next start.
+    QMenu *languageMenu = helpMenu_->addMenu(QString::fromUtf8("语言 / Language"));
+    auto *languages = new QActionGroup(languageMenu);
+    for (const auto &[name, code] : {std::pair{"中文", kChinese}, std::pair{"English", kEnglish}}) {
+        QAction *a = languageMenu->addAction(QString::fromUtf8(name));
+        a->setCheckable(true);
+        a->setChecked(chosenLanguage() == QLatin1String(code));
+        a->setData(QString::fromLatin1(code));
+        languages->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] {
+            setChosenLanguage(a->data().toString());
+            showMessage(this, QString::fromUtf8("语言 / Language"),
+                        QString::fromUtf8("重新启动 Basepad 后生效。\nTakes effect when Basepad starts again."),
+                        Buttons::Ok, Icon::Information);
+        });
+    }
 
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainWindow::updateMenus);
     updateMenus();
@@ -144,6 +170,10 @@ void MainWindow::updateWindowMenu() {
 }
 
 QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool centred, ChildSize sizeOf) {
+    // While the area shows a maximised child, a new one opens maximised too, its title in the
+    // frame's: sized as a normal window it would keep the maximised look without a title bar.
+    const QMdiSubWindow *active = mdiArea_->activeSubWindow();
+    const bool maximised = active && active->isMaximized();
     QMdiSubWindow *sub = mdiArea_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // Its menus show in the frame's menu bar: one "文件" on screen.
@@ -151,6 +181,13 @@ QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool cen
         for (QMenuBar *own : w->findChildren<QMenuBar *>(Qt::FindDirectChildrenOnly))
             own->hide();
     w->resize(clientSize);
+    if (maximised) {
+        sub->showMaximized();
+        mdiArea_->setActiveSubWindow(sub);
+        w->setFocus();
+        updateMenus();
+        return sub;
+    }
     sub->show();
     // The frame around the child is known only once it is shown.
     const QSize extra = sub->size() - w->size();
@@ -184,10 +221,26 @@ QMdiSubWindow *MainWindow::addChildWindow(QWidget *w, QSize clientSize, bool cen
     return sub;
 }
 
+namespace {
+
+/// Widens a new sequence window's frame until its text shows whole rows of 60 (six ten-base
+/// blocks); the gutter and scroll bar take what the style gives them.
+void fitSixtyColumns(QMdiSubWindow *sub, SequenceWindow &w) {
+    if (!sub || sub->isMaximized())
+        return;
+    if (QLayout *l = w.layout())
+        l->activate();
+    const int missing = 60 * kCellWidth - w.editor()->viewport()->width();
+    if (missing > 0)
+        sub->resize(sub->width() + missing, sub->height());
+}
+
+} // namespace
+
 DnaWindow *MainWindow::newDnaWindow() {
     auto *w = new DnaWindow(this);
     installDnaCommands(*w);
-    addChildWindow(w, kDocumentClientSize, false);
+    fitSixtyColumns(addChildWindow(w, kDocumentClientSize, false), *w);
     currentDna_ = w;
     w->setFileName(QString::fromLatin1(basepad::kUntitled.data(), basepad::kUntitled.size()));
     w->setModified(false);
@@ -197,7 +250,7 @@ DnaWindow *MainWindow::newDnaWindow() {
 ProteinWindow *MainWindow::newProteinWindow() {
     auto *w = new ProteinWindow(this);
     installProteinCommands(*w);
-    addChildWindow(w, kDocumentClientSize, false);
+    fitSixtyColumns(addChildWindow(w, kDocumentClientSize, false), *w);
     currentProtein_ = w;
     w->setFileName(QString::fromLatin1(basepad::kUntitled.data(), basepad::kUntitled.size()));
     w->setModified(false);

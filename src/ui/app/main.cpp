@@ -11,6 +11,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/StartupArguments.h"
 #include "ui/common/InterruptedSaves.h"
+#include "ui/common/Language.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
 
@@ -29,6 +30,8 @@ int main(int argc, char **argv) try {
     // No display name: the platform would append it to every dialog's caption, and a narrow box
     // would then elide its own caption to make room for it.
     QApplication::setApplicationName(QStringLiteral("Basepad"));
+    // Chinese unless English was chosen with "帮助 > 语言 / Language".
+    installLanguage(chosenLanguage());
 
     MainWindow frame;
     frame.showMaximized();

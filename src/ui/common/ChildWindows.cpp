@@ -27,6 +27,14 @@ Answer askSaveChanges(QWidget *w) {
     return dialogs().saveChangesQuestion(w, w->windowTitle());
 }
 
+void titleAfterDocument(QWidget &w, const QString &caption, const QWidget &document) {
+    const auto update = [&w, caption](const QString &title) {
+        w.setWindowTitle(caption + QStringLiteral(" - ") + title);
+    };
+    update(document.windowTitle());
+    QObject::connect(&document, &QWidget::windowTitleChanged, &w, update);
+}
+
 void closeChildWindow(QWidget *w) {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
         sub->close();

@@ -38,6 +38,10 @@ void bringForward(QWidget *w);
 /// window list and close handling see it), else the widget itself (tests, no frame).
 void closeChildWindow(QWidget *w);
 
+/// Titles a window that shows something of a document "caption - document title", following the
+/// document's title as it changes (a save under another name).
+void titleAfterDocument(QWidget &w, const QString &caption, const QWidget &document);
+
 /// Moves a top-level window to the centre of the primary screen.
 void centreOnScreen(QWidget &w);
 

@@ -8,7 +8,7 @@ class QWidget;
 namespace basepad::ui {
 
 /// The Edit menu entries that walk a window's history and name the step they would take
-/// ("Undo paste", "Redo insert gap"); disabled while there is none.
+/// ("撤销 粘贴", "重做 插入空格"); disabled while there is none.
 struct HistoryActions {
     QAction *undo = nullptr, *redo = nullptr;
 };

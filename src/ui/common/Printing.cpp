@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
 
 namespace basepad::ui {
@@ -131,7 +132,7 @@ bool reportPrint(QWidget *from, const QString &where) {
         return false;
     }
     if (auto *frame = qobject_cast<QMainWindow *>(from ? from->window() : nullptr))
-        frame->statusBar()->showMessage(QStringLiteral("已打印到 %1").arg(QDir::toNativeSeparators(where)));
+        frame->statusBar()->showMessage(trUi("已打印到 %1").arg(QDir::toNativeSeparators(where)));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/common/TwoFieldDialog.h"
 
+#include "ui/common/UiText.h"
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ TwoFieldDialog::TwoFieldDialog(const QString &title, const QString &prompt, cons
         fields->addRow(firstLabel, firstEdit);
         fields->addRow(secondLabel, secondEdit);
         layout->addLayout(fields);
-        okButton = new QPushButton(QStringLiteral("确定"), this);
+        okButton = new QPushButton(trUi("确定"), this);
         layout->addWidget(okButton, 0, Qt::AlignHCenter);
     } else {
         // A prompt line wider in this font than its place widens the dialog (never narrows it), and
@@ -45,7 +46,7 @@ TwoFieldDialog::TwoFieldDialog(const QString &title, const QString &prompt, cons
         (new QLabel(secondLabel, this))->setGeometry(geometry->secondLabel.translated(shift));
         secondEdit = new QLineEdit(this);
         secondEdit->setGeometry(geometry->secondEdit.translated(shift));
-        okButton = new QPushButton(QStringLiteral("确定"), this);
+        okButton = new QPushButton(trUi("确定"), this);
         okButton->setGeometry(geometry->ok.translated(shift));
     }
     okButton->setDefault(true);

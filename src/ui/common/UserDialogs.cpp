@@ -5,6 +5,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "core/util/PlatformInt.h"
+#include "ui/common/UiText.h"
 
 namespace basepad::ui {
 namespace {
@@ -108,6 +110,11 @@ QString toQtFilter(const QString &pipeFilter) {
     for (int i = 0; i + 1 < parts.size(); i += 2)
         filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
     return filters.join(QStringLiteral(";;"));
+}
+
+void showInvalidInteger(QWidget *parent, const QString &entry) {
+    showMessage(parent, trUi("错误"), QString::fromStdString(basepad::invalidIntegerMessage(entry.toStdString())),
+                Buttons::Ok, Icon::Error);
 }
 
 } // namespace basepad::ui

@@ -47,10 +47,13 @@ void setDialogs(UserDialogs *replacement);
 Answer showMessage(QWidget *parent, const QString &caption, const QString &text, Buttons buttons = Buttons::Ok,
                    Icon icon = Icon::None);
 
-/// A filter or filter name written with %1 where the native file name goes (if anywhere), so that name is
+/// The platform's invalid-integer message about entry, under the one caption every window uses.
+void showInvalidInteger(QWidget *parent, const QString &entry);
+
+/// A filter or filter name written with %1 where the program's name goes (if anywhere), so that name is
 /// spelled once.
 inline QString withNativeName(const char *text) {
-    return QString::fromUtf8(text).replace(QLatin1String("%1"), QLatin1String(basepad::kNativeName));
+    return QString::fromUtf8(text).replace(QLatin1String("%1"), QLatin1String(basepad::kProductName));
 }
 
 /// Converts a "Description|*.ext|..." filter into Qt's "Description (*.ext);;..." form.

@@ -22,6 +22,7 @@ struct DnaWindowActions : SequenceWindowActions {
     QAction *exportGenBank = nullptr, *exportFasta = nullptr;
     QAction *findOrfsSixFrames = nullptr, *translateSixFrames = nullptr;
     QAction *cloningPcr = nullptr, *cloningRestriction = nullptr, *cloningAssembly = nullptr; ///< "克隆"
+    QAction *openProteinFile = nullptr; ///< a protein file, into a protein window
 };
 
 /// The DNA window: one DNA sequence with its editing, selection and file commands
@@ -50,6 +51,8 @@ public:
 public slots:
     void newWindow();
     void importSequenceFile();
+    /// Asks for a protein file and opens it in a protein window of its own.
+    void openProteinFile();
     void clear();
     void selectRange();
     void selectAll();

@@ -9,6 +9,7 @@
 
 #include "core/documents/FeatureSpans.h"
 #include "core/figures/MapFigure.h"
+#include "ui/common/UiText.h"
 #include "ui/documents/SequenceEditor.h"
 
 namespace basepad::ui {
@@ -53,7 +54,7 @@ QColor featureColour(const std::string &type) {
 FeatureListView::FeatureListView(SequenceEditor *editor, QWidget *parent) : QTreeWidget(parent), editor_(editor) {
     setObjectName(QStringLiteral("featureList"));
     setColumnCount(4);
-    setHeaderLabels({QStringLiteral("类型"), QStringLiteral("位置"), QStringLiteral("标签"), QStringLiteral("备注")});
+    setHeaderLabels({trUi("类型"), trUi("位置"), trUi("标签"), trUi("备注")});
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);

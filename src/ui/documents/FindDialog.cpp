@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/ProteinWindow.h"
@@ -16,26 +17,25 @@ FindDialog::FindDialog(basepad::SeqKind kind, WindowHost *host, QWidget *parent,
     const bool dna = kind == basepad::SeqKind::Dna;
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(dna ? QStringLiteral("查找 DNA 序列") : QStringLiteral("查找蛋白质序列"));
+    setWindowTitle(dna ? trUi("查找 DNA 序列") : trUi("查找蛋白质序列"));
     setFixedSize(382, 175);
     move(418, 43);
-    auto *promptLabel =
-        new QLabel(dna ? QStringLiteral("请输入要查找的序列:") : QStringLiteral("请输入你需要查找的序列:"), this);
+    auto *promptLabel = new QLabel(dna ? trUi("请输入要查找的序列:") : trUi("请输入你需要查找的序列:"), this);
     promptLabel->setGeometry(20, 16, 340, 22);
-    auto *label = new QLabel(QStringLiteral("查找"), this);
+    auto *label = new QLabel(trUi("查找"), this);
     label->setGeometry(20, 52, 40, 22);
 
     entryEdit = new QLineEdit(this);
     entryEdit->setObjectName(QStringLiteral("entry"));
     entryEdit->setGeometry(64, 50, 296, 24);
-    findButton_ = new QPushButton(QStringLiteral("查找"), this);
+    findButton_ = new QPushButton(trUi("查找"), this);
     findButton_->setObjectName(QStringLiteral("find"));
     findButton_->setGeometry(40, 110, 85, 28);
     findButton_->setDefault(true);
-    nextButton_ = new QPushButton(QStringLiteral("继续查找"), this);
+    nextButton_ = new QPushButton(trUi("继续查找"), this);
     nextButton_->setObjectName(QStringLiteral("findNext"));
     nextButton_->setGeometry(148, 110, 85, 28);
-    auto *cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    auto *cancelButton = new QPushButton(trUi("取消"), this);
     cancelButton->setObjectName(QStringLiteral("cancel"));
     cancelButton->setGeometry(256, 110, 85, 28);
     connect(findButton_, &QPushButton::clicked, this, &FindDialog::find);

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "ui/common/UiText.h"
 #include "ui/documents/RecordsChooser.h"
 #include "ui/documents/WindowHost.h"
 
@@ -14,33 +15,36 @@ ProteinWindow::ProteinWindow(WindowHost *frame, QWidget *parent) : SequenceWindo
     buildLayout();
 
     ProteinWindowActions &a = actions_;
-    QMenu *file = addMenu(QStringLiteral("文件"));
-    a.newWindow = addItem(file, QStringLiteral("新建"), [this] { newWindow(); });
-    a.open = addItem(file, QStringLiteral("打开..."), [this] { openFile(); }, QKeySequence::Open);
+    QMenu *file = addMenu(trUi("文件"));
+    a.newWindow = addItem(file, trUi("新建"), [this] { newWindow(); });
+    a.open = addItem(
+        file, trUi("打开..."), [this] { openFile(); }, QKeySequence::Open);
     file->addSeparator();
-    a.save = addItem(file, QStringLiteral("保存"), [this] { save(); }, QKeySequence::Save);
-    a.saveAs = addItem(file, QStringLiteral("保存为..."), [this] { saveAs(); });
-    a.otherRecords = addItem(file, QStringLiteral("其他记录..."), [this] { chooseOtherRecord(*this); });
+    a.save = addItem(
+        file, trUi("保存"), [this] { save(); }, QKeySequence::Save);
+    a.saveAs = addItem(file, trUi("保存为..."), [this] { saveAs(); });
+    a.otherRecords = addItem(file, trUi("其他记录..."), [this] { chooseOtherRecord(*this); });
     a.otherRecords->setEnabled(false);
-    a.close = addItem(file, QStringLiteral("关闭"), [this] { closeWindow(); });
+    a.close = addItem(file, trUi("关闭"), [this] { closeWindow(); });
     file->addSeparator();
-    a.print = addItem(file, QStringLiteral("打印"));
-    a.printSetup = addItem(file, QStringLiteral("打印设置..."), [this] { printSetup(); });
+    a.print = addItem(file, trUi("打印"));
+    a.printSetup = addItem(file, trUi("打印设置..."), [this] { printSetup(); });
     file->addSeparator();
-    a.exit = addItem(file, QStringLiteral("退出"), [this] { exitProgram(); });
+    a.exit = addItem(file, trUi("退出"), [this] { exitProgram(); });
 
-    QMenu *edit = addMenu(QStringLiteral("编辑"));
-    a.undo = addItem(edit, QStringLiteral("撤销"), [this] { undo(); });
+    QMenu *edit = addMenu(trUi("编辑"));
     addHistoryItems(edit, a);
     edit->addSeparator();
-    a.cut = addItem(edit, QStringLiteral("剪切"), [this] { cut(); });
-    a.copy = addItem(edit, QStringLiteral("复制"), [this] { copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
-    a.paste = addItem(edit, QStringLiteral("粘贴"), [this] { paste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+    a.cut = addItem(edit, trUi("剪切"), [this] { cut(); });
+    a.copy = addItem(
+        edit, trUi("复制"), [this] { copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+    a.paste = addItem(
+        edit, trUi("粘贴"), [this] { paste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
     edit->addSeparator();
-    a.find = addItem(edit, QStringLiteral("查找..."));
+    a.find = addItem(edit, trUi("查找..."));
     addShortcut(a.find, QKeySequence::Find);
 
-    a.openAlignmentWindow = addBarCommand(QStringLiteral("序列比对"));
+    a.openAlignmentWindow = addBarCommand(trUi("序列比对"));
 
     // "打印" and "关于" have no action in the protein window: both are shown disabled.
     connectCommonToolButtons();

@@ -1,5 +1,6 @@
 #include "ui/documents/RecordExport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
 
@@ -39,9 +40,19 @@ bool exportRecord(DnaWindow &w, const QString &path, ExportFormat format) {
 
 void askAndExportRecord(DnaWindow &w, ExportFormat format) {
     const bool fasta = format == ExportFormat::Fasta;
+    const QString extension = fasta ? QStringLiteral("fasta") : QStringLiteral("gb");
+    // Proposed: beside the window's file, under its name (another record's under the record's name).
+    QString proposed;
+    if (!w.document().isUntitled()) {
+        const QFileInfo info(w.fileName());
+        const QString stem = w.recordIndex() > 0 && w.recordIndex() < w.recordNames().size()
+                                 ? QString::fromStdString(w.recordNames()[w.recordIndex()])
+                                 : info.completeBaseName();
+        proposed = info.dir().filePath(stem + QLatin1Char('.') + extension);
+    }
     const QString path = dialogs().saveFile(
         &w, fasta ? QStringLiteral("FASTA|*.fasta|All Files|*.*") : QStringLiteral("GenBank|*.gb|All Files|*.*"),
-        fasta ? QStringLiteral("fasta") : QStringLiteral("gb"));
+        extension, proposed);
     if (!path.isEmpty())
         exportRecord(w, path, format);
 }

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "ui/common/ChildWindows.h"
+#include "ui/common/UiText.h"
 
 namespace basepad::ui {
 
@@ -19,9 +20,8 @@ const TwoFieldGeometry kGeometry = {
 } // namespace
 
 SelectRangeDialog::SelectRangeDialog(QWidget *parent)
-    : TwoFieldDialog(QStringLiteral("区域选择"), QString(), QStringLiteral("选择 从"), QStringLiteral("到"), &kGeometry,
-                     parent),
-      fromEdit(firstEdit), toEdit(secondEdit) {
+    : TwoFieldDialog(trUi("区域选择"), QString(), trUi("选择 从"), trUi("到"), &kGeometry, parent), fromEdit(firstEdit),
+      toEdit(secondEdit) {
     fromEdit->setObjectName(QStringLiteral("fromEdit"));
     toEdit->setObjectName(QStringLiteral("toEdit"));
     centreOnScreen(*this);

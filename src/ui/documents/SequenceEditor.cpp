@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/documents/EditorLayout.h"
+#include "ui/common/UiText.h"
 #include "ui/documents/CellGrid.h"
 
 namespace basepad::ui {
@@ -202,6 +203,15 @@ void SequenceEditor::setText(const std::string &text, const QString &step) {
     changed();
 }
 
+void SequenceEditor::startText(const std::string &text) {
+    buf_.setText(text);
+    (void)buf_.takeLastChange();
+    latestEdit_ = nullptr;
+    history_->clear();
+    verticalScrollBar()->setValue(0);
+    changed();
+}
+
 void SequenceEditor::setSelection(basepad::Selection sel) {
     buf_.setSelection(sel);
     viewport()->update();
@@ -233,7 +243,7 @@ void SequenceEditor::cut() {
         return;
     copy();
     buf_.replaceSelection({});
-    recordStep(QStringLiteral("cut"));
+    recordStep(trUi("剪切"));
     changed();
 }
 
@@ -247,7 +257,7 @@ void SequenceEditor::deleteSelection() {
     if (buf_.selection().length == 0)
         return;
     buf_.replaceSelection({});
-    recordStep(QStringLiteral("delete"));
+    recordStep(trUi("删除"));
     changed();
 }
 
@@ -398,14 +408,14 @@ void SequenceEditor::keyPressEvent(QKeyEvent *e) {
     case Qt::Key_End: moveCaret(ctrl ? buf_.size() : std::min(caret - caret % cpr + cpr, buf_.size()), shift); return;
     case Qt::Key_Backspace:
         if (buf_.deleteBackward()) {
-            recordStep(QStringLiteral("delete"));
+            recordStep(trUi("删除"));
             changed();
             scrollToCaret();
         }
         return;
     case Qt::Key_Delete:
         if (buf_.deleteForward()) {
-            recordStep(QStringLiteral("delete"));
+            recordStep(trUi("删除"));
             changed();
             scrollToCaret();
         }
@@ -418,7 +428,7 @@ void SequenceEditor::keyPressEvent(QKeyEvent *e) {
         const char c = qc.unicode() < 128 ? static_cast<char>(qc.unicode()) : '\0';
         if (c != '\0' && acceptsTypedChar && acceptsTypedChar(c)) {
             buf_.replaceSelection(std::string(1, c), true);
-            recordStep(QStringLiteral("typing"), true);
+            recordStep(trUi("输入"), true);
             changed();
             scrollToCaret();
         }
@@ -492,15 +502,15 @@ void SequenceEditor::mouseDoubleClickEvent(QMouseEvent *e) { mousePressEvent(e);
 void SequenceEditor::contextMenuEvent(QContextMenuEvent *e) {
     QMenu menu(this);
     const bool hasSel = buf_.selection().length > 0;
-    menu.addAction(QStringLiteral("撤销"), this, &SequenceEditor::undo)->setEnabled(history_->canUndo());
+    menu.addAction(trUi("撤销"), this, &SequenceEditor::undo)->setEnabled(history_->canUndo());
     menu.addSeparator();
-    menu.addAction(QStringLiteral("剪切"), this, &SequenceEditor::cut)->setEnabled(hasSel);
-    menu.addAction(QStringLiteral("复制"), this, &SequenceEditor::copy)->setEnabled(hasSel);
-    menu.addAction(QStringLiteral("粘贴"), this, &SequenceEditor::paste)
+    menu.addAction(trUi("剪切"), this, &SequenceEditor::cut)->setEnabled(hasSel);
+    menu.addAction(trUi("复制"), this, &SequenceEditor::copy)->setEnabled(hasSel);
+    menu.addAction(trUi("粘贴"), this, &SequenceEditor::paste)
         ->setEnabled(QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText());
-    menu.addAction(QStringLiteral("删除"), this, &SequenceEditor::deleteSelection)->setEnabled(hasSel);
+    menu.addAction(trUi("删除"), this, &SequenceEditor::deleteSelection)->setEnabled(hasSel);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("全选"), this, [this] {
+    menu.addAction(trUi("全选"), this, [this] {
         selectAll();
         emit keyReleased();
     });

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/common/UiText.h"
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <functional>
@@ -32,16 +33,18 @@ public:
 
     const std::string &text() const { return buf_.text(); }
     /// Replaces the whole text as one step of the history, named step.
-    void setText(const std::string &text, const QString &step = QStringLiteral("replace text"));
+    void setText(const std::string &text, const QString &step = trUi("替换文本"));
     basepad::Selection selection() const { return buf_.selection(); }
     void setSelection(basepad::Selection sel);
     std::string selectedText() const { return buf_.selectedText(); }
-    void replaceSelection(const std::string &text, const QString &step = QStringLiteral("replace selection"));
+    void replaceSelection(const std::string &text, const QString &step = trUi("替换选择"));
     /// Replaces range by text as one step; the new text is left selected.
     void replaceRange(basepad::Selection range, const std::string &text, const QString &step);
 
     /// Every change of the text, one named step each; typed runs make one step.
     QUndoStack *history() const { return history_; }
+    /// Makes text the editor's text with a new, empty history (a file read is no step to undo).
+    void startText(const std::string &text);
     /// One step back in the history (the one-level undo of old is its first step).
     void undo();
 

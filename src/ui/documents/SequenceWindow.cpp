@@ -21,6 +21,7 @@
 #include "ui/common/ChildWindows.h"
 #include "ui/common/HistoryActions.h"
 #include "ui/common/Printing.h"
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/CellGrid.h"
 #include "ui/documents/GutterView.h"
@@ -46,11 +47,15 @@ struct KindTexts {
 // clang-format off
 const KindTexts kDnaTexts = {
     {"新建", "打开", "保存为", "打印", "退出", "撤销", "剪切", "复制", "粘贴", "关于"},
-    "%1|*.dna|All Files|*.*", "dna", "%1 Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna",
+    "%1|*.dna|GenBank|*.gb;*.gbk;*.genbank;*.gp|FASTA|*.fa;*.fasta;*.fna;*.faa;*.fas|EMBL|*.embl|"
+    "All Sequence Files|*.dna;*.pro;*.gb;*.gbk;*.genbank;*.gp;*.fa;*.fasta;*.fna;*.faa;*.fas;*.embl;*.seq;*.txt|"
+    "All Files|*.*", "dna", "%1 Files|*.dna|Text Files|*.TXT|DNAStar|*.seq", "dna",
     "DNA长度", "bp", "选择从"};
 const KindTexts kProteinTexts = {
     {"新建", "Open", "保存为", "打印", "退出", "撤销", "剪切", "复制", "粘贴", "关于"},
-    "%1|*.pro|All Files|*.*", ".pro", "%1 Files|*.pro|Text Files|*.TXT", "pro",
+    "%1|*.pro|GenBank|*.gb;*.gbk;*.genbank;*.gp|FASTA|*.fa;*.fasta;*.fna;*.faa;*.fas|EMBL|*.embl|"
+    "All Sequence Files|*.dna;*.pro;*.gb;*.gbk;*.genbank;*.gp;*.fa;*.fasta;*.fna;*.faa;*.fas;*.embl;*.seq;*.txt|"
+    "All Files|*.*", ".pro", "%1 Files|*.pro|Text Files|*.TXT", "pro",
     "蛋白质长度", "AA", "选择 从"};
 // clang-format on
 
@@ -83,7 +88,11 @@ SequenceWindow::SequenceWindow(basepad::SeqKind kind, WindowHost *host, QWidget 
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-SequenceWindow::~SequenceWindow() = default;
+SequenceWindow::~SequenceWindow() {
+    // The history is cleared as the editor goes, after this window's parts have gone.
+    if (editor_)
+        disconnect(editor_->history(), nullptr, this, nullptr);
+}
 
 void SequenceWindow::buildLayout() {
     const KindTexts &texts = textsFor(doc_.kind);
@@ -105,7 +114,7 @@ void SequenceWindow::buildLayout() {
         b->setIcon(toolIcon(icons[i]));
         b->setIconSize(QSize(20, 20));
         b->setGeometry(x, 4, 25, 25);
-        b->setToolTip(QString::fromUtf8(texts.toolHints[i]));
+        b->setToolTip(trUi(texts.toolHints[i]));
         b->setFocusPolicy(Qt::NoFocus);
         toolButtons_.push_back(b);
         x += 25;
@@ -123,7 +132,7 @@ void SequenceWindow::buildLayout() {
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(6, 4, 6, 4);
     row->setSpacing(6);
-    auto *lengthCaption = new QLabel(QString::fromUtf8(texts.lengthCaption), panel);
+    auto *lengthCaption = new QLabel(trUi(texts.lengthCaption), panel);
     QFont bold = lengthCaption->font();
     bold.setBold(true);
     lengthCaption->setFont(bold);
@@ -135,13 +144,13 @@ void SequenceWindow::buildLayout() {
     row->addWidget(lengthLabel_);
     row->addWidget(new QLabel(QString::fromUtf8(texts.lengthUnit), panel));
     row->addSpacing(12);
-    row->addWidget(new QLabel(QString::fromUtf8(texts.fromCaption), panel));
+    row->addWidget(new QLabel(trUi(texts.fromCaption), panel));
     fromLabel_ = fixedLabel(panel, QStringLiteral("FromLabel"), 49);
     row->addWidget(fromLabel_);
-    row->addWidget(new QLabel(QStringLiteral("到"), panel));
+    row->addWidget(new QLabel(trUi("到"), panel));
     toLabel_ = fixedLabel(panel, QStringLiteral("ToLabel"), 49);
     row->addWidget(toLabel_);
-    row->addWidget(new QLabel(QStringLiteral("长度"), panel));
+    row->addWidget(new QLabel(trUi("长度"), panel));
     selLengthLabel_ = fixedLabel(panel, QStringLiteral("SelLengthLabel"), 65);
     row->addWidget(selLengthLabel_);
     row->addStretch(1);
@@ -171,6 +180,9 @@ void SequenceWindow::buildLayout() {
     editor_->pasteHandler = [this](const std::string &clip) { pasteText(clip); };
     connect(editor_, &SequenceEditor::textChanged, this, &SequenceWindow::onTextChanged);
     connect(editor_, &SequenceEditor::viewChanged, this, &SequenceWindow::onViewChanged);
+    // Whichever way the history moves (menu, keys, tool bar, the text's own menu), the flag and
+    // the panels follow; the signal comes once the step is made.
+    connect(editor_->history(), &QUndoStack::indexChanged, this, &SequenceWindow::afterHistoryStep);
     connect(editor_, &SequenceEditor::keyReleased, this, [this] {
         updateSelectionLabels();
         updateGutter();
@@ -220,11 +232,8 @@ QMenu *SequenceWindow::addMenu(const QString &title) {
 
 void SequenceWindow::addHistoryItems(QMenu *menu, SequenceWindowActions &actions) {
     const HistoryActions history = addHistoryActions(*editor_->history(), *this, *menu);
-    actions.undoStep = history.undo;
+    actions.undo = actions.undoStep = history.undo;
     actions.redoStep = history.redo;
-    // Connected after the history's own handler: runs once the step is made.
-    for (QAction *a : {history.undo, history.redo})
-        connect(a, &QAction::triggered, this, &SequenceWindow::afterHistoryStep);
 }
 
 QAction *SequenceWindow::addItem(QMenu *menu, const QString &caption) {
@@ -332,7 +341,14 @@ void SequenceWindow::setHeader(const QString &header) {
 
 void SequenceWindow::setFileName(const QString &name) {
     doc_.fileName = name.toStdString();
-    setWindowTitle(fromBytes(doc_.title()));
+    updateTitle();
+}
+
+void SequenceWindow::updateTitle() {
+    QString title = fromBytes(doc_.title());
+    if (recordIndex_ > 0 && recordIndex_ < recordNames_.size())
+        title += QStringLiteral(" [%1: %2]").arg(recordIndex_ + 1).arg(fromBytes(recordNames_[recordIndex_]));
+    setWindowTitle(title);
 }
 
 void SequenceWindow::setModified(bool modified) {
@@ -368,13 +384,19 @@ bool SequenceWindow::readFile(const QString &path, std::size_t record) {
     foreignFile_ = records.size() > 1 || r.header.compare(0, nativeStart.size(), nativeStart) != 0;
     setFileName(path);
     setHeader(fromBytes(r.header));
-    editor_->setText(r.sequence, QStringLiteral("open file")); // already filtered by the reader
+    // Already filtered by the reader; a file read starts a new history, with nothing to undo.
+    editor_->startText(r.sequence);
     editor_->setFocus();
     setModified(false);
     recordNames_.clear();
-    for (const auto &each : records)
+    recordSummaries_.clear();
+    heldRecords_.clear();
+    for (const auto &each : records) {
         recordNames_.push_back(each.name);
+        recordSummaries_.push_back({each.sequence.size(), each.description});
+    }
     recordIndex_ = record;
+    updateTitle();
     if (actions().otherRecords)
         actions().otherRecords->setEnabled(records.size() > 1);
     recordRead(r);
@@ -382,12 +404,55 @@ bool SequenceWindow::readFile(const QString &path, std::size_t record) {
 }
 
 SequenceWindow *SequenceWindow::openRecord(std::size_t index) {
+    if (!heldRecords_.empty()) {
+        if (index < heldRecords_.size())
+            showHeldRecord(index);
+        return this;
+    }
     SequenceWindow *w = newWindowOfSameKind();
     if (w && !w->readFile(fileName(), index)) {
         closeChildWindow(w);
         return nullptr;
     }
     return w;
+}
+
+void SequenceWindow::holdRecords(std::vector<SequenceRecord> records) {
+    heldRecords_ = std::move(records);
+    recordNames_.clear();
+    recordSummaries_.clear();
+    for (const auto &each : heldRecords_) {
+        recordNames_.push_back(each.name);
+        recordSummaries_.push_back({each.sequence.size(), each.description});
+    }
+    if (actions().otherRecords)
+        actions().otherRecords->setEnabled(heldRecords_.size() > 1);
+    if (heldRecords_.empty())
+        return;
+    recordIndex_ = 0;
+    setHeader(fromBytes(heldRecords_.front().header));
+    editor_->startText(heldRecords_.front().sequence);
+    // Records without a file are unsaved work: no walk through the history makes them saved.
+    doc_.modified = true;
+    editor_->history()->resetClean();
+    updateTitle();
+}
+
+void SequenceWindow::showHeldRecord(std::size_t index) {
+    // The record shown keeps what was done to it while it was shown.
+    SequenceRecord &shown = heldRecords_[recordIndex_];
+    shown.sequence = text();
+    shown.header = doc_.header;
+    recordSummaries_[recordIndex_].length = shown.sequence.size();
+    recordIndex_ = index;
+    const bool modified = doc_.modified;
+    setHeader(fromBytes(heldRecords_[index].header));
+    editor_->startText(heldRecords_[index].sequence);
+    if (modified) { // what the other records hold is still unsaved
+        doc_.modified = true;
+        editor_->history()->resetClean();
+    }
+    updateTitle();
 }
 
 bool SequenceWindow::writeFile(const QString &path) {
@@ -448,6 +513,14 @@ void SequenceWindow::saveAs() {
         return;
     // Only a written file becomes the window's file; a failure keeps the old name and title.
     if (writeFile(path)) {
+        // The native file holds the record shown, as its only one.
+        if (heldRecords_.empty()) {
+            recordIndex_ = 0;
+            recordNames_.clear();
+            recordSummaries_.clear();
+            if (actions().otherRecords)
+                actions().otherRecords->setEnabled(false);
+        }
         setFileName(path);
         setModified(false);
         foreignFile_ = false;
@@ -505,13 +578,7 @@ void SequenceWindow::exitProgram() {
 
 void SequenceWindow::printSetup() { editPrintSetup(this); }
 
-void SequenceWindow::undo() {
-    // "撤销" is the editor's own undo, now the first step of the history: a text change like any
-    // other, so the window is modified after it, as it always was.
-    editor_->undo();
-    updateGutter();
-    lengthLabel_->setText(QString::number(text().size()));
-}
+void SequenceWindow::undo() { editor_->undo(); }
 
 void SequenceWindow::afterHistoryStep() {
     // Every text change sets the flag; walking the history back to the saved text clears it.
@@ -527,17 +594,14 @@ void SequenceWindow::copy() { editor_->copy(); }
 void SequenceWindow::paste() { editor_->paste(); }
 
 void SequenceWindow::pasteText(const std::string &clip) {
-    // The pasted text, through the alphabet filter, joins the sequence at the selection as one change
-    // (one undo step). Only the pasted text is filtered: the rest was filtered when it came in, and a
-    // record's ambiguity letters stay.
-    if (clip.empty())
+    // The pasted text goes through the alphabet filter and replaces the selection as one change
+    // (one undo step); the caret stands after it, in view, where the user goes on.
+    const std::string kept = filterToAlphabet(doc_.kind, clip);
+    if (clip.empty() || (kept.empty() && editor_->selection().length == 0))
         return;
-    const Selection sel = editor_->selection();
-    const std::string &t = editor_->text();
-    std::string joined;
-    joined.reserve(t.size() + clip.size());
-    joined.append(t, 0, sel.start).append(filterToAlphabet(doc_.kind, clip)).append(t, sel.start + sel.length);
-    editor_->setText(joined, QStringLiteral("paste"));
+    editor_->replaceSelection(kept, trUi("粘贴"));
+    editor_->scrollToCaret();
+    updateSelectionLabels();
 }
 
 } // namespace basepad::ui

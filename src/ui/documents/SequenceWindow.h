@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/common/UiText.h"
 #include <QPointer>
 #include <QWidget>
 #include <string>
@@ -32,9 +33,10 @@ class RulerView;
 struct SequenceWindowActions {
     QAction *newWindow = nullptr, *open = nullptr, *close = nullptr, *save = nullptr, *saveAs = nullptr;
     QAction *print = nullptr, *printSetup = nullptr, *exit = nullptr;
-    QAction *undo = nullptr, *cut = nullptr, *copy = nullptr, *paste = nullptr;
-    /// The history entries that name their step ("Undo paste", "Redo typing").
-    QAction *undoStep = nullptr, *redoStep = nullptr;
+    QAction *cut = nullptr, *copy = nullptr, *paste = nullptr;
+    /// The history entries that name their step ("撤销 粘贴", "重做 输入"); the first undo is the
+    /// one-level "撤销" of old, so undo and undoStep are the same entry.
+    QAction *undo = nullptr, *undoStep = nullptr, *redoStep = nullptr;
     QAction *openAlignmentWindow = nullptr;
     QAction *otherRecords = nullptr; ///< enabled while the window's file holds more than one record
 };
@@ -52,7 +54,7 @@ public:
     const std::string &text() const;
     /// Replaces the text as a change (modified set, gutter and length refreshed), unfiltered;
     /// step names it in the history.
-    void setText(const std::string &text, const QString &step = QStringLiteral("replace text"));
+    void setText(const std::string &text, const QString &step = trUi("替换文本"));
     /// Filters text to the window's alphabet and makes it the text; empty => filter the own text.
     void setFilteredText(const std::string &text);
     basepad::Selection selection() const;
@@ -60,7 +62,7 @@ public:
     std::string selectedText() const;
     /// What the tools work on: the selected text, or the whole text when nothing is selected.
     std::string selectionOrAll() const;
-    void replaceSelection(const std::string &text, const QString &step = QStringLiteral("replace selection"));
+    void replaceSelection(const std::string &text, const QString &step = trUi("替换选择"));
     void updateSelectionLabels();
     void updateGutter();
     void updateRuler();
@@ -86,9 +88,19 @@ public:
     bool readFile(const QString &path, std::size_t record = 0);
     /// The names of the records of the file the window read (one for a file without records).
     const std::vector<std::string> &recordNames() const { return recordNames_; }
+    /// What the record chooser shows of each record: its length and its definition.
+    struct RecordSummary {
+        std::size_t length = 0;
+        std::string description;
+    };
+    const std::vector<RecordSummary> &recordSummaries() const { return recordSummaries_; }
     std::size_t recordIndex() const { return recordIndex_; }
-    /// Opens another record of the window's file in a new window of the same kind.
+    /// Opens another record of the window's file in a new window of the same kind; a window holding
+    /// its records itself (holdRecords) shows the record in its place and returns itself.
     SequenceWindow *openRecord(std::size_t index);
+    /// Makes the window hold records that have no file (the six frames of a translation): the first
+    /// is shown, "其他记录..." switches between them, each keeping its edits.
+    void holdRecords(std::vector<basepad::SequenceRecord> records);
     bool writeFile(const QString &path);
 
     /// The close question; true when the window may close (saved, or not wanted).
@@ -160,7 +172,13 @@ private:
 
     basepad::SequenceDocument doc_;
     WindowHost *host_;
+    /// The title: the document's, with "[N: name]" for a record other than the first.
+    void updateTitle();
+    void showHeldRecord(std::size_t index);
+
     std::vector<std::string> recordNames_;
+    std::vector<RecordSummary> recordSummaries_;
+    std::vector<basepad::SequenceRecord> heldRecords_;
     std::size_t recordIndex_ = 0;
     bool closeConfirmed_ = false;
     bool foreignFile_ = false;

@@ -2,19 +2,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QProgressDialog>
 #include <QThread>
 #include <atomic>
 #include <memory>
-#include <QMdiSubWindow>
 
+#include "core/util/PlatformInt.h"
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/WindowHost.h"
+#include "ui/primers/PrimerEvaluationWindow.h"
 #include "ui/primers/PrimerListWindow.h"
 #include "ui/primers/PrimerParametersDialog.h"
-#include "ui/primers/PrimerEvaluationWindow.h"
-#include "core/util/PlatformInt.h"
 
 using namespace basepad::primers;
 
@@ -45,7 +47,7 @@ void searchInBackground(DnaWindow &w, PrimerListWindow *list) {
     QThread *worker = QThread::create([job] {
         job->complete = searchPrimerCandidates(job->text, job->params, job->state, job->result, &job->cancel);
     });
-    auto *progress = new QProgressDialog(QStringLiteral("Searching for primers..."), QStringLiteral("Cancel"), 0, 0, &w);
+    auto *progress = new QProgressDialog(trUi("正在查找引物..."), trUi("取消"), 0, 0, &w);
     progress->setObjectName(QStringLiteral("primerSearchProgress"));
     progress->setWindowModality(Qt::WindowModal); // no second search of this window while one runs
     progress->setMinimumDuration(0);
@@ -113,12 +115,24 @@ void runPrimerCommand(DnaWindow &w, PrimerPreset preset) {
     dialog.setRegionChoice(w.selectedText().empty());
     QPointer<DnaWindow> owner(&w);
     dialog.ownerHasSelection = [owner] { return owner && !owner->selectedText().empty(); };
-    const bool start = dialog.exec() == QDialog::Accepted;
-    // Cancel keeps the edited values too; a field that does not read changes nothing.
-    if (const auto bad = dialog.readFields(design.params)) {
-        showMessage(&w, QStringLiteral("Error"), QString::fromStdString(basepad::invalidIntegerMessage(bad->toStdString())),
-                    Buttons::Ok, Icon::Error);
-        return;
+    bool start = false;
+    for (;;) {
+        start = dialog.exec() == QDialog::Accepted;
+        // Cancel keeps the edited values too; a field that does not read changes nothing.
+        const auto bad = dialog.readFields(design.params);
+        if (!bad)
+            break;
+        showInvalidInteger(start ? static_cast<QWidget *>(&dialog) : &w, *bad);
+        if (!start)
+            return;
+        // Confirmed with a bad entry: the dialog stays, the entry selected for its correction.
+        for (QLineEdit *field : dialog.findChildren<QLineEdit *>()) {
+            if (field->text() == *bad) {
+                field->setFocus();
+                field->selectAll();
+                break;
+            }
+        }
     }
     if (start)
         startSearch(w);

@@ -8,10 +8,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/documents/SequenceFile.h"
 #include "ui/common/ChildWindows.h"
 #include "ui/common/Printing.h"
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
-#include "core/documents/SequenceFile.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/WindowHost.h"
 #include "ui/primers/PrimerDesign.h"
@@ -27,8 +28,8 @@ QTreeWidget *primerListView(const QString &primersCaption, QWidget *parent) {
     auto *v = new QTreeWidget(parent);
     v->setRootIsDecorated(false);
     v->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    v->setHeaderLabels({QStringLiteral("No."), primersCaption, QStringLiteral("长度"), QStringLiteral("从"),
-                        QStringLiteral("到"), QStringLiteral("Tm"), QStringLiteral("Delta G")});
+    v->setHeaderLabels({QStringLiteral("No."), primersCaption, trUi("长度"), trUi("从"), trUi("到"),
+                        QStringLiteral("Tm"), QStringLiteral("Delta G")});
     v->headerItem()->setTextAlignment(3, Qt::AlignCenter);
     const int widths[] = {30, 250, 50, 60, 100, 40, 94};
     for (int i = 0; i < 7; ++i)
@@ -50,21 +51,21 @@ void addListRows(QTreeWidget *view, const std::vector<PrimerRow> &rows) {
 } // namespace
 
 PrimerListWindow::PrimerListWindow(DnaWindow *owner, QWidget *parent) : QWidget(parent), owner_(owner) {
-    setWindowTitle(QStringLiteral("PCR引物列表"));
+    setWindowTitle(trUi("PCR引物列表"));
     setAttribute(Qt::WA_DeleteOnClose);
     menuBar = new QMenuBar(this);
-    QMenu *file = menuBar->addMenu(QStringLiteral("文件"));
-    file->addAction(QStringLiteral("打印"), this, &PrimerListWindow::print);
-    file->addAction(QStringLiteral("关闭"), this, &PrimerListWindow::closeWindow);
-    QMenu *pairs = menuBar->addMenu(QStringLiteral("引物碱基对"));
-    pairs->addAction(QStringLiteral("检查所有可能的碱基对..."), this, &PrimerListWindow::showAllPairs);
-    pairs->addAction(QStringLiteral("选择最佳碱基对..."), this, &PrimerListWindow::showBestPairs);
+    QMenu *file = menuBar->addMenu(trUi("文件"));
+    file->addAction(trUi("打印"), this, &PrimerListWindow::print);
+    file->addAction(trUi("关闭"), this, &PrimerListWindow::closeWindow);
+    QMenu *pairs = menuBar->addMenu(trUi("引物碱基对"));
+    pairs->addAction(trUi("检查所有可能的碱基对..."), this, &PrimerListWindow::showAllPairs);
+    pairs->addAction(trUi("选择最佳碱基对..."), this, &PrimerListWindow::showBestPairs);
 
-    forwardList = primerListView(QStringLiteral("正向引物列表"), this);
-    reverseList = primerListView(QStringLiteral("反向引物列表"), this);
-    bestPairsButton = new QPushButton(QStringLiteral("选择最佳碱基对"), this);
-    allPairsButton = new QPushButton(QStringLiteral("检查所所有的碱基对"), this);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    forwardList = primerListView(trUi("正向引物列表"), this);
+    reverseList = primerListView(trUi("反向引物列表"), this);
+    bestPairsButton = new QPushButton(trUi("选择最佳碱基对"), this);
+    allPairsButton = new QPushButton(trUi("检查所所有的碱基对"), this);
+    cancelButton = new QPushButton(trUi("取消"), this);
     bestPairsButton->setDefault(true);
     connect(bestPairsButton, &QPushButton::clicked, this, &PrimerListWindow::showBestPairs);
     connect(allPairsButton, &QPushButton::clicked, this, &PrimerListWindow::showAllPairs);

@@ -9,8 +9,10 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/common/ChildWindows.h"
+#include "ui/common/UiText.h"
 
 namespace basepad::ui {
 
@@ -70,7 +72,7 @@ PrimerPairListWindow::PrimerPairListWindow(std::vector<PrimerRow> forward, std::
                      long long regionStart, long long regionLength, QWidget *parent)
     : QWidget(parent), forward_(std::move(forward)), reverse_(std::move(reverse)), pairs_(std::move(pairs)),
       regionStart_(regionStart), regionLength_(regionLength) {
-    setWindowTitle(QStringLiteral("引物碱基对列表"));
+    setWindowTitle(trUi("引物碱基对列表"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -79,8 +81,8 @@ PrimerPairListWindow::PrimerPairListWindow(std::vector<PrimerRow> forward, std::
 
     pairHeader = new QHeaderView(Qt::Horizontal, this);
     auto *headerModel = new QStandardItemModel(0, 4, pairHeader);
-    const QString heads[] = {QStringLiteral("Pair Position"), QStringLiteral("Primer Sequences"),
-                             QStringLiteral("Tm "), QStringLiteral("Product")};
+    const QString heads[] = {QStringLiteral("Pair Position"), QStringLiteral("Primer Sequences"), QStringLiteral("ΔTm"),
+                             QStringLiteral("Product")};
     for (int i = 0; i < 4; ++i)
         headerModel->setHeaderData(i, Qt::Horizontal, heads[i]);
     headerModel->setHeaderData(0, Qt::Horizontal, QVariant::fromValue(Qt::AlignCenter), Qt::TextAlignmentRole);
@@ -101,7 +103,7 @@ PrimerPairListWindow::PrimerPairListWindow(std::vector<PrimerRow> forward, std::
     for (std::size_t k = 0; k < pairs_.size(); ++k)
         pairList->addItem(QString());
 
-    closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    closeButton = new QPushButton(trUi("关闭"), this);
     connect(closeButton, &QPushButton::clicked, this, [this] { basepad::ui::closeChildWindow(this); });
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 6, 0);
@@ -122,6 +124,17 @@ std::vector<PairRowItem> PrimerPairListWindow::rowItems(int k, int x0, int y0) c
                          regionLength_, x0, y0);
 }
 
+std::vector<PairRowItem> PrimerPairListWindow::shownRowItems(int k, int x0, int y0, const QFontMetrics &metrics) const {
+    std::vector<PairRowItem> items = rowItems(k, x0, y0);
+    // Two primers close together on a long region would print their positions over each other:
+    // the reverse primer's number (item 6) moves right of the forward one's (item 5).
+    if (items.size() > 6) {
+        const int forwardEnd = items[5].x + metrics.horizontalAdvance(QString::fromStdString(items[5].text)) + 4;
+        items[6].x = std::max(items[6].x, forwardEnd);
+    }
+    return items;
+}
+
 void PrimerPairListWindow::drawRow(QPainter &painter, int k, const QRect &rect) const {
     painter.fillRect(rect, Qt::white);
     if (k < 0 || static_cast<std::size_t>(k) >= pairs_.size())
@@ -129,7 +142,7 @@ void PrimerPairListWindow::drawRow(QPainter &painter, int k, const QRect &rect) 
     painter.setFont(pairList->font());
     painter.setPen(Qt::blue);
     const QFontMetrics metrics(painter.font());
-    for (const PairRowItem &item : rowItems(k, rect.left(), rect.top())) {
+    for (const PairRowItem &item : shownRowItems(k, rect.left(), rect.top(), metrics)) {
         switch (item.kind) {
         case PairRowItem::Kind::Bar:
             painter.drawPixmap(item.x, item.y, barImage());

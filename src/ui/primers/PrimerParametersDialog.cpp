@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/util/PlatformInt.h"
+#include "ui/common/UiText.h"
 
 namespace basepad::ui {
 
@@ -41,7 +42,7 @@ QLabel *text(const QString &s) { return new QLabel(s); }
 } // namespace
 
 PrimerParametersDialog::PrimerParametersDialog(QWidget *parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("PCR 参数设置"));
+    setWindowTitle(trUi("PCR 参数设置"));
     trisEdit = numberField(this);
     saltEdit = numberField(this);
     primerConcEdit = numberField(this);
@@ -53,10 +54,10 @@ PrimerParametersDialog::PrimerParametersDialog(QWidget *parent) : QDialog(parent
     lengthEdit = numberField(this);
     gcEdit = numberField(this);
     specificityEdit = numberField(this);
-    selectedRegionRadio = new QRadioButton(QStringLiteral("根据所选区域"), this);
-    wholeSequenceRadio = new QRadioButton(QStringLiteral("从整个序列"), this);
-    highStabilityRadio = new QRadioButton(QStringLiteral("高"), this);
-    mediumStabilityRadio = new QRadioButton(QStringLiteral("中"), this);
+    selectedRegionRadio = new QRadioButton(trUi("根据所选区域"), this);
+    wholeSequenceRadio = new QRadioButton(trUi("从整个序列"), this);
+    highStabilityRadio = new QRadioButton(trUi("高"), this);
+    mediumStabilityRadio = new QRadioButton(trUi("中"), this);
     auto *regionGroup = new QButtonGroup(this);
     regionGroup->addButton(selectedRegionRadio);
     regionGroup->addButton(wholeSequenceRadio);
@@ -64,34 +65,32 @@ PrimerParametersDialog::PrimerParametersDialog(QWidget *parent) : QDialog(parent
     stabilityGroup->addButton(highStabilityRadio);
     stabilityGroup->addButton(mediumStabilityRadio);
 
-    auto *buffer = new QGroupBox(QStringLiteral("PCR 缓冲液 "), this);
+    auto *buffer = new QGroupBox(trUi("PCR 缓冲液 "), this);
     auto *bufferLayout = new QVBoxLayout(buffer);
     bufferLayout->addLayout(row({text(QStringLiteral("Tris-HCl ")), trisEdit, text(QStringLiteral("mM, (pH 8.4), ")),
                                  saltEdit, text(QStringLiteral("mM K(or Na)Cl "))}));
-    bufferLayout->addLayout(row({text(QStringLiteral("引物终浓度")), primerConcEdit, text(QStringLiteral("nM"))}));
+    bufferLayout->addLayout(row({text(trUi("引物终浓度")), primerConcEdit, text(QStringLiteral("nM"))}));
 
-    auto *needs = new QGroupBox(QStringLiteral("要设计引物的要求"), this);
+    auto *needs = new QGroupBox(trUi("要设计引物的要求"), this);
     auto *needsLayout = new QVBoxLayout(needs);
     needsLayout->addLayout(row({selectedRegionRadio, wholeSequenceRadio}));
-    needsLayout->addLayout(row({text(QStringLiteral("引物长度")), text(QStringLiteral("大约")), lengthEdit,
-                                text(QStringLiteral("nt")), text(QStringLiteral("产物长度")),
-                                text(QStringLiteral("大约")), productLengthEdit, text(QStringLiteral("nt"))}));
     needsLayout->addLayout(
-        row({text(QStringLiteral("溶解温度")), targetTmEdit, text(QStringLiteral("+/-")), tmToleranceEdit}));
-    needsLayout->addLayout(row({text(QStringLiteral("复式二聚体 少于")), dimerEdit, text(QStringLiteral("bp")),
-                                text(QStringLiteral("复式发夹结构  少于")), hairpinEdit, text(QStringLiteral("bp"))}));
+        row({text(trUi("引物长度")), text(trUi("大约")), lengthEdit, text(QStringLiteral("nt")), text(trUi("产物长度")),
+             text(trUi("大约")), productLengthEdit, text(QStringLiteral("nt"))}));
+    needsLayout->addLayout(row({text(trUi("溶解温度")), targetTmEdit, text(QStringLiteral("+/-")), tmToleranceEdit}));
+    needsLayout->addLayout(row({text(trUi("复式二聚体 少于")), dimerEdit, text(QStringLiteral("bp")),
+                                text(trUi("复式发夹结构  少于")), hairpinEdit, text(QStringLiteral("bp"))}));
 
-    auto *gc = new QGroupBox(QStringLiteral("引物 GC 含量"), this);
+    auto *gc = new QGroupBox(trUi("引物 GC 含量"), this);
     auto *gcLayout = new QVBoxLayout(gc);
-    gcLayout->addLayout(row({text(QStringLiteral("GC 浓度")), text(QStringLiteral(">")), gcEdit,
-                             text(QStringLiteral("%"))}));
-    gcLayout->addLayout(row({text(QStringLiteral("3' 端稳定性")), highStabilityRadio, mediumStabilityRadio}));
-    gcLayout->addLayout(row({text(QStringLiteral("3'端的特异性")), text(QStringLiteral(">")), specificityEdit,
-                             text(QStringLiteral("bp"))}));
+    gcLayout->addLayout(row({text(trUi("GC 浓度")), text(QStringLiteral(">")), gcEdit, text(QStringLiteral("%"))}));
+    gcLayout->addLayout(row({text(trUi("3' 端稳定性")), highStabilityRadio, mediumStabilityRadio}));
+    gcLayout->addLayout(
+        row({text(trUi("3'端的特异性")), text(QStringLiteral(">")), specificityEdit, text(QStringLiteral("bp"))}));
 
-    startButton = new QPushButton(QStringLiteral("开始选择"), this);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    standardButton = new QPushButton(QStringLiteral("标准条件"), this);
+    startButton = new QPushButton(trUi("开始选择"), this);
+    cancelButton = new QPushButton(trUi("取消"), this);
+    standardButton = new QPushButton(trUi("标准条件"), this);
     startButton->setDefault(true);
     connect(startButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);

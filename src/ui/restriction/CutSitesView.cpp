@@ -15,6 +15,7 @@
 
 #include "core/restriction/EnzymeSites.h"
 #include "core/restriction/EnzymeTable.h"
+#include "ui/common/UiText.h"
 
 namespace basepad::ui {
 
@@ -33,7 +34,7 @@ QPlainTextEdit *readOnlyText(QWidget *parent, const QString &name) {
 } // namespace
 
 CutSitesView::CutSitesView(QWidget *parent) : QWidget(parent) {
-    circularBox = new QCheckBox(QStringLiteral("环状序列 (circular)"), this);
+    circularBox = new QCheckBox(trUi("环状序列 (circular)"), this);
     circularBox->setObjectName(QStringLiteral("circular"));
     enzymeSetBox = new QComboBox(this);
     enzymeSetBox->setObjectName(QStringLiteral("enzymeSet"));
@@ -42,8 +43,7 @@ CutSitesView::CutSitesView(QWidget *parent) : QWidget(parent) {
 
     siteList = new QTreeWidget(this);
     siteList->setObjectName(QStringLiteral("cutSiteList"));
-    siteList->setHeaderLabels({QStringLiteral("酶"), QStringLiteral("位点"), QStringLiteral("链"),
-                               QStringLiteral("位置"), QStringLiteral("切割位置")});
+    siteList->setHeaderLabels({trUi("酶"), trUi("位点"), trUi("链"), trUi("位置"), trUi("切割位置")});
     siteList->setRootIsDecorated(false);
     siteList->setUniformRowHeights(true);
     siteList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -61,9 +61,9 @@ CutSitesView::CutSitesView(QWidget *parent) : QWidget(parent) {
     auto *side = new QVBoxLayout(right);
     side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(summary, 2);
-    side->addWidget(new QLabel(QStringLiteral("酶切 (勾选的酶):"), right));
+    side->addWidget(new QLabel(trUi("酶切 (勾选的酶):"), right));
     side->addWidget(digestEnzymes, 2);
-    side->addWidget(new QLabel(QStringLiteral("片段长度 (bp):"), right));
+    side->addWidget(new QLabel(trUi("片段长度 (bp):"), right));
     side->addWidget(fragmentText, 1);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
@@ -167,7 +167,7 @@ CutSitesFound CutSitesView::find(std::string text, bool circular) {
         else if (e.sites.size() == 1)
             unique << basepad::ui::text(enzyme.name);
     }
-    found.summary = QStringLiteral("单切酶 (%1): %2\n\n不切酶 (%3): %4")
+    found.summary = trUi("单切酶 (%1): %2\n\n不切酶 (%3): %4")
                         .arg(unique.size())
                         .arg(unique.join(QStringLiteral(", ")))
                         .arg(none.size())
@@ -253,12 +253,11 @@ void CutSitesView::digest() {
     QStringList lengths;
     for (std::size_t f : fragments_)
         lengths << QString::number(f);
-    fragmentText->setPlainText(names.isEmpty()
-                                   ? QString()
-                                   : QStringLiteral("%1 (%2): %3")
-                                         .arg(names.join(QStringLiteral(" + ")))
-                                         .arg(isCircular() ? QStringLiteral("环状") : QStringLiteral("线性"))
-                                         .arg(lengths.join(QStringLiteral(", "))));
+    fragmentText->setPlainText(names.isEmpty() ? QString()
+                                               : QStringLiteral("%1 (%2): %3")
+                                                     .arg(names.join(QStringLiteral(" + ")))
+                                                     .arg(isCircular() ? trUi("环状") : trUi("线性"))
+                                                     .arg(lengths.join(QStringLiteral(", "))));
 }
 
 } // namespace basepad::ui

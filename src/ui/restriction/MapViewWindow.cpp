@@ -24,6 +24,7 @@
 #include "ui/common/ChildWindows.h"
 #include "ui/common/FigurePainter.h"
 #include "ui/common/Printing.h"
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/FeatureListView.h"
@@ -53,18 +54,18 @@ QThreadPool *layoutPool() {
 
 MapViewWindow::MapViewWindow(DnaWindow &dna, QWidget *parent) : QWidget(parent), dna_(&dna) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("图形图谱"));
+    setWindowTitle(trUi("图形图谱"));
     resize(820, 620);
 
     menuBar_ = new QMenuBar(this);
-    QMenu *file = menuBar_->addMenu(QStringLiteral("文件"));
-    actions_.exportFigure = file->addAction(QStringLiteral("导出..."), this, &MapViewWindow::exportAs);
-    actions_.print = file->addAction(QStringLiteral("打印"), this, &MapViewWindow::print);
-    actions_.close = file->addAction(QStringLiteral("关闭"), this, [this] { closeChildWindow(this); });
-    QMenu *view = menuBar_->addMenu(QStringLiteral("视图"));
-    actions_.zoomIn = view->addAction(QStringLiteral("放大"), this, &MapViewWindow::zoomIn);
+    QMenu *file = menuBar_->addMenu(trUi("文件"));
+    actions_.exportFigure = file->addAction(trUi("导出..."), this, &MapViewWindow::exportAs);
+    actions_.print = file->addAction(trUi("打印"), this, &MapViewWindow::print);
+    actions_.close = file->addAction(trUi("关闭"), this, [this] { closeChildWindow(this); });
+    QMenu *view = menuBar_->addMenu(trUi("视图"));
+    actions_.zoomIn = view->addAction(trUi("放大"), this, &MapViewWindow::zoomIn);
     actions_.zoomIn->setShortcut(QKeySequence::ZoomIn);
-    actions_.zoomOut = view->addAction(QStringLiteral("缩小"), this, &MapViewWindow::zoomOut);
+    actions_.zoomOut = view->addAction(trUi("缩小"), this, &MapViewWindow::zoomOut);
     actions_.zoomOut->setShortcut(QKeySequence::ZoomOut);
     // The shortcuts work while this view has the focus, not wherever the frame is active.
     for (QAction *zoom : {actions_.zoomIn, actions_.zoomOut}) {
@@ -82,19 +83,19 @@ MapViewWindow::MapViewWindow(DnaWindow &dna, QWidget *parent) : QWidget(parent),
     addButton(actions_.zoomIn);
     addButton(actions_.zoomOut);
     controls->addSpacing(12);
-    controls->addWidget(new QLabel(QStringLiteral("酶:"), this));
+    controls->addWidget(new QLabel(trUi("酶:"), this));
     enzymeChoice = new QComboBox(this);
-    enzymeChoice->addItems({QStringLiteral("单一酶切位点"), QStringLiteral("所有酶切位点")});
+    enzymeChoice->addItems({trUi("单一酶切位点"), trUi("所有酶切位点")});
     controls->addWidget(enzymeChoice);
     controls->addSpacing(12);
-    showFeatures = new QCheckBox(QStringLiteral("特征"), this);
+    showFeatures = new QCheckBox(trUi("特征"), this);
     showFeatures->setChecked(true);
     controls->addWidget(showFeatures);
     controls->addSpacing(12);
-    controls->addWidget(new QLabel(QStringLiteral("ORF 最少密码子:"), this));
+    controls->addWidget(new QLabel(trUi("ORF 最少密码子:"), this));
     orfMinimum = new QSpinBox(this);
     orfMinimum->setRange(0, 100000);
-    orfMinimum->setSpecialValueText(QStringLiteral("不显示"));
+    orfMinimum->setSpecialValueText(trUi("不显示"));
     orfMinimum->setValue(0);
     controls->addWidget(orfMinimum);
     controls->addStretch();
@@ -221,7 +222,7 @@ void MapViewWindow::selectInDna(const figures::MapHit &hit) {
 
 void MapViewWindow::exportAs() {
     const QString path =
-        dialogs().saveFile(this, QStringLiteral("SVG 图像|*.svg|PDF 文档|*.pdf|PNG 图像|*.png"), QStringLiteral("SVG"));
+        dialogs().saveFile(this, trUi("SVG 图像|*.svg|PDF 文档|*.pdf|PNG 图像|*.png"), QStringLiteral("SVG"));
     if (path.isEmpty())
         return;
     if (!exportFigure(map().figure, path))
@@ -243,6 +244,7 @@ MapViewWindow *openMapView(DnaWindow &dna) {
                 return open;
             }
     auto *view = new MapViewWindow(dna);
+    titleAfterDocument(*view, view->windowTitle(), dna);
     if (WindowHost *host = dna.host())
         host->addChildWindow(view, QSize(820, 620), false, ChildSize::outer);
     else

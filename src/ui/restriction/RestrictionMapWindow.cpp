@@ -26,13 +26,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/documents/SequenceFile.h"
+#include "core/util/PlatformInt.h"
 #include "ui/common/ChildWindows.h"
 #include "ui/common/Printing.h"
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
-#include "core/documents/SequenceFile.h"
 #include "ui/restriction/AddTranslationDialog.h"
 #include "ui/restriction/CutSitesView.h"
-#include "core/util/PlatformInt.h"
 
 using namespace basepad;
 using namespace basepad::ui;
@@ -98,7 +99,7 @@ struct RestrictionMapWindow::Work {
 
 RestrictionMapWindow::RestrictionMapWindow(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("限制性酶切图谱"));
+    setWindowTitle(trUi("限制性酶切图谱"));
     resize(780, 540);
 
     menuBar_ = new QMenuBar(this);
@@ -113,28 +114,27 @@ RestrictionMapWindow::RestrictionMapWindow(QWidget *parent) : QWidget(parent) {
         return a;
     };
     RestrictionMapActions &a = actions_;
-    QMenu *file = addMenu(QStringLiteral("文件"));
-    a.saveAs = addItem(file, QStringLiteral("保存为..."), &RestrictionMapWindow::saveAs);
+    QMenu *file = addMenu(trUi("文件"));
+    a.saveAs = addItem(file, trUi("保存为..."), &RestrictionMapWindow::saveAs);
     a.saveAs->setShortcut(QKeySequence::Save);
     a.saveAs->setShortcutContext(Qt::WidgetWithChildrenShortcut); // only while the map has the focus
     addAction(a.saveAs);
-    a.print = addItem(file, QStringLiteral("打印"), &RestrictionMapWindow::print);
-    a.close = addItem(file, QStringLiteral("关闭"), &RestrictionMapWindow::closeWindow);
-    QMenu *draw = addMenu(QStringLiteral("绘制图谱"));
-    a.sortEnzymeList = addItem(draw, QStringLiteral("整理酶清单..."), &RestrictionMapWindow::sortEnzymeList);
-    a.unsortEnzymeList = addItem(draw, QStringLiteral("打乱酶清单..."), &RestrictionMapWindow::unsortEnzymeList);
-    a.mapAllSites = addItem(draw, QStringLiteral("图示所有酶切位点"), &RestrictionMapWindow::mapAllSites);
-    a.mapSingleSites = addItem(draw, QStringLiteral("图示单一酶切位点"), &RestrictionMapWindow::mapSingleSites);
-    a.mapSelectedSites = addItem(draw, QStringLiteral("图示选中的酶切位点"), &RestrictionMapWindow::mapSelectedSites);
-    a.addTranslation = addItem(draw, QStringLiteral("添加翻译的序列"), &RestrictionMapWindow::askTranslation);
+    a.print = addItem(file, trUi("打印"), &RestrictionMapWindow::print);
+    a.close = addItem(file, trUi("关闭"), &RestrictionMapWindow::closeWindow);
+    QMenu *draw = addMenu(trUi("绘制图谱"));
+    a.sortEnzymeList = addItem(draw, trUi("整理酶清单..."), &RestrictionMapWindow::sortEnzymeList);
+    a.unsortEnzymeList = addItem(draw, trUi("打乱酶清单..."), &RestrictionMapWindow::unsortEnzymeList);
+    a.mapAllSites = addItem(draw, trUi("图示所有酶切位点"), &RestrictionMapWindow::mapAllSites);
+    a.mapSingleSites = addItem(draw, trUi("图示单一酶切位点"), &RestrictionMapWindow::mapSingleSites);
+    a.mapSelectedSites = addItem(draw, trUi("图示选中的酶切位点"), &RestrictionMapWindow::mapSelectedSites);
+    a.addTranslation = addItem(draw, trUi("添加翻译的序列"), &RestrictionMapWindow::askTranslation);
     draw->addSeparator();
-    a.openMapView = addItem(draw, QStringLiteral("图形图谱..."), &RestrictionMapWindow::mapViewRequested);
+    a.openMapView = addItem(draw, trUi("图形图谱..."), &RestrictionMapWindow::mapViewRequested);
 
     enzymeList = new QTreeWidget(this);
     enzymeList->setObjectName(QStringLiteral("enzymeList"));
     enzymeList->setColumnCount(4);
-    enzymeList->setHeaderLabels(
-        {QStringLiteral("RE 名称"), QStringLiteral("RE 位点"), QStringLiteral("切割"), QStringLiteral("切割位置")});
+    enzymeList->setHeaderLabels({trUi("RE 名称"), trUi("RE 位点"), trUi("切割"), trUi("切割位置")});
     enzymeList->setRootIsDecorated(false);
     enzymeList->setUniformRowHeights(true);
     enzymeList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -176,9 +176,9 @@ RestrictionMapWindow::RestrictionMapWindow(QWidget *parent) : QWidget(parent) {
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("mapTabs"));
     tabs->setDocumentMode(true);
-    tabs->addTab(splitter, QStringLiteral("酶切图谱"));
+    tabs->addTab(splitter, trUi("酶切图谱"));
     cutSites = new CutSitesView(this);
-    tabs->addTab(cutSites, QStringLiteral("双链酶切位点"));
+    tabs->addTab(cutSites, trUi("双链酶切位点"));
     progress = new QProgressBar(tabs);
     progress->setObjectName(QStringLiteral("mapProgress"));
     progress->setRange(0, 0); // the work reports no fraction done, only that it goes on
@@ -398,8 +398,7 @@ bool RestrictionMapWindow::addTranslation(const QString &start, const QString &e
     const auto s = parsePlatformInt(startText);
     const auto e = s ? parsePlatformInt(endText) : std::nullopt;
     if (!s || !e) {
-        showMessage(this, QStringLiteral("Basepad"), QString::fromStdString(invalidIntegerMessage(s ? endText : startText)),
-                    Buttons::Ok, Icon::Error);
+        showInvalidInteger(this, s ? end : start);
         return false;
     }
     if (work_)

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ui/common/UiText.h"
 #include "ui/documents/DnaWindow.h"
 
 namespace basepad::ui {
@@ -26,16 +27,16 @@ std::vector<std::pair<int, QString>> geneticCodeChoices() {
 }
 
 OrfFinderDialog::OrfFinderDialog(DnaWindow &window, QWidget *parent) : QDialog(parent), window_(&window) {
-    setWindowTitle(QStringLiteral("ORF 查找器 (六个框架)"));
+    setWindowTitle(trUi("ORF 查找器 (六个框架)"));
     minCodons = new QSpinBox(this);
     minCodons->setRange(1, 1000000);
     minCodons->setValue(30);
-    minCodons->setSuffix(QStringLiteral(" 密码子"));
-    plusStrand = new QCheckBox(QStringLiteral("正链 (+)"), this);
-    minusStrand = new QCheckBox(QStringLiteral("负链 (-)"), this);
+    minCodons->setSuffix(trUi(" 密码子"));
+    plusStrand = new QCheckBox(trUi("正链 (+)"), this);
+    minusStrand = new QCheckBox(trUi("负链 (-)"), this);
     plusStrand->setChecked(true);
     minusStrand->setChecked(true);
-    circular = new QCheckBox(QStringLiteral("环状序列"), this);
+    circular = new QCheckBox(trUi("环状序列"), this);
     circular->setChecked(window.isCircular());
     codeTable = new QComboBox(this);
     // Some table names are long: the box keeps a sensible width and the popup shows them whole.
@@ -45,9 +46,9 @@ OrfFinderDialog::OrfFinderDialog(DnaWindow &window, QWidget *parent) : QDialog(p
         codeTable->addItem(text, number);
     // ATG alone stays the default; the table's own start codons (GTG, TTG, ...) are asked for.
     startCodons = new QComboBox(this);
-    startCodons->addItem(QStringLiteral("仅 ATG"), false);
-    startCodons->addItem(QStringLiteral("密码表的全部起始密码子"), true);
-    auto *searchButton = new QPushButton(QStringLiteral("查找"), this);
+    startCodons->addItem(trUi("仅 ATG"), false);
+    startCodons->addItem(trUi("密码表的全部起始密码子"), true);
+    auto *searchButton = new QPushButton(trUi("查找"), this);
     searchButton->setDefault(true);
 
     auto *strands = new QHBoxLayout;
@@ -56,15 +57,14 @@ OrfFinderDialog::OrfFinderDialog(DnaWindow &window, QWidget *parent) : QDialog(p
     strands->addWidget(circular);
     strands->addStretch(1);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("最小长度"), minCodons);
-    form->addRow(QStringLiteral("链"), strands);
-    form->addRow(QStringLiteral("密码表"), codeTable);
-    form->addRow(QStringLiteral("起始密码子"), startCodons);
+    form->addRow(trUi("最小长度"), minCodons);
+    form->addRow(trUi("链"), strands);
+    form->addRow(trUi("密码表"), codeTable);
+    form->addRow(trUi("起始密码子"), startCodons);
 
     list = new QTreeWidget(this);
     list->setObjectName(QStringLiteral("orfList"));
-    list->setHeaderLabels({QStringLiteral("框架"), QStringLiteral("链"), QStringLiteral("从"), QStringLiteral("到"),
-                           QStringLiteral("长度 (密码子)")});
+    list->setHeaderLabels({trUi("框架"), trUi("链"), trUi("从"), trUi("到"), trUi("长度 (密码子)")});
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -112,7 +112,7 @@ void OrfFinderDialog::search() {
                                                     QString::number(orf.to), QString::number(orf.codons)}));
     }
     list->addTopLevelItems(rows);
-    countLabel->setText(QStringLiteral("%1 个 ORF").arg(orfs_.size()));
+    countLabel->setText(trUi("%1 个 ORF").arg(orfs_.size()));
 }
 
 void OrfFinderDialog::selectRow(int row) {

@@ -5,6 +5,7 @@
 
 #include "core/documents/SequenceFile.h"
 #include "core/documents/SequencePrint.h"
+#include "core/documents/SequenceRecords.h"
 #include "core/tools/FrameTranslation.h"
 #include "core/tools/SequenceTools.h"
 #include "core/tools/VectorRemoval.h"
@@ -18,6 +19,7 @@
 #include "ui/tools/OrfFinderDialog.h"
 #include "ui/tools/VectorRemovalDialog.h"
 
+#include "ui/common/UiText.h"
 #include <QInputDialog>
 
 namespace basepad::ui {
@@ -56,8 +58,7 @@ void askTableAndTranslate(DnaWindow &w) {
     for (const auto &choice : choices)
         names << choice.second;
     bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(&w, QStringLiteral("翻译 六个框架"), QStringLiteral("密码表"), names, 0, false, &ok);
+    const QString chosen = QInputDialog::getItem(&w, trUi("翻译 六个框架"), trUi("密码表"), names, 0, false, &ok);
     if (ok)
         translateInSixFrames(w, choices[static_cast<std::size_t>(names.indexOf(chosen))].first);
 }
@@ -91,7 +92,7 @@ void applyVectorRemoval(DnaWindow &w, bool ok, const std::string &left, const st
     sites.confirm(ok, left, right);
     const std::string cut = basepad::removeVector(w.text(), sites.left, sites.right);
     if (cut != w.text())
-        w.setText(cut, QStringLiteral("remove vector"));
+        w.setText(cut, trUi("移除载体序列"));
 }
 
 void translateInSixFrames(DnaWindow &w, int table) {
@@ -101,8 +102,20 @@ void translateInSixFrames(DnaWindow &w, int table) {
         return;
     const auto results =
         basepad::translateWithCode(w.text(), w.selection(), basepad::fileNameOf(w.fileName().toStdString()), 6, *code);
-    for (const auto &r : results)
-        host->showProteinResult(r.protein, r.header);
+    // One window holds the six frames as its records, named by their frame.
+    const std::string base =
+        basepad::translationInput(w.text(), w.selection(), basepad::fileNameOf(w.fileName().toStdString())).header;
+    std::vector<basepad::SequenceRecord> frames;
+    for (const auto &r : results) {
+        basepad::SequenceRecord record;
+        record.name = r.header.size() > base.size() ? r.header.substr(base.size()) : r.header;
+        record.description = r.header;
+        record.header = r.header;
+        record.sequence = r.protein;
+        frames.push_back(std::move(record));
+    }
+    if (ProteinWindow *p = host->newProteinWindow())
+        p->holdRecords(std::move(frames));
 }
 
 OrfFinderDialog *openOrfFinder(DnaWindow &w) {

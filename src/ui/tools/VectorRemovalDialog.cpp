@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "ui/common/ChildWindows.h"
+#include "ui/common/UiText.h"
 
 namespace basepad::ui {
 
@@ -19,10 +20,9 @@ const TwoFieldGeometry kGeometry = {
 } // namespace
 
 VectorRemovalDialog::VectorRemovalDialog(QWidget *parent)
-    : TwoFieldDialog(
-          QStringLiteral("移除载体序列"),
-          QStringLiteral("输入删除的载体序列\n(Only 6-15 nt at the both insertion sites, all 5'->3' please)"),
-          QStringLiteral("左侧"), QStringLiteral("右侧"), &kGeometry, parent),
+    : TwoFieldDialog(trUi("移除载体序列"),
+                     trUi("输入删除的载体序列\n(Only 6-15 nt at the both insertion sites, all 5'->3' please)"),
+                     trUi("左侧"), trUi("右侧"), &kGeometry, parent),
       leftEdit(firstEdit), rightEdit(secondEdit) {
     setModal(true);
     leftEdit->setObjectName(QStringLiteral("leftEdit"));

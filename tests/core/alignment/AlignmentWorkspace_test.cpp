@@ -214,10 +214,28 @@ TEST(AlignmentPrint, PlainStyleBlocksAndCounts) {
     const PrintPage &page = job.pages[0];
     EXPECT_TRUE(page.rects.empty());
     const std::vector<std::string> expected = {
-        "Printed by Seqlore, Date: 1/2/2024",
-        "a", std::string(50, 'A'), "50", "b", std::string(50, 'C'), "50", std::string(50, ' '),
-        "a", std::string(10, 'A') + std::string(40, '-'), "60", "b", "CCCCC", "55", std::string(5, ' '),
-        "a", "", "60", "b", "", "55", "",
+        "Printed by Basepad, Date: 1/2/2024",
+        "a",
+        std::string(50, 'A'),
+        "50",
+        "b",
+        std::string(50, 'C'),
+        "50",
+        std::string(50, ' '),
+        "a",
+        std::string(10, 'A') + std::string(40, '-'),
+        "60",
+        "b",
+        "CCCCC",
+        "55",
+        std::string(5, ' '),
+        "a",
+        "",
+        "60",
+        "b",
+        "",
+        "55",
+        "",
     };
     EXPECT_EQ(textsOf(page), expected);
     // Positions: names at 80, segments and consensus at 500, counts at 2150; lines 0, 5, 10.
@@ -262,7 +280,7 @@ TEST(AlignmentPrint, PageBreaks) {
     // With no sequence only the header is printed.
     const PrintJob empty = alignmentPrintJob({}, {}, false, "d");
     ASSERT_EQ(empty.pages.size(), 1u);
-    EXPECT_EQ(textsOf(empty.pages[0]), (std::vector<std::string>{"Printed by Seqlore, Date: d"}));
+    EXPECT_EQ(textsOf(empty.pages[0]), (std::vector<std::string>{"Printed by Basepad, Date: d"}));
 }
 
 TEST(AlignmentPrint, ShadedStyle) {
@@ -288,8 +306,8 @@ TEST(AlignmentPrint, ShadedStyle) {
         EXPECT_EQ(shaded[i].y, expected[i].second) << i;
     }
     // Characters one by one at 470 + 30k, counts leave out gaps and blanks, no consensus line.
-    const std::vector<std::string> expectedTexts = {"Printed by Seqlore, Date: d", "a", "A", "C", "G", "3",
-                                                    "b", "A", "C", "-", "2", "c", "A", "T", " ", "2"};
+    const std::vector<std::string> expectedTexts = {
+        "Printed by Basepad, Date: d", "a", "A", "C", "G", "3", "b", "A", "C", "-", "2", "c", "A", "T", " ", "2"};
     EXPECT_EQ(textsOf(page), expectedTexts);
     EXPECT_EQ(page.texts[4].x, 560);
 }

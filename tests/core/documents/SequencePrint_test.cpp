@@ -38,7 +38,7 @@ TEST(SequencePrint, HeaderAndPlacementOfDnaAndProtein) {
     EXPECT_EQ(dna.dotsPerInch, 300);
     ASSERT_EQ(dna.pages[0].texts.size(), 2u);
     const PrintText &h = dna.pages[0].texts[0];
-    EXPECT_EQ(h.text, "Printed by Seqlore, Date: 2026/1/2 3:04:05, DNA->x.dna");
+    EXPECT_EQ(h.text, "Printed by Basepad, Date: 2026/1/2 3:04:05, DNA->x.dna");
     EXPECT_EQ(std::make_pair(h.x, h.y), std::make_pair(80, 50));
     EXPECT_EQ(h.font, "Courier");
     EXPECT_EQ(h.pointSize, 12);
@@ -49,7 +49,7 @@ TEST(SequencePrint, HeaderAndPlacementOfDnaAndProtein) {
     const PrintJob pro = sequencePrintJob(SeqKind::Protein, "", "Protein->Untitled", "D");
     ASSERT_EQ(pro.pages.size(), 1u);
     ASSERT_EQ(pro.pages[0].texts.size(), 1u); // an empty sequence prints the header only
-    EXPECT_EQ(pro.pages[0].texts[0].text, "Printed by Seqlore, D, Protein->Untitled");
+    EXPECT_EQ(pro.pages[0].texts[0].text, "Printed by Basepad, D, Protein->Untitled");
 }
 
 TEST(SequencePrint, PageBreaks) {

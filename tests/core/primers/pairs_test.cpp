@@ -62,7 +62,7 @@ TEST(PrimerPairs, RowLayout) {
     EXPECT_EQ(items[2].x, 220); // X(511) = 500 * 400 / 1000
     auto text = [&](std::size_t i) { return std::tuple(items[i].x, items[i].y, items[i].text); };
     EXPECT_EQ(text(3), std::tuple(15, 102, std::string("11")));
-    EXPECT_EQ(text(4), std::tuple(415, 102, std::string("1011")));
+    EXPECT_EQ(text(4), std::tuple(415, 102, std::string("1010"))); // 1000 bases from 11 end at 1010
     EXPECT_EQ(text(6), std::tuple(220, 134, std::string("511")));
     EXPECT_EQ(text(7), std::tuple(450, 110, std::string("F: P3")));
     EXPECT_EQ(text(8), std::tuple(450, 127, std::string("R: P7")));
@@ -85,7 +85,7 @@ TEST(PrimerPairs, PrintedLists) {
     // 45 rows (y 210 .. 2850) fill the first page, the 46th goes on a second; reverse on a third
     ASSERT_EQ(job.pages.size(), 3u);
     const auto &first = job.pages[0].texts;
-    EXPECT_EQ(first[0].text, "Printed by Seqlore, Date: 2026/1/2 9:05:03");
+    EXPECT_EQ(first[0].text, "Printed by Basepad, Date: 2026/1/2 9:05:03");
     EXPECT_EQ(std::tuple(first[0].x, first[0].y), std::tuple(80, 50));
     EXPECT_EQ(first[2].text, "Forward Primers");
     EXPECT_EQ(std::tuple(first[2].x, first[2].y), std::tuple(350, 150));
