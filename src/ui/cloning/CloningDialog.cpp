@@ -23,6 +23,7 @@
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/FeatureListView.h"
 #include "ui/documents/WindowHost.h"
+#include "ui/common/UiText.h"
 
 using namespace basepad;
 
@@ -35,15 +36,15 @@ QString title(CloningDialog::Reaction r) {
     case CloningDialog::Reaction::Pcr:
         return QStringLiteral("PCR");
     case CloningDialog::Reaction::RestrictionCloning:
-        return QStringLiteral("酶切连接");
+        return trUi("酶切连接");
     case CloningDialog::Reaction::Assembly:
         break;
     }
-    return QStringLiteral("组装");
+    return trUi("组装");
 }
 
 QString windowName(const DnaWindow &w) {
-    return w.windowTitle().isEmpty() ? QStringLiteral("(未命名)") : w.windowTitle();
+    return w.windowTitle().isEmpty() ? trUi("(未命名)") : w.windowTitle();
 }
 
 } // namespace
@@ -54,9 +55,9 @@ CloningDialog::CloningDialog(Reaction reaction, DnaWindow &window, QWidget *pare
     auto *layout = new QVBoxLayout(this);
 
     // The parts: open windows or files, in the order the reaction takes them.
-    auto *partsLabel = new QLabel(reaction == Reaction::Pcr                  ? QStringLiteral("模板:")
-                                  : reaction == Reaction::RestrictionCloning ? QStringLiteral("载体, 插入片段:")
-                                                                             : QStringLiteral("片段 (按顺序):"),
+    auto *partsLabel = new QLabel(reaction == Reaction::Pcr                  ? trUi("模板:")
+                                  : reaction == Reaction::RestrictionCloning ? trUi("载体, 插入片段:")
+                                                                             : trUi("片段 (按顺序):"),
                                   this);
     layout->addWidget(partsLabel);
     partList = new QListWidget(this);
@@ -64,9 +65,9 @@ CloningDialog::CloningDialog(Reaction reaction, DnaWindow &window, QWidget *pare
     layout->addWidget(partList);
     auto *adding = new QHBoxLayout;
     openWindows = new QComboBox(this);
-    auto *addWindow = new QPushButton(QStringLiteral("添加窗口"), this);
-    auto *addFile = new QPushButton(QStringLiteral("添加文件..."), this);
-    auto *clearParts = new QPushButton(QStringLiteral("清除"), this);
+    auto *addWindow = new QPushButton(trUi("添加窗口"), this);
+    auto *addFile = new QPushButton(trUi("添加文件..."), this);
+    auto *clearParts = new QPushButton(trUi("清除"), this);
     adding->addWidget(openWindows, 1);
     adding->addWidget(addWindow);
     adding->addWidget(addFile);
@@ -84,40 +85,40 @@ CloningDialog::CloningDialog(Reaction reaction, DnaWindow &window, QWidget *pare
         forwardPrimer = new QLineEdit(this);
         reversePrimer = new QLineEdit(this);
         minimum->setValue(15);
-        form->addRow(QStringLiteral("正向引物:"), forwardPrimer);
-        form->addRow(QStringLiteral("反向引物:"), reversePrimer);
-        form->addRow(QStringLiteral("3' 端配对碱基数:"), minimum);
+        form->addRow(trUi("正向引物:"), forwardPrimer);
+        form->addRow(trUi("反向引物:"), reversePrimer);
+        form->addRow(trUi("3' 端配对碱基数:"), minimum);
     } else if (reaction == Reaction::RestrictionCloning) {
         vectorEnzymes = new QLineEdit(this);
         insertEnzymes = new QLineEdit(this);
-        form->addRow(QStringLiteral("酶组:"), enzymeSet);
-        form->addRow(QStringLiteral("载体的酶:"), vectorEnzymes);
-        form->addRow(QStringLiteral("插入片段的酶:"), insertEnzymes);
+        form->addRow(trUi("酶组:"), enzymeSet);
+        form->addRow(trUi("载体的酶:"), vectorEnzymes);
+        form->addRow(trUi("插入片段的酶:"), insertEnzymes);
     } else {
         method = new QComboBox(this);
         method->addItem(QStringLiteral("overlap"));
         method->addItem(QStringLiteral("golden-gate"));
         minimum->setValue(20);
         assemblyEnzyme = new QLineEdit(QStringLiteral("BsaI"), this);
-        form->addRow(QStringLiteral("方法:"), method);
-        form->addRow(QStringLiteral("最短重叠:"), minimum);
-        form->addRow(QStringLiteral("酶组:"), enzymeSet);
-        form->addRow(QStringLiteral("IIS 型酶:"), assemblyEnzyme);
+        form->addRow(trUi("方法:"), method);
+        form->addRow(trUi("最短重叠:"), minimum);
+        form->addRow(trUi("酶组:"), enzymeSet);
+        form->addRow(trUi("IIS 型酶:"), assemblyEnzyme);
     }
     layout->addLayout(form);
 
-    auto *runButton = new QPushButton(QStringLiteral("运行"), this);
+    auto *runButton = new QPushButton(trUi("运行"), this);
     layout->addWidget(runButton);
     message = new QLabel(this);
     message->setWordWrap(true);
     layout->addWidget(message);
     productList = new QTreeWidget(this);
     productList->setRootIsDecorated(false);
-    productList->setHeaderLabels({QStringLiteral("No."), QStringLiteral("长度"), QStringLiteral("拓扑"),
-                                  reaction == Reaction::Assembly ? QStringLiteral("顺序") : QStringLiteral("方向"),
-                                  QStringLiteral("连接处"), QStringLiteral("校验和")});
+    productList->setHeaderLabels({QStringLiteral("No."), trUi("长度"), trUi("拓扑"),
+                                  reaction == Reaction::Assembly ? trUi("顺序") : trUi("方向"),
+                                  trUi("连接处"), trUi("校验和")});
     layout->addWidget(productList, 1);
-    auto *openButton = new QPushButton(QStringLiteral("在新窗口中打开"), this);
+    auto *openButton = new QPushButton(trUi("在新窗口中打开"), this);
     layout->addWidget(openButton);
 
     connect(addWindow, &QPushButton::clicked, this, [this] {
@@ -127,7 +128,7 @@ CloningDialog::CloningDialog(Reaction reaction, DnaWindow &window, QWidget *pare
     });
     connect(addFile, &QPushButton::clicked, this, [this] {
         const QString path = dialogs().openFile(
-            this, QStringLiteral("序列文件 (*.gb *.gbk *.fa *.fasta *.embl *.txt);;所有文件 (*)"), QString());
+            this, trUi("序列文件 (*.gb *.gbk *.fa *.fasta *.embl *.txt);;所有文件 (*)"), QString());
         if (!path.isEmpty() && !addFilePart(path))
             showMessage(this, title(reaction_), QString::fromLatin1(kCannotOpenFile) + QStringLiteral(": ") + path);
     });
@@ -192,8 +193,8 @@ std::vector<const RestrictionEnzyme *> CloningDialog::enzymesFrom(const QLineEdi
     auto chosen = enzymesNamed(set, field->text().toStdString(), unknown);
     ok = unknown.empty() && !chosen.empty();
     if (!ok)
-        message->setText(unknown.empty() ? QStringLiteral("请输入酶名")
-                                         : QStringLiteral("未知的酶: ") + QString::fromStdString(unknown));
+        message->setText(unknown.empty() ? trUi("请输入酶名")
+                                         : trUi("未知的酶: ") + QString::fromStdString(unknown));
     return chosen;
 }
 
@@ -204,7 +205,7 @@ void CloningDialog::run() {
     std::string refusal;
     if (reaction_ == Reaction::Pcr) {
         if (parts_.empty())
-            return message->setText(QStringLiteral("请添加模板"));
+            return message->setText(trUi("请添加模板"));
         PcrOptions options;
         options.minAnneal = static_cast<std::size_t>(minimum->value());
         options.circular = parts_[0].circular;
@@ -225,7 +226,7 @@ void CloningDialog::run() {
             }
     } else if (reaction_ == Reaction::RestrictionCloning) {
         if (parts_.size() < 2)
-            return message->setText(QStringLiteral("请添加载体和插入片段"));
+            return message->setText(trUi("请添加载体和插入片段"));
         bool ok = false;
         const auto v = enzymesFrom(vectorEnzymes, ok);
         if (!ok)
@@ -238,7 +239,7 @@ void CloningDialog::run() {
         products_ = std::move(result.products);
     } else {
         if (parts_.empty())
-            return message->setText(QStringLiteral("请添加片段"));
+            return message->setText(trUi("请添加片段"));
         AssemblyResult result;
         if (method->currentText() == QStringLiteral("overlap")) {
             result = overlapAssembly(parts_, static_cast<std::size_t>(minimum->value()));
@@ -264,7 +265,7 @@ void CloningDialog::run() {
              p.circular ? QStringLiteral("circular") : QStringLiteral("linear"), QString::fromStdString(p.orientation),
              junctions.join(QStringLiteral(", ")), QString::fromStdString(canonicalChecksum(p.sequence, p.circular))}));
     }
-    message->setText(QStringLiteral("%1 个产物").arg(products_.size()));
+    message->setText(trUi("%1 个产物").arg(products_.size()));
 }
 
 DnaWindow *CloningDialog::openProduct(int row) {

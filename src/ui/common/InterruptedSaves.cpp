@@ -3,6 +3,7 @@
 #include "core/util/FileName.h"
 #include "core/util/SafeFile.h"
 #include "ui/common/UserDialogs.h"
+#include "ui/common/UiText.h"
 
 namespace basepad::ui {
 
@@ -10,7 +11,7 @@ void offerInterruptedSaves(QWidget *parent) {
     for (const InterruptedSave &save : findInterruptedSaves()) {
         const QString target = QString::fromStdString(shownPath(save.target));
         const Answer answer =
-            showMessage(parent, QStringLiteral("恢复文件"),
+            showMessage(parent, trUi("恢复文件"),
                         QStringLiteral("A save of %1 was interrupted; restore the saved copy?").arg(target),
                         Buttons::YesNo, Icon::Question);
         if (answer != Answer::Yes)

@@ -76,7 +76,7 @@ CutSitesView::CutSitesView(QWidget *parent) : QWidget(parent) {
     auto *options = new QHBoxLayout;
     options->addWidget(circularBox);
     options->addStretch(1);
-    options->addWidget(new QLabel(QStringLiteral("酶组:"), this));
+    options->addWidget(new QLabel(trUi("酶组:"), this));
     options->addWidget(enzymeSetBox);
     layout->addLayout(options);
     layout->addWidget(split, 1);
@@ -139,7 +139,7 @@ CutSitesFound CutSitesView::findInSet(std::string text, bool circular, const std
         if (!e.cuts.empty())
             found.setCuts.emplace_back(name, e.cuts);
     }
-    found.summary = QStringLiteral("单切酶 (%1): %2\n\n不切酶 (%3): %4")
+    found.summary = trUi("单切酶 (%1): %2\n\n不切酶 (%3): %4")
                         .arg(unique.size())
                         .arg(unique.join(QStringLiteral(", ")))
                         .arg(none.size())

@@ -877,5 +877,165 @@ Non-cutters (%3): %4</translation>
         <source>蛋白质长度</source>
         <translation>Protein length</translation>
     </message>
+    <message>
+        <source>%1 个产物</source>
+        <translation>%1 products</translation>
+    </message>
+    <message>
+        <source>(未命名)</source>
+        <translation>(untitled)</translation>
+    </message>
+    <message>
+        <source>3' 端配对碱基数:</source>
+        <translation>Bases annealed at the 3' end:</translation>
+    </message>
+    <message>
+        <source>IIS 型酶:</source>
+        <translation>Type IIS enzyme:</translation>
+    </message>
+    <message>
+        <source>PCR...</source>
+        <translation>PCR...</translation>
+    </message>
+    <message>
+        <source>仅 ATG</source>
+        <translation>ATG only</translation>
+    </message>
+    <message>
+        <source>克隆</source>
+        <translation>Cloning</translation>
+    </message>
+    <message>
+        <source>反向引物:</source>
+        <translation>Reverse primer:</translation>
+    </message>
+    <message>
+        <source>在新窗口中打开</source>
+        <translation>Open in a New Window</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>密码表的全部起始密码子</source>
+        <translation>All start codons of the table</translation>
+    </message>
+    <message>
+        <source>序列文件 (*.gb *.gbk *.fa *.fasta *.embl *.txt);;所有文件 (*)</source>
+        <translation>Sequence files (*.gb *.gbk *.fa *.fasta *.embl *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>恢复文件</source>
+        <translation>Restore File</translation>
+    </message>
+    <message>
+        <source>拓扑</source>
+        <translation>Topology</translation>
+    </message>
+    <message>
+        <source>插入片段的酶:</source>
+        <translation>Insert enzymes:</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>方法:</source>
+        <translation>Method:</translation>
+    </message>
+    <message>
+        <source>最短重叠:</source>
+        <translation>Shortest overlap:</translation>
+    </message>
+    <message>
+        <source>未知的酶: </source>
+        <translation>Unknown enzyme: </translation>
+    </message>
+    <message>
+        <source>校验和</source>
+        <translation>Checksum</translation>
+    </message>
+    <message>
+        <source>模板:</source>
+        <translation>Template:</translation>
+    </message>
+    <message>
+        <source>正向引物:</source>
+        <translation>Forward primer:</translation>
+    </message>
+    <message>
+        <source>添加文件...</source>
+        <translation>Add File...</translation>
+    </message>
+    <message>
+        <source>添加窗口</source>
+        <translation>Add Window</translation>
+    </message>
+    <message>
+        <source>片段 (按顺序):</source>
+        <translation>Fragments (in order):</translation>
+    </message>
+    <message>
+        <source>组装</source>
+        <translation>Assembly</translation>
+    </message>
+    <message>
+        <source>组装...</source>
+        <translation>Assembly...</translation>
+    </message>
+    <message>
+        <source>请添加模板</source>
+        <translation>Add a template</translation>
+    </message>
+    <message>
+        <source>请添加片段</source>
+        <translation>Add the fragments</translation>
+    </message>
+    <message>
+        <source>请添加载体和插入片段</source>
+        <translation>Add a vector and an insert</translation>
+    </message>
+    <message>
+        <source>请输入酶名</source>
+        <translation>Enter the enzyme names</translation>
+    </message>
+    <message>
+        <source>起始密码子</source>
+        <translation>Start codons</translation>
+    </message>
+    <message>
+        <source>载体, 插入片段:</source>
+        <translation>Vector, insert:</translation>
+    </message>
+    <message>
+        <source>载体的酶:</source>
+        <translation>Vector enzymes:</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>连接处</source>
+        <translation>Junctions</translation>
+    </message>
+    <message>
+        <source>酶切连接</source>
+        <translation>Restriction Cloning</translation>
+    </message>
+    <message>
+        <source>酶切连接...</source>
+        <translation>Restriction Cloning...</translation>
+    </message>
+    <message>
+        <source>酶组:</source>
+        <translation>Enzyme set:</translation>
+    </message>
+    <message>
+        <source>顺序</source>
+        <translation>Order</translation>
+    </message>
 </context>
 </TS>
