@@ -795,12 +795,14 @@ private slots:
             views.push_back(recordView(*w));
         };
         QCOMPARE(views.back().table.size(), 7);
-        // Between the gene and the first misc_feature: only the features over the whole record go.
+        // Between the gene and the first misc_feature: the whole record's features grow, the rest move.
         step([&] {
             w->setSelection({95, 0});
             QTest::keyClicks(ed, "gg");
         });
-        QCOMPARE(views.back().table.size(), 5);
+        QCOMPARE(views.back().table.size(), 7);
+        QVERIFY(views.back().rows.contains("1..242"));
+        QVERIFY(views.back().rows.contains("join(237..242,1..5)"));
         QVERIFY(views.back().table.contains(
             "misc_feature complement(join(102..122,132..152)) /note=\"a note that holds the word\n"
             "ORIGIN and a \"\"quoted\"\" word\""));
@@ -817,17 +819,18 @@ private slots:
             w->setSelection({0, 0});
             a.toUpperCase->trigger();
         });
-        step([&] { // into the CDS's gap: the gene and the CDS go, the primer site stays
+        step([&] { // into the CDS's gap: the gene is shortened, the CDS's second part moves
             w->setSelection({44, 3});
             a.cut->trigger();
         });
-        QCOMPARE(views.back().table, (QStringList{"rep_origin order(197..217,227..237) /label=ori",
-                                                  "primer_bind complement(60..80)"}));
+        QVERIFY(views.back().rows.contains("13..90"));
+        QVERIFY(views.back().rows.contains("join(13..43,50..90)"));
         step([&] { // a typed run into the primer site, one step
             w->setSelection({65, 0});
             QTest::keyClicks(ed, "tac");
         });
-        QCOMPARE(views.back().table.size(), 1);
+        QCOMPARE(views.back().table.size(), 7);
+        QVERIFY(views.back().rows.contains("complement(60..83)"));
         step([&] {
             w->setSelection({0, w->text().size()});
             a.clear->trigger();
