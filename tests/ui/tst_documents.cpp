@@ -148,7 +148,7 @@ private slots:
         QVERIFY(w->text().empty());
         QVERIFY(!w->isModified());
         QCOMPARE(frame->currentProteinWindow(), nullptr);
-        QCOMPARE(menuBarTexts(*frame), QStringList({"文件", "编辑", "转换", "限制性酶切图谱", "PCR 引物设计",
+        QCOMPARE(menuBarTexts(*frame), QStringList({"文件", "编辑", "转换", "限制性酶切图谱", "PCR 引物设计", "克隆",
                                                     "序列比对", "窗口", "帮助"}));
 
         frame->mdiArea()->subWindowList().first()->close();
@@ -950,7 +950,7 @@ private slots:
             {map, {"文件", "绘制图谱", "窗口", "帮助"}},
             {primers, {"文件", "引物碱基对", "窗口", "帮助"}},
             {alignment, {"文件", "编辑", "队列", "窗口", "帮助"}},
-            {dna, {"文件", "编辑", "转换", "限制性酶切图谱", "PCR 引物设计", "序列比对", "窗口", "帮助"}},
+            {dna, {"文件", "编辑", "转换", "限制性酶切图谱", "PCR 引物设计", "克隆", "序列比对", "窗口", "帮助"}},
         };
         for (const Case &c : cases) {
             frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(c.w->parentWidget()));

@@ -524,6 +524,7 @@ void forEachRecord(std::string_view content, RecordFormat format, SeqKind kind,
                    const std::function<bool(SequenceRecord &&)> &visit) {
     if (format == RecordFormat::None)
         return;
+    content = withoutByteOrderMark(content);
     // A record starts at a line that begins with its start word, as the readers start one.
     const std::string_view startWord = format == RecordFormat::Fasta     ? ">"
                                        : format == RecordFormat::GenBank ? "LOCUS"
