@@ -19,11 +19,11 @@
 #include "core/documents/SequenceFile.h"
 #include "core/restriction/EnzymeSets.h"
 #include "core/util/Ascii.h"
+#include "ui/common/UiText.h"
 #include "ui/common/UserDialogs.h"
 #include "ui/documents/DnaWindow.h"
 #include "ui/documents/FeatureListView.h"
 #include "ui/documents/WindowHost.h"
-#include "ui/common/UiText.h"
 
 using namespace basepad;
 
@@ -43,9 +43,7 @@ QString title(CloningDialog::Reaction r) {
     return trUi("组装");
 }
 
-QString windowName(const DnaWindow &w) {
-    return w.windowTitle().isEmpty() ? trUi("(未命名)") : w.windowTitle();
-}
+QString windowName(const DnaWindow &w) { return w.windowTitle().isEmpty() ? trUi("(未命名)") : w.windowTitle(); }
 
 } // namespace
 
@@ -115,8 +113,8 @@ CloningDialog::CloningDialog(Reaction reaction, DnaWindow &window, QWidget *pare
     productList = new QTreeWidget(this);
     productList->setRootIsDecorated(false);
     productList->setHeaderLabels({QStringLiteral("No."), trUi("长度"), trUi("拓扑"),
-                                  reaction == Reaction::Assembly ? trUi("顺序") : trUi("方向"),
-                                  trUi("连接处"), trUi("校验和")});
+                                  reaction == Reaction::Assembly ? trUi("顺序") : trUi("方向"), trUi("连接处"),
+                                  trUi("校验和")});
     layout->addWidget(productList, 1);
     auto *openButton = new QPushButton(trUi("在新窗口中打开"), this);
     layout->addWidget(openButton);
@@ -127,8 +125,8 @@ CloningDialog::CloningDialog(Reaction reaction, DnaWindow &window, QWidget *pare
             addWindowPart(*windows_[static_cast<std::size_t>(i)]);
     });
     connect(addFile, &QPushButton::clicked, this, [this] {
-        const QString path = dialogs().openFile(
-            this, trUi("序列文件 (*.gb *.gbk *.fa *.fasta *.embl *.txt);;所有文件 (*)"), QString());
+        const QString path =
+            dialogs().openFile(this, trUi("序列文件 (*.gb *.gbk *.fa *.fasta *.embl *.txt);;所有文件 (*)"), QString());
         if (!path.isEmpty() && !addFilePart(path))
             showMessage(this, title(reaction_), QString::fromLatin1(kCannotOpenFile) + QStringLiteral(": ") + path);
     });
@@ -193,8 +191,7 @@ std::vector<const RestrictionEnzyme *> CloningDialog::enzymesFrom(const QLineEdi
     auto chosen = enzymesNamed(set, field->text().toStdString(), unknown);
     ok = unknown.empty() && !chosen.empty();
     if (!ok)
-        message->setText(unknown.empty() ? trUi("请输入酶名")
-                                         : trUi("未知的酶: ") + QString::fromStdString(unknown));
+        message->setText(unknown.empty() ? trUi("请输入酶名") : trUi("未知的酶: ") + QString::fromStdString(unknown));
     return chosen;
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/util/FileName.h"
 #include "core/util/SafeFile.h"
-#include "ui/common/UserDialogs.h"
 #include "ui/common/UiText.h"
+#include "ui/common/UserDialogs.h"
 
 namespace basepad::ui {
 
