@@ -75,7 +75,7 @@ public:
     /// sequence file %s"); then as loadSequences.
     /// Complexity: as loadSequences, after one read of the whole file.
     LoadResult loadSequenceFile(const std::string &path, bool append);
-    // A run itself: runAlignment (core/align/AlignmentRun.h).
+    // A run itself: align (core/align/Aligner.h).
 
     // --- state ---
 
