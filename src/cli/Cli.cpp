@@ -57,9 +57,9 @@ const std::vector<CommandSpec> &commands() {
          cmdPrimers},
         {"evaluate", "basepad-cli evaluate PRIMER", {}, 1, 1, cmdEvaluate},
         {"align",
-         "basepad-cli align [--mode standard|fast|accurate] [--files] [--out FILE] [--tree FILE] "
+         "basepad-cli align [--mode standard|fast|accurate] [--threads N] [--files] [--out FILE] [--tree FILE] "
          "[--format aligned|fasta|clustal|msf|phylip|stockholm] [--figure FILE.svg|FILE.pdf] FILE...",
-         {{"--mode", true}, {"--files", false}, {"--out", true}, {"--tree", true}, {"--format", true}, {"--figure", true}},
+         {{"--mode", true}, {"--threads", true}, {"--files", false}, {"--out", true}, {"--tree", true}, {"--format", true}, {"--figure", true}},
          1,
          SIZE_MAX,
          cmdAlign},

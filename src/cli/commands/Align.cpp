@@ -1,3 +1,4 @@
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <ostream>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr const char *kFileNotLoaded = "File not loaded";
 constexpr const char *kNoGuideTree = "No guide tree";
+constexpr int kMaxThreads = 1024;
 
 // Without windows every engine message is a line on standard error, and the divergence question is
 // answered Yes.
@@ -110,6 +112,14 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
             return usageError(err, args.command, "unknown mode '" + *chosen + "' (standard, fast or accurate)");
     }
 
+    // The output is the same for any number of threads; without --threads every core is used.
+    int threads = 0;
+    if (const auto given = args.value("--threads")) {
+        const auto [end, ec] = std::from_chars(given->data(), given->data() + given->size(), threads);
+        if (ec != std::errc() || end != given->data() + given->size() || threads < 1 || threads > kMaxThreads)
+            return usageError(err, args.command, "--threads takes a number from 1 to " + std::to_string(kMaxThreads));
+    }
+
     AlignmentFormat format = AlignmentFormat::aligned;
     if (auto name = args.value("--format")) {
         const auto named = alignmentFormatNamed(*name);
@@ -125,6 +135,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
     StderrMessages messages(err);
     align::AlignOptions options;
     options.mode = mode;
+    options.threads = threads;
 
     // An import that could not open one of its files runs on as the window does (the file gives an empty
     // sequence), but does not end as a success.

@@ -106,6 +106,25 @@ AlignOutcome align(Engine &engine, const AlignOptions &options, const std::strin
     AlignOutcome outcome;
     outcome.loaded = true;
     engine.options.mode = options.mode;
+    // The thread and vector settings are still the pairwise stage's process-wide ones: a run that asks
+    // for its own sets them for its time and puts back the default (every core, the widest vectors).
+    struct Settings {
+        int threads, vectorWidth;
+        Settings(int t, int v) : threads(t), vectorWidth(v) {
+            if (threads > 0)
+                setPairwiseThreads(threads);
+            if (vectorWidth != 0)
+                setPairwiseVectorWidth(vectorWidth < 0 ? 0 : vectorWidth);
+        }
+        ~Settings() {
+            if (threads > 0)
+                setPairwiseThreads(0);
+            if (vectorWidth != 0)
+                setPairwiseVectorWidth(16);
+        }
+        Settings(const Settings &) = delete;
+        Settings &operator=(const Settings &) = delete;
+    } settings(options.threads, options.vectorWidth);
     std::unique_ptr<std::ofstream> treeFile;
     if (engine.sequences.count >= 2 && !treeWorkFile.empty()) {
         treeFile = engine.openOutputFile(treeWorkFile);
