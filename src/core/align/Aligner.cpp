@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "core/align/KtupleDistances.h"
+#include "core/align/NeighbourJoining.h"
 #include "core/align/PairwiseDistances.h"
+#include "core/align/ProgressiveAlignment.h"
 #include "core/align/accurate/AccurateAlignment.h"
 
 namespace basepad::align {
@@ -53,13 +55,13 @@ RunStatus runStages(Engine &engine, std::ostream *treeFile, bool inMemory, const
     } else {
         engine.showStatus("Start of Pairwise alignments");
         engine.showStatus("Aligning...");
-        engine.pairwiseDistances(0, engine.sequences.count, 0, engine.sequences.count);
+        pairwiseDistances(engine, 0, engine.sequences.count, 0, engine.sequences.count);
     }
     if (cancelled(cancel))
         return RunStatus::stopped;
 
     if (engine.sequences.count >= 2 && (treeFile || inMemory)) {
-        tree.text = engine.buildGuideTree(1, engine.sequences.count);
+        tree.text = guideTreeText(engine, 1, engine.sequences.count);
         bool handedOver = inMemory;
         if (treeFile) {
             *treeFile << tree.text;
@@ -67,10 +69,10 @@ RunStatus runStages(Engine &engine, std::ostream *treeFile, bool inMemory, const
             handedOver = static_cast<bool>(*treeFile);
         }
         if (handedOver)
-            return engine.progressiveAlign(tree.text, treeName);
+            return progressiveAlign(engine, tree.text, treeName);
         tree.text.clear();
     }
-    return engine.progressiveAlign(treeName);
+    return progressiveAlign(engine, treeName);
 }
 
 } // namespace
@@ -80,7 +82,7 @@ RunStatus runAlignmentStages(Engine &engine, GuideTreeOutcome &tree, const std::
     return runStages(engine, nullptr, true, treeName, tree, cancel);
 }
 
-std::vector<AlignedRow> rowsInOutputOrder(const Engine &engine) {
+std::vector<AlignedRow> outputRows(const Engine &engine) {
     const std::string_view alphabet(residueAlphabet);
     std::vector<AlignedRow> rows;
     rows.reserve(static_cast<std::size_t>(std::max(0, engine.sequences.count)));
@@ -136,7 +138,7 @@ AlignOutcome align(Engine &engine, const AlignOptions &options, const std::strin
     const std::string &treeName = treeWorkFile.empty() ? std::string(kTreeName) : treeWorkFile;
     outcome.status = runStages(engine, treeFile.get(), treeWorkFile.empty(), treeName, outcome.tree, options.cancel);
     treeFile.reset();
-    outcome.rows = rowsInOutputOrder(engine);
+    outcome.rows = outputRows(engine);
     return outcome;
 }
 

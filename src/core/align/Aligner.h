@@ -86,6 +86,6 @@ RunStatus runAlignmentStages(Engine &engine, GuideTreeOutcome &tree, const std::
                              const std::atomic<bool> *cancel = nullptr);
 
 /// The rows of the engine's sequences in output order after a run.
-std::vector<AlignedRow> rowsInOutputOrder(const Engine &engine);
+std::vector<AlignedRow> outputRows(const Engine &engine);
 
 } // namespace basepad::align

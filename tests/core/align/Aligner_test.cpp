@@ -46,7 +46,7 @@ TEST(Aligner, SameRunAsTheStagesOnAnEngine) {
         EXPECT_EQ(std::vector<std::string>(messages.log.end() - static_cast<std::ptrdiff_t>(held.messages.log.size()),
                                            messages.log.end()),
                   held.messages.log);
-        const auto rows = rowsInOutputOrder(held.engine);
+        const auto rows = outputRows(held.engine);
         ASSERT_EQ(run.rows.size(), 4u);
         for (std::size_t k = 0; k < rows.size(); ++k) {
             EXPECT_EQ(run.rows[k].name, rows[k].name);
