@@ -73,7 +73,7 @@ void BM_PairwiseProtein(benchmark::State &state) {
     Loaded l(static_cast<int>(state.range(0)), 350, false);
     setPairwiseThreads(static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        l.engine.pairwiseDistances(0, l.engine.sequences.count, 0, l.engine.sequences.count);
+        pairwiseDistances(l.engine, 0, l.engine.sequences.count, 0, l.engine.sequences.count);
         benchmark::DoNotOptimize(l.engine.result.distances.data());
     }
     setPairwiseThreads(0);
@@ -126,7 +126,7 @@ BENCHMARK(BM_ForwardPass)->Arg(1)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond
 void BM_PairwiseDna(benchmark::State &state) {
     Loaded l(50, 1500, true);
     for (auto _ : state) {
-        l.engine.pairwiseDistances(0, l.engine.sequences.count, 0, l.engine.sequences.count);
+        pairwiseDistances(l.engine, 0, l.engine.sequences.count, 0, l.engine.sequences.count);
         benchmark::DoNotOptimize(l.engine.result.distances.data());
     }
 }

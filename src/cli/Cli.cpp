@@ -100,9 +100,10 @@ const std::vector<CommandSpec> &commands() {
          1,
          cmdDesign},
         {"align",
-         "basepad-cli align [--mode standard|fast|accurate] [--files] [--out FILE] [--tree FILE] "
+         "basepad-cli align [--mode standard|fast|accurate] [--threads N] [--files] [--out FILE] [--tree FILE] "
          "[--format aligned|fasta|clustal|msf|phylip|phylip-relaxed|stockholm] [--figure FILE.svg|FILE.pdf] FILE...",
          {{"--mode", true},
+          {"--threads", true},
           {"--files", false},
           {"--out", true},
           {"--tree", true},

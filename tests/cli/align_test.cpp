@@ -266,3 +266,22 @@ TEST(CliAlign, Modes) {
         EXPECT_EQ(r.err.rfind(b.message, 0), 0u) << b.mode << ": " << r.err;
     }
 }
+
+TEST(CliAlign, SameOutputForEveryThreadCount) {
+    // Every mode, with one thread, two, more threads than pairs, and the default (every core).
+    for (const char *mode : {"standard", "fast", "accurate"}) {
+        const AlignRun reference = align({"--mode", mode, "--threads", "1", fx("globins.fa")});
+        ASSERT_EQ(reference.status, 0) << mode;
+        for (const char *threads : {"2", "3", "64"}) {
+            const AlignRun r = align({"--mode", mode, "--threads", threads, fx("globins.fa")});
+            EXPECT_EQ(r.status, 0) << mode << " " << threads;
+            EXPECT_EQ(r.out, reference.out) << mode << " " << threads;
+            EXPECT_EQ(r.err, reference.err) << mode << " " << threads;
+        }
+        const AlignRun machine = align({"--mode", mode, fx("globins.fa")});
+        EXPECT_EQ(machine.out, reference.out) << mode;
+        EXPECT_EQ(machine.err, reference.err) << mode;
+    }
+    for (const char *bad : {"0", "-1", "two", "2x", "", "100000"})
+        EXPECT_EQ(align({"--threads", bad, fx("globins.fa")}).status, 2) << bad;
+}

@@ -210,8 +210,9 @@ TEST(CliStart, RemovesTheLeftoversOfKilledRuns) {
     EXPECT_TRUE(fs::exists(d / "sub/in.dna"));
 }
 
-TEST(CliStart, TerminatedAlignmentRemovesItsFolder) {
-    // Enough sequences that the alignment is still running when the signal comes.
+TEST(CliStart, TerminatedAlignmentLeavesNothing) {
+    // An alignment writes no work file, so a run ended by a signal leaves nothing in the temporary
+    // folder. Enough sequences that the alignment is still running when the signal comes.
     for (const int sig : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sig);
         Folder d;
@@ -237,21 +238,13 @@ TEST(CliStart, TerminatedAlignmentRemovesItsFolder) {
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
-        const std::string prefix = "basepad-align-" + std::to_string(pid) + "-";
-        auto folderExists = [&] {
-            for (const auto &name : d.names())
-                if (name.starts_with(prefix))
-                    return true;
-            return false;
-        };
-        for (int wait = 0; wait < 10000 && !folderExists(); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_TRUE(folderExists());
+        const std::vector<std::string> inputs = d.names();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ::kill(pid, sig);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-        EXPECT_FALSE(folderExists());
+        EXPECT_EQ(d.names(), inputs);
     }
 }
 

@@ -1,14 +1,12 @@
+#include <charconv>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
 
 #include "cli/Cli.h"
-#include "core/align/AlignmentRun.h"
-#include "core/align/Engine.h"
+#include "core/align/Aligner.h"
 #include "core/alignment/AlignedFile.h"
 #include "core/alignment/AlignmentFormats.h"
 #include "core/documents/SequenceFile.h"
@@ -22,10 +20,8 @@ namespace basepad::cli {
 namespace {
 
 constexpr const char *kFileNotLoaded = "File not loaded";
-// The file names the alignment window uses for its temporary sequences and the guide tree; here they
-// live in the engine's private folder.
-constexpr const char *kTempSequences = "_temp";
-constexpr const char *kTreeFile = "_tmp";
+constexpr const char *kNoGuideTree = "No guide tree";
+constexpr int kMaxThreads = 1024;
 
 // Without windows every engine message is a line on standard error, and the divergence question is
 // answered Yes.
@@ -117,6 +113,14 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
             return usageError(err, args.command, "unknown mode '" + *chosen + "' (standard, fast or accurate)");
     }
 
+    // The output is the same for any number of threads; without --threads every core is used.
+    int threads = 0;
+    if (const auto given = args.value("--threads")) {
+        const auto [end, ec] = std::from_chars(given->data(), given->data() + given->size(), threads);
+        if (ec != std::errc() || end != given->data() + given->size() || threads < 1 || threads > kMaxThreads)
+            return usageError(err, args.command, "--threads takes a number from 1 to " + std::to_string(kMaxThreads));
+    }
+
     AlignmentFormat format = AlignmentFormat::aligned;
     if (auto name = args.value("--format")) {
         const auto named = alignmentFormatNamed(*name);
@@ -130,14 +134,14 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
         return usageError(err, args.command, "--figure takes a FILE.svg or FILE.pdf");
 
     StderrMessages messages(err);
-    align::Engine engine(messages);
-    engine.options.stripAllGaps = true;
-    engine.options.mode = mode;
-    engine.init();
+    align::AlignOptions options;
+    options.mode = mode;
+    options.threads = threads;
 
     // An import that could not open one of its files ends there: every such file is named, and nothing
     // is aligned or printed (the window would run on with an empty row, which is no result to print).
     bool unopened = false;
+    align::AlignInput input;
     if (files) {
         AlignedRows imported;
         for (const auto &path : args.positionals) {
@@ -151,28 +155,26 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
         }
         if (unopened)
             return kExitFailure;
-        // The temporary file is written as the window writes it; its bytes are then loaded from memory.
-        const std::string tempPath = engine.workFilePath(kTempSequences);
-        const std::string tempText = alignedFileText(imported);
-        if (tempPath.empty() || !writeFileAtomically(tempPath, tempText)) {
-            err << kCannotOpenFile << ": " << kTempSequences << "\n";
-            return kExitFailure;
-        }
-        if (!engine.loadSequences(tempText, false).loaded()) {
-            err << kFileNotLoaded << "\n";
-            return kExitFailure;
-        }
+        // The bytes of the file the window writes for its import, loaded from memory.
+        input = align::AlignInput::ofFileBytes(alignedFileText(imported));
     } else {
-        if (!engine.loadSequenceFile(args.positionals.front(), false).loaded()) {
-            err << kFileNotLoaded << ": " << shownPath(args.positionals.front()) << "\n";
-            return kExitFailure;
-        }
+        input = align::AlignInput::ofFilePath(args.positionals.front());
     }
-
-    const align::RunStatus result = align::runAlignment(engine, kTreeFile);
+    const align::AlignOutcome run = align::align(input, options, messages);
+    if (!run.loaded) {
+        err << kFileNotLoaded;
+        if (!files)
+            err << ": " << shownPath(args.positionals.front());
+        err << "\n";
+        return kExitFailure;
+    }
     // The run's lines come before the aligned file where both streams go to one place.
     err.flush();
-    const AlignedRows rows = rowsInOutputOrder(engine);
+    AlignedRows rows;
+    for (const auto &row : run.rows) {
+        rows.names.push_back(row.name);
+        rows.texts.push_back(row.text);
+    }
     if (!formatHoldsRows(rows, format)) {
         err << kNoColumnsToWrite << "\n";
         return kExitFailure;
@@ -180,13 +182,13 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
     const std::string bytes = alignmentText(rows, format);
 
     if (auto treeOut = args.value("--tree")) {
-        // A run without a tree (one sequence) leaves the file empty rather than keeping an older tree.
-        std::string tree;
-        const std::string treePath = engine.workFilePath(kTreeFile);
-        std::ifstream in(treePath, std::ios::binary);
-        if (in)
-            tree.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!writeFileAtomically(*treeOut, tree)) {
+        // One sequence has no tree: the file is emptied rather than left holding an older tree. With two
+        // or more a run that gives no tree has failed, and says so.
+        if (run.tree.empty() && run.rows.size() >= 2) {
+            err << kNoGuideTree << ": " << shownPath(*treeOut) << "\n";
+            return kExitFailure;
+        }
+        if (!writeFileAtomically(*treeOut, run.tree.text)) {
             err << saveFailureMessage() << ": " << shownPath(*treeOut) << "\n";
             return kExitFailure;
         }
@@ -207,7 +209,7 @@ int cmdAlign(const ParsedArgs &args, std::ostream &out, std::ostream &errStream)
         out << bytes;
     }
     // A run that stopped (tree unreadable, a profile step without a score table) is not a success.
-    return result != align::RunStatus::aligned ? kExitFailure : kExitOk;
+    return run.status != align::RunStatus::aligned ? kExitFailure : kExitOk;
 }
 
 } // namespace basepad::cli

@@ -37,6 +37,14 @@ void Engine::init() {
     tables.dnaMatrixIndex = matrixIndexFor(dnaMatrixOrder);
 }
 
+LoadResult Engine::loadSequences(std::string_view content, bool append) {
+    return align::loadSequences(*this, content, append);
+}
+
+LoadResult Engine::loadSequenceFile(const std::string &path, bool append) {
+    return align::loadSequenceFile(*this, path, append);
+}
+
 char Engine::showPrompt(const std::string &text) {
     return messages_.prompt(text) == 'y' ? 'y' : 'n';
 }

@@ -2,7 +2,6 @@
 #include <array>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +35,6 @@ enum class RunStatus {
     stopped,      ///< the guide tree could not be written or read, or the user declined to go on
     noScoreTable, ///< a profile step found no score table
 };
-
-struct StepContext;
 
 /// How a run finds the distances the guide tree is built from: standard aligns every pair in full;
 /// fast counts shared short words (k-tuples), for sets too large for that.
@@ -75,7 +72,7 @@ public:
     /// sequence file %s"); then as loadSequences.
     /// Complexity: as loadSequences, after one read of the whole file.
     LoadResult loadSequenceFile(const std::string &path, bool append);
-    // A run itself: runAlignment (core/align/AlignmentRun.h).
+    // A run itself: align (core/align/Aligner.h).
 
     // --- state ---
 
@@ -152,41 +149,16 @@ public:
     /// or the folder cannot be made). The guide tree and the window's temporary sequence file live here.
     std::string workFilePath(std::string_view name) { return workFolder_.filePath(name); }
 
-    // --- stages of a run (each in its own unit) ---
-
-    /// Distances of the pairs (i, j), first1 < i <= last1, first2 < j <= last2, i < j, into result.distances,
-    /// with a status line per pair in pair order. The distances are left in the engine rather than returned:
-    /// they are its state, read by the guide tree and the progressive stage (which turns them into
-    /// similarities) and by the window after a run.
-    /// Errors: none. Complexity: O(L^2) time per pair.
-    /// Threads: the pairs are shared among the pairwise threads (setPairwiseThreads); distances and
-    /// status lines are handed on by the calling thread only.
-    void pairwiseDistances(int first1, int last1, int first2, int last2);
-    /// Neighbour-joining guide tree of sequences first..first+count-1 from result.distances, as the
-    /// bracketed text of the tree file (branch lengths as printed there).
-    /// Complexity: O(count^3) time, O(count^2) space.
-    std::string buildGuideTree(int first, int count) const;
-    /// Progressive alignment along the guide tree in treeText (the text the driver wrote to the work file
-    /// treeFileName, which messages name); sets result.outputOrder and result.weights and shows the
-    /// alignment score. With fewer than two sequences the tree is not read.
-    /// Errors: stopped when the tree cannot be parsed or does not fit ("Wrong format in tree file %s", ...),
-    /// or the user declines to go on with too divergent sequences; noScoreTable when a profile step has no
-    /// score table.
-    /// Complexity: n - 1 profile steps of O(L^2 + n L) time each.
-    RunStatus progressiveAlign(std::string_view treeText, const std::string &treeFileName);
-    /// The same with the tree read from the work file treeFileName ("cannot open %s" when it cannot be).
-    RunStatus progressiveAlign(const std::string &treeFileName);
+    // The stages of a run are free functions in their own files (pairwiseDistances, guideTreeText,
+    // progressiveAlign), called in order by align (core/align/Aligner.h).
 
 private:
-    /// The guide tree's steps (groups[1..], entries[g] sequences each) with their status lines; false when
-    /// a step found no score table. Steps of independent subtrees run on the pairwise threads.
-    bool alignTreeSteps(std::vector<std::vector<int>> &groups, const std::vector<int> &entries,
-                        const std::vector<int> &aligned, const StepContext &context);
-    /// progressiveAlign with the tree from treeText, or from the work file when there is none.
-    RunStatus alignAlongTree(std::optional<std::string_view> treeText, const std::string &treeFileName);
-
     EngineMessages &messages_;
     WorkFolder workFolder_;
 };
+
+/// The loader behind Engine::loadSequences and Engine::loadSequenceFile (SequenceLoader.cpp).
+LoadResult loadSequences(Engine &engine, std::string_view content, bool append);
+LoadResult loadSequenceFile(Engine &engine, const std::string &path, bool append);
 
 } // namespace basepad::align

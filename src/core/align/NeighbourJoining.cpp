@@ -234,6 +234,4 @@ std::string guideTreeText(const Engine &engine, int first, int count) {
     return TreeWriter(t, engine, first).text();
 }
 
-std::string Engine::buildGuideTree(int first, int count) const { return guideTreeText(*this, first, count); }
-
 } // namespace basepad::align

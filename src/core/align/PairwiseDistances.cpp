@@ -520,8 +520,10 @@ int residueCount(const std::vector<signed char> &s, int length) {
 
 } // namespace
 
-void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
-    PairScoring scoring = setUpPairScoring(*this);
+void pairwiseDistances(Engine &engine, int first1, int last1, int first2, int last2) {
+    const Engine::Sequences &sequences = engine.sequences;
+    Engine::RunResult &result = engine.result;
+    PairScoring scoring = setUpPairScoring(engine);
 
     // Codes outside the 32 x 32 table (an unknown character is held as -1) are folded into it, so a
     // stray byte can never index past the table.
@@ -599,7 +601,7 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
             const int j = pairs[members[l]].j;
             PairJob &job = worker.jobs[l];
             job = {seqs[i].data(), seqs[j].data(), resCount[i], resCount[j], {}, {}};
-            job.gaps = pairGapPenalties(*this, scoring, sequences.lengths[i], sequences.lengths[j]);
+            job.gaps = pairGapPenalties(engine, scoring, sequences.lengths[i], sequences.lengths[j]);
         }
         // Runs one pass over the unit's jobs listed in `which`, `width` at a time; `pass` returns the
         // lanes of its batch left for another pass.
@@ -676,7 +678,7 @@ void Engine::pairwiseDistances(int first1, int last1, int first2, int last2) {
             const PairResult &r = results[reported];
             result.distances[i][j] = r.distance;
             result.distances[j][i] = r.distance;
-            showStatus("Sequences (%d:%d) Aligned. Score:  %d", i, j, static_cast<int>(r.percentIdentity));
+            engine.showStatus("Sequences (%d:%d) Aligned. Score:  %d", i, j, static_cast<int>(r.percentIdentity));
             ++reported;
         }
     };

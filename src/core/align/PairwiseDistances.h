@@ -20,6 +20,14 @@ struct PairScoring {
     float pwGapExtScale = 1.0f;
 };
 
+/// Distances of the pairs (i, j), first1 < i <= last1, first2 < j <= last2, i < j, into
+/// engine.result.distances, with a status line per pair in pair order; the guide tree and the
+/// progressive stage read them there.
+/// Errors: none. Complexity: O(L^2) time per pair.
+/// Threads: the pairs are shared among the pairwise threads (setPairwiseThreads); distances and
+/// status lines are handed on by the calling thread only.
+void pairwiseDistances(Engine &engine, int first1, int last1, int first2, int last2);
+
 /// Chooses and expands the pairwise matrix for the engine's sequence type (sets engine.penalties.matAverage).
 PairScoring setUpPairScoring(Engine &engine);
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <queue>
 #include <thread>
 
@@ -62,8 +63,13 @@ namespace {
 constexpr int kNoAverage = std::numeric_limits<int>::min(); // a step that set up no score table
 } // namespace
 
-bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::vector<int> &entries,
-                            const std::vector<int> &aligned, const StepContext &context) {
+namespace {
+
+/// The guide tree's steps (groups[1..], entries[g] sequences each) with their status lines; false when
+/// a step found no score table. Steps of independent subtrees run on the pairwise threads.
+bool alignTreeSteps(Engine &engine, std::vector<std::vector<int>> &groups, const std::vector<int> &entries,
+                    const std::vector<int> &aligned, const StepContext &context) {
+    const Engine::Sequences &sequences = engine.sequences;
     // Steps whose members are disjoint (independent subtrees) run at the same time; a step waits for the
     // earlier steps that last changed any of its members. Each step touches only its members' rows, so
     // the rows come out as the steps in order leave them. Status lines and the engine's matrix average
@@ -124,17 +130,17 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
             if (!ok)
                 break;
             if (entries[g] < 1) {
-                showStatus("Group %d:                     Delayed", g);
+                engine.showStatus("Group %d:                     Delayed", g);
                 continue;
             }
             if (o.matAverage != kNoAverage)
-                penalties.matAverage = o.matAverage;
+                engine.penalties.matAverage = o.matAverage;
             if (o.step.status == StepStatus::noScoreTable)
                 ok = false;
             else if (o.step.status == StepStatus::aligned && o.step.score >= 1)
-                showStatus("Group %d: Sequences:%4d      Score:%d", g, entries[g], o.step.score);
+                engine.showStatus("Group %d: Sequences:%4d      Score:%d", g, entries[g], o.step.score);
             else
-                showStatus("Group %d:                     Delayed", g);
+                engine.showStatus("Group %d:                     Delayed", g);
         }
         lock.lock();
     };
@@ -154,7 +160,7 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
             lock.unlock();
             Outcome o;
             try {
-                o.step = alignProfileStep(*this, groups[g], aligned, context, o.matAverage);
+                o.step = alignProfileStep(engine, groups[g], aligned, context, o.matAverage);
             } catch (...) {
                 lock.lock();
                 if (!thrown)
@@ -178,7 +184,7 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
     };
 
     // With unknown score tables every step fails at once and a single thread stops at the first.
-    const std::size_t threads = stepTablesExist(*this) ? runnable.size() : 1;
+    const std::size_t threads = stepTablesExist(engine) ? runnable.size() : 1;
     const int helperCount = pairwiseThreadsFor(threads) - 1;
     std::vector<std::thread> helpers;
     for (int t = 0; t < helperCount; ++t) {
@@ -198,23 +204,19 @@ bool Engine::alignTreeSteps(std::vector<std::vector<int>> &groups, const std::ve
     return ok;
 }
 
-RunStatus Engine::progressiveAlign(std::string_view treeText, const std::string &treeFileName) {
-    return alignAlongTree(treeText, treeFileName);
-}
-
-RunStatus Engine::progressiveAlign(const std::string &treeFileName) {
-    return alignAlongTree(std::nullopt, treeFileName);
-}
-
-RunStatus Engine::alignAlongTree(std::optional<std::string_view> treeText, const std::string &treeFileName) {
-    showStatus("Start of Multiple Alignment");
+/// progressiveAlign with the tree from treeText, or from the work file when there is none.
+RunStatus alignAlongTree(Engine &engine, std::optional<std::string_view> treeText, const std::string &treeFileName) {
+    const Engine::Sequences &sequences = engine.sequences;
+    Engine::RunResult &result = engine.result;
+    const AlignParameters &params = engine.params;
+    engine.showStatus("Start of Multiple Alignment");
     const int n = sequences.count;
     if (static_cast<int>(result.outputOrder.size()) < n + 1)
         result.outputOrder.resize(static_cast<std::size_t>(n) + 1, 0);
     if (static_cast<int>(result.weights.size()) < n + 1)
         result.weights.resize(static_cast<std::size_t>(n) + 1, 100);
 
-    GuideTree tree(*this);
+    GuideTree tree(engine);
     if (n >= 2 && !(treeText ? tree.readTreeText(*treeText, treeFileName, n) : tree.readTree(treeFileName, n)))
         return RunStatus::stopped;
     if (n >= 1) {
@@ -231,10 +233,10 @@ RunStatus Engine::alignAlongTree(std::optional<std::string_view> treeText, const
 
     if (n >= 1)
         tree.buildGroups(n);
-    showStatus("There are %d groups", tree.groupCount);
+    engine.showStatus("There are %d groups", tree.groupCount);
     if (n >= 2)
         tree.releaseTree();
-    showStatus("Aligning...");
+    engine.showStatus("Aligning...");
 
     const StepContext context{tree.treeHasDistances};
     std::vector<int> aligned(static_cast<std::size_t>(n) + 1, 0);
@@ -256,7 +258,7 @@ RunStatus Engine::alignAlongTree(std::optional<std::string_view> treeText, const
                 }
             }
     }
-    if (!alignTreeSteps(tree.groupRows, entries, aligned, context))
+    if (!alignTreeSteps(engine, tree.groupRows, entries, aligned, context))
         return RunStatus::noScoreTable;
     const std::vector<int> savedWeights = result.weights;
     std::vector<int> stepGroups(static_cast<std::size_t>(n) + 1, 0);
@@ -283,9 +285,9 @@ RunStatus Engine::alignAlongTree(std::optional<std::string_view> treeText, const
         stepGroups[entry] = 2;
         aligned[entry] = 1;
 
-        const StepResult step = alignProfiles(*this, stepGroups, aligned, context);
+        const StepResult step = alignProfiles(engine, stepGroups, aligned, context);
         // A step without a score table does not stop the added sequences; its line shows -1.
-        showStatus("Sequence:%d     Score:%d", entry, step.status == StepStatus::noScoreTable ? -1 : step.score);
+        engine.showStatus("Sequence:%d     Score:%d", entry, step.status == StepStatus::noScoreTable ? -1 : step.score);
         record(entry);
     }
 
@@ -293,8 +295,18 @@ RunStatus Engine::alignAlongTree(std::optional<std::string_view> treeText, const
         for (int i = 1; i <= n; ++i)
             result.outputOrder[i] = i;
 
-    alignmentScore(*this);
+    alignmentScore(engine);
     return n >= 1 ? RunStatus::aligned : RunStatus::empty;
+}
+
+} // namespace
+
+RunStatus progressiveAlign(Engine &engine, std::string_view treeText, const std::string &treeFileName) {
+    return alignAlongTree(engine, treeText, treeFileName);
+}
+
+RunStatus progressiveAlign(Engine &engine, const std::string &treeFileName) {
+    return alignAlongTree(engine, std::nullopt, treeFileName);
 }
 
 } // namespace basepad::align

@@ -1,4 +1,4 @@
-// Engine::loadSequences: a sequence file read, checked and taken into the engine's arrays.
+// A sequence file read, checked and taken into the engine's arrays.
 #include <algorithm>
 #include <cerrno>
 #include <limits>
@@ -56,29 +56,29 @@ bool readWholeFile(const std::string &path, std::string &content) {
 
 } // namespace
 
-LoadResult Engine::loadSequenceFile(const std::string &path, bool append) {
+LoadResult loadSequenceFile(Engine &engine, const std::string &path, bool append) {
     if (path.empty())
         return {};
     std::string content;
     // Refused before anything is read, with the size it has.
     if (struct stat st{}; ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
                           static_cast<std::uint64_t>(st.st_size) > kMaxReadBytes) {
-        showError("%s", fileTooLargeMessage(static_cast<std::uint64_t>(st.st_size)).c_str());
+        engine.showError("%s", fileTooLargeMessage(static_cast<std::uint64_t>(st.st_size)).c_str());
         return {};
     }
     try {
         if (!readWholeFile(path, content)) {
-            showError("Could not open sequence file %s", path.c_str());
+            engine.showError("Could not open sequence file %s", path.c_str());
             return {};
         }
     } catch (const std::bad_alloc &) {
-        showFatal("Out of memory\n");
+        engine.showFatal("Out of memory\n");
         return {};
     }
     // Stockholm and PHYLIP files are read as the FASTA text they amount to.
     if (auto pearson = exchangeFormatAsPearson(content))
-        return loadSequences(*pearson, append);
-    return loadSequences(content, append);
+        return loadSequences(engine, *pearson, append);
+    return loadSequences(engine, content, append);
 }
 
 namespace {
@@ -236,13 +236,14 @@ LoadResult readAndTakeIn(Engine &engine, std::string_view content, bool append) 
 
 // Everything is read and checked before the held state is touched, so a failed load leaves the engine
 // as it was; so does its type.
-LoadResult Engine::loadSequences(std::string_view content, bool append) {
+LoadResult loadSequences(Engine &engine, std::string_view content, bool append) {
+    Engine::Sequences &sequences = engine.sequences;
     const bool heldIsDna = sequences.isDna;
     LoadResult load;
     try {
-        load = readAndTakeIn(*this, content, append);
+        load = readAndTakeIn(engine, content, append);
     } catch (const std::bad_alloc &) {
-        showFatal("Out of memory\n");
+        engine.showFatal("Out of memory\n");
         load = {};
     }
     if (!load.loaded())
@@ -250,12 +251,12 @@ LoadResult Engine::loadSequences(std::string_view content, bool append) {
     if (load.status == LoadStatus::failed)
         return {};
     if (load.status == LoadStatus::noSequences) {
-        showError("No sequences in file!  Bad format?");
+        engine.showError("No sequences in file!  Bad format?");
         return {LoadStatus::noSequences, 0};
     }
-    showStatus("Sequences assumed to be %s", sequences.isDna ? "DNA" : "PROTEIN");
-    penalties.gapOpen = params.gapOpen.forType(sequences.isDna);
-    penalties.gapExt = params.gapExt.forType(sequences.isDna);
+    engine.showStatus("Sequences assumed to be %s", sequences.isDna ? "DNA" : "PROTEIN");
+    engine.penalties.gapOpen = engine.params.gapOpen.forType(sequences.isDna);
+    engine.penalties.gapExt = engine.params.gapExt.forType(sequences.isDna);
     return load;
 }
 

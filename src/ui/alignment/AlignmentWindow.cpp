@@ -28,7 +28,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/align/AlignmentRun.h"
+#include "core/align/Aligner.h"
 #include "core/align/Engine.h"
 #include "core/alignment/AlignmentFormats.h"
 #include "core/documents/SequenceFile.h"
@@ -575,10 +575,10 @@ void AlignmentWindow::undoAlignment() {
 void AlignmentWindow::runAlignment() {
     if (running_ || !alignEnabled_)
         return;
-    host_->engine.options.mode =
-        fastMode_->isChecked()       ? basepad::align::AlignMode::fast
-        : accurateMode_->isChecked() ? basepad::align::AlignMode::accurate
-                                     : basepad::align::AlignMode::standard;
+    basepad::align::AlignOptions options;
+    options.mode = fastMode_->isChecked()       ? basepad::align::AlignMode::fast
+                   : accurateMode_->isChecked() ? basepad::align::AlignMode::accurate
+                                                : basepad::align::AlignMode::standard;
     running_ = true;
     updateActions();
     progress_->show();
@@ -590,9 +590,10 @@ void AlignmentWindow::runAlignment() {
         });
     }
     std::shared_ptr<EngineHost> host = host_;
-    runWatcher_->setFuture(QtConcurrent::run(runPool(), [host](QPromise<basepad::AlignedRows> &promise) {
+    runWatcher_->setFuture(QtConcurrent::run(runPool(), [host, options](QPromise<basepad::AlignedRows> &promise) {
         host->messages.run = &promise;
-        basepad::align::runAlignment(host->engine, "_tmp");
+        // The tree panel and the tree export read the guide tree from the work file.
+        basepad::align::align(host->engine, options, "_tmp");
         promise.addResult(basepad::rowsAfterRun(host->engine));
         host->messages.run = nullptr;
     }));

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "EngineTestSupport.h"
-#include "core/align/AlignmentRun.h"
+#include "core/align/Aligner.h"
 #include "core/align/GuideTree.h"
 #include "core/align/accurate/AccurateAlignment.h"
 #include "core/align/accurate/ConsistencyLibrary.h"

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "EngineTestSupport.h"
-#include "core/align/AlignmentRun.h"
+#include "core/align/Aligner.h"
 #include "core/align/TextLines.h"
 
 using namespace basepad::align;

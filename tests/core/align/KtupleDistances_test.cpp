@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "EngineTestSupport.h"
-#include "core/align/AlignmentRun.h"
+#include "core/align/Aligner.h"
 #include "core/align/KtupleDistances.h"
 #include "core/align/PairwiseDistances.h"
 

@@ -234,7 +234,7 @@ StageRun runStage(const std::vector<std::string> &seqs, int threads, int vectorW
     b.engine.penalties.pwGapOpen = b.engine.params.pwGapOpen.forType(b.engine.sequences.isDna);
     b.engine.penalties.pwGapExt = b.engine.params.pwGapExt.forType(b.engine.sequences.isDna);
     b.messages.log.clear();
-    b.engine.pairwiseDistances(0, n, 0, n);
+    pairwiseDistances(b.engine, 0, n, 0, n);
     setPairwiseThreads(0);
     setPairwiseVectorWidth(16);
     return {b.engine.result.distances, b.messages.of("status")};

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "core/align/AlignmentRun.h"
+#include "core/align/Aligner.h"
 
 using namespace basepad::align;
 using basepad::align::testing::Bench;

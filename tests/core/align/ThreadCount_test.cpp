@@ -7,7 +7,7 @@
 #include <random>
 
 #include "EngineTestSupport.h"
-#include "core/align/AlignmentRun.h"
+#include "core/align/Aligner.h"
 #include "core/align/PairwiseDistances.h"
 
 using namespace basepad::align;

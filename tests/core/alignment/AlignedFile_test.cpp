@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ErrorRecorder.h"
-#include "core/align/AlignmentRun.h"
+#include "core/align/Aligner.h"
 #include "core/align/Engine.h"
 #include "core/align/WorkFolder.h"
 
