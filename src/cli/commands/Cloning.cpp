@@ -9,6 +9,7 @@
 #include "core/cloning/RestrictionCloning.h"
 #include "core/documents/SequenceFile.h"
 #include "core/figures/FigureFile.h"
+#include "core/restriction/CutSites.h"
 #include "core/restriction/EnzymeSites.h"
 #include "core/util/Ascii.h"
 #include "core/util/FileName.h"
@@ -212,7 +213,7 @@ int cmdGel(const ParsedArgs &args, std::ostream &out, std::ostream &err) {
             cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
             if (cuts.empty())
                 lane.bands.push_back(record.sequence.size());
-            for (std::size_t size : fragmentsInOrder(cuts, record.sequence.size(), circular))
+            for (std::size_t size : fragmentLengths(cuts, record.sequence.size(), circular))
                 lane.bands.push_back(size);
         }
         std::sort(lane.bands.rbegin(), lane.bands.rend());

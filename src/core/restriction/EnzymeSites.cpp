@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/restriction/CutSites.h"
 #include "core/restriction/Iupac.h"
 
 namespace basepad {
@@ -190,22 +191,10 @@ std::vector<EnzymeSites> findEnzymeSites(std::string_view text, bool circular,
                 out.cuts.push_back(c.top + 1);
         std::sort(out.cuts.begin(), out.cuts.end());
         out.cuts.erase(std::unique(out.cuts.begin(), out.cuts.end()), out.cuts.end());
-        out.fragments = fragmentsInOrder(out.cuts, length, circular);
+        out.fragments = fragmentLengths(out.cuts, length, circular);
         result.push_back(std::move(out));
     }
     return result;
-}
-
-std::vector<std::size_t> fragmentsInOrder(const std::vector<std::size_t> &cuts, std::size_t length, bool circular) {
-    std::vector<std::size_t> pieces;
-    if (cuts.empty())
-        return pieces;
-    if (!circular)
-        pieces.push_back(cuts.front() - 1);
-    for (std::size_t i = 1; i < cuts.size(); ++i)
-        pieces.push_back(cuts[i] - cuts[i - 1]);
-    pieces.push_back(circular ? length - cuts.back() + cuts.front() : length + 1 - cuts.back());
-    return pieces;
 }
 
 } // namespace basepad

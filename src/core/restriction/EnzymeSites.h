@@ -38,9 +38,4 @@ struct EnzymeSites {
 std::vector<EnzymeSites> findEnzymeSites(std::string_view text, bool circular,
                                          const std::vector<const RestrictionEnzyme *> &enzymes);
 
-/// The fragment lengths cuts (ascending, distinct, 1-based first base right of each cut) leave:
-/// linear from position 1 to the first cut, ..., the last cut to the end; circular from each cut
-/// to the next, the piece across the origin last.
-std::vector<std::size_t> fragmentsInOrder(const std::vector<std::size_t> &cuts, std::size_t length, bool circular);
-
 } // namespace basepad

@@ -31,6 +31,15 @@ QPlainTextEdit *readOnlyText(QWidget *parent, const QString &name) {
     return t;
 }
 
+// The unique cutters and non-cutters as the tab's summary shows them.
+QString cuttersSummary(const QStringList &unique, const QStringList &none) {
+    return trUi("单切酶 (%1): %2\n\n不切酶 (%3): %4")
+        .arg(unique.size())
+        .arg(unique.join(QStringLiteral(", ")))
+        .arg(none.size())
+        .arg(none.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 CutSitesView::CutSitesView(QWidget *parent) : QWidget(parent) {
@@ -139,11 +148,7 @@ CutSitesFound CutSitesView::findInSet(std::string text, bool circular, const std
         if (!e.cuts.empty())
             found.setCuts.emplace_back(name, e.cuts);
     }
-    found.summary = trUi("单切酶 (%1): %2\n\n不切酶 (%3): %4")
-                        .arg(unique.size())
-                        .arg(unique.join(QStringLiteral(", ")))
-                        .arg(none.size())
-                        .arg(none.join(QStringLiteral(", ")));
+    found.summary = cuttersSummary(unique, none);
     return found;
 }
 
@@ -167,11 +172,7 @@ CutSitesFound CutSitesView::find(std::string text, bool circular) {
         else if (e.sites.size() == 1)
             unique << basepad::ui::text(enzyme.name);
     }
-    found.summary = trUi("单切酶 (%1): %2\n\n不切酶 (%3): %4")
-                        .arg(unique.size())
-                        .arg(unique.join(QStringLiteral(", ")))
-                        .arg(none.size())
-                        .arg(none.join(QStringLiteral(", ")));
+    found.summary = cuttersSummary(unique, none);
     return found;
 }
 
@@ -246,10 +247,7 @@ void CutSitesView::digest() {
     }
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    // Another set's fragments run from the first cut round to it, as `sites --set` lists them.
-    fragments_ = names.isEmpty()       ? std::vector<std::size_t>{}
-                 : setName_ != "basic" ? fragmentsInOrder(cuts, text_.size(), isCircular())
-                                       : fragmentLengths(cuts, text_.size(), isCircular());
+    fragments_ = names.isEmpty() ? std::vector<std::size_t>{} : fragmentLengths(cuts, text_.size(), isCircular());
     QStringList lengths;
     for (std::size_t f : fragments_)
         lengths << QString::number(f);

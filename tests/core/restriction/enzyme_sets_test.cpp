@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/restriction/CutSites.h"
 #include "core/restriction/EnzymeSets.h"
 #include "core/restriction/EnzymeSites.h"
 
@@ -82,6 +83,6 @@ TEST(EnzymeSites, IupacSitesCutsAndMethylationMarks) {
     EXPECT_EQ(both[1].sites.at(0).position, 29u);
     EXPECT_TRUE(both[1].sites[0].dam);
     EXPECT_EQ(both[0].cuts, std::vector<std::size_t>{14});
-    EXPECT_EQ(fragmentsInOrder({3, 14}, 30, true), (std::vector<std::size_t>{11, 19}));
-    EXPECT_EQ(fragmentsInOrder({3, 14}, 30, false), (std::vector<std::size_t>{2, 11, 17}));
+    EXPECT_EQ(fragmentLengths({3, 14}, 30, true), (std::vector<std::size_t>{11, 19}));
+    EXPECT_EQ(fragmentLengths({3, 14}, 30, false), (std::vector<std::size_t>{2, 11, 17}));
 }
